@@ -1,0 +1,67 @@
+#include "frontend/headless/headless_machine.h"
+
+namespace ixoral::headless {
+
+HeadlessMachine::HeadlessMachine(platform::CpuModel cpu)
+    : machine_(std::make_unique<platform::Machine>(*this, clock_, platform::Font::load(), cpu)) {}
+
+HeadlessMachine& HeadlessMachine::stage(Stage stage) {
+    stages_.push_back(std::move(stage));
+    return *this;
+}
+
+HeadlessMachine& HeadlessMachine::type(std::string_view text, uint8_t shiftState) {
+    return stage([text = std::string(text), shiftState](platform::Keyboard& keyboard) {
+        keyboard.pushText(text, shiftState);
+    });
+}
+
+HeadlessMachine& HeadlessMachine::key(uint8_t scanCode, uint8_t shiftState) {
+    return stage([scanCode, shiftState](platform::Keyboard& keyboard) {
+        keyboard.pushExtended(scanCode, shiftState);
+    });
+}
+
+HeadlessMachine& HeadlessMachine::ctrlC() {
+    return stage([](platform::Keyboard& keyboard) { keyboard.pushBreak(); });
+}
+
+void HeadlessMachine::pump(platform::Machine&) {
+    if (onPump) {
+        onPump(*this);
+    }
+}
+
+void HeadlessMachine::idle(platform::Machine& machine) {
+    if (stages_.empty()) {
+        throw InputExhausted{};
+    }
+    Stage next = std::move(stages_.front());
+    stages_.pop_front();
+    next(machine.keyboard());
+}
+
+void HeadlessMachine::keyTestCost() {
+    ++keyTests_;
+    if (onKeyTest) {
+        onKeyTest(*this);
+    }
+}
+
+std::string HeadlessMachine::textRow(int row) const {
+    return textAt(row, 0, platform::TextScreen::kColumns);
+}
+
+std::string HeadlessMachine::textAt(int row, int column, int length) const {
+    std::string s;
+    for (int i = 0; i < length; ++i) {
+        s.push_back(static_cast<char>(machine_->text().character(row, column + i)));
+    }
+    return s;
+}
+
+uint8_t HeadlessMachine::attributeAt(int row, int column) const {
+    return machine_->text().attribute(row, column);
+}
+
+}  // namespace ixoral::headless

@@ -1,0 +1,71 @@
+// A machine without a window for the tests: keys come from a script, nothing sleeps, and the
+// screen, the pixels, the palette and the beeps can be read back.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace ixoral::headless {
+
+// Thrown when the program waits for a key and the script has nothing left: the test has seen
+// what it wanted.
+struct InputExhausted {};
+
+class HeadlessMachine final : public platform::Host {
+public:
+    using Stage = std::function<void(platform::Keyboard&)>;
+
+    explicit HeadlessMachine(platform::CpuModel cpu = platform::CpuModel::I386);
+    HeadlessMachine(const HeadlessMachine&) = delete;
+    HeadlessMachine& operator=(const HeadlessMachine&) = delete;
+
+    platform::Machine& machine() { return *machine_; }
+    const platform::Machine& machine() const { return *machine_; }
+
+    // The script. Each stage is typed only when the program next waits for a key with nothing
+    // queued, so keys meant for a prompt are not eaten by a computation's key test before it.
+    HeadlessMachine& stage(Stage stage);
+    HeadlessMachine& type(std::string_view text, uint8_t shiftState = platform::shift::kNone);
+    HeadlessMachine& key(uint8_t scanCode, uint8_t shiftState = platform::shift::kNone);
+    HeadlessMachine& enter() { return type("\r"); }
+    HeadlessMachine& escape() { return type("\x1b"); }
+    HeadlessMachine& ctrlC();
+    bool scriptDone() const { return stages_.empty(); }
+
+    // Called at every key-waiting test, before it looks at the queue (for keys that must arrive
+    // in the middle of a computation).
+    std::function<void(HeadlessMachine&)> onKeyTest;
+    // Called at every pump (every console call).
+    std::function<void(HeadlessMachine&)> onPump;
+    // Key-waiting tests since the start.
+    uint64_t keyTests() const { return keyTests_; }
+
+    // What the user would see.
+    int beeps() const { return beeps_; }
+    std::string textRow(int row) const;  // the 80 characters of a text row (CP437 bytes)
+    std::string textAt(int row, int column, int length) const;
+    uint8_t attributeAt(int row, int column) const;
+    int pixel(int x, int y) const { return machine_->ega().pixel(x, y); }
+    uint8_t paletteRegister(int index) const { return machine_->ega().paletteRegister(index); }
+
+    // platform::Host
+    void pump(platform::Machine& machine) override;
+    void idle(platform::Machine& machine) override;
+    void keyTestCost() override;
+    void beep() override { ++beeps_; }
+
+private:
+    platform::SteppedRetrace clock_;
+    std::unique_ptr<platform::Machine> machine_;
+    std::deque<Stage> stages_;
+    int beeps_ = 0;
+    uint64_t keyTests_ = 0;
+};
+
+}  // namespace ixoral::headless

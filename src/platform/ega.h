@@ -1,0 +1,105 @@
+// The EGA adapter as the program sees it: four 64 KB bit planes behind 16-bit offsets, the four
+// latches, the Graphics Controller, the Sequencer's Map Mask, the Attribute Controller's palette
+// and Input Status Register 1. Ports are written with byte and word writes, display memory is
+// read and written byte by byte, and every effect follows the adapter's latch and write-mode rules.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace ixoral::platform {
+
+class RetraceClock;
+
+// I/O ports of the adapter that the program uses.
+namespace port {
+inline constexpr uint16_t kAttributeController = 0x3C0;  // index/data through one flip-flop
+inline constexpr uint16_t kSequencerIndex = 0x3C4;
+inline constexpr uint16_t kSequencerData = 0x3C5;
+inline constexpr uint16_t kGraphicsIndex = 0x3CE;
+inline constexpr uint16_t kGraphicsData = 0x3CF;
+inline constexpr uint16_t kInputStatus1 = 0x3DA;  // bit 3: vertical retrace
+}  // namespace port
+
+// Graphics Controller register indices.
+namespace gc {
+inline constexpr uint8_t kSetReset = 0;
+inline constexpr uint8_t kEnableSetReset = 1;
+inline constexpr uint8_t kColorCompare = 2;  // stored, read mode 1 is not modelled
+inline constexpr uint8_t kDataRotate = 3;    // bits 0-2 rotate count, bits 3-4 function
+inline constexpr uint8_t kReadMapSelect = 4;
+inline constexpr uint8_t kMode = 5;  // bits 0-1 write mode, bit 3 read mode
+inline constexpr uint8_t kMisc = 6;
+inline constexpr uint8_t kColorDontCare = 7;
+inline constexpr uint8_t kBitMask = 8;
+inline constexpr int kCount = 9;
+}  // namespace gc
+
+// Sequencer register indices.
+namespace seq {
+inline constexpr uint8_t kMapMask = 2;
+inline constexpr int kCount = 5;
+}  // namespace seq
+
+// The function that Data Rotate/Function Select applies between the data and the latches.
+enum class WriteFunction : uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
+
+class Ega {
+public:
+    static constexpr int kPlanes = 4;
+    static constexpr size_t kPlaneBytes = 65536;
+    static constexpr int kBytesPerRow = 80;
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 350;
+
+    // The clock behind the retrace bit of Input Status Register 1; it must outlive the adapter.
+    explicit Ega(RetraceClock& clock);
+
+    // Port output. A word write puts the low byte on the port and the high byte on port + 1,
+    // as the processor's OUT DX,AX does.
+    void outb(uint16_t portNumber, uint8_t value);
+    void outw(uint16_t portNumber, uint16_t value);
+    // Port input. Reading 3DAh also resets the attribute controller's flip-flop to its index state.
+    uint8_t inb(uint16_t portNumber);
+
+    // Processor access to display memory (segment A000h). A read loads all four latches and
+    // returns the plane selected by Read Map Select (read mode 0). A write goes through the
+    // write mode, Set/Reset, the function, the Bit Mask and the Map Mask.
+    uint8_t read(uint16_t offset);
+    void write(uint16_t offset, uint8_t value);
+
+    // Direct views without latch effects: for the scan-out, the image writers and the tests.
+    uint8_t planeByte(int plane, uint16_t offset) const { return planes_[plane & 3][offset]; }
+    void setPlaneByte(int plane, uint16_t offset, uint8_t value) { planes_[plane & 3][offset] = value; }
+    // Colour index 0..15 of pixel (x, y); y may run up to 818 (the shadow page lies at 460..809).
+    int pixel(int x, int y) const;
+    uint8_t graphicsRegister(int index) const { return graphics_[index % gc::kCount]; }
+    uint8_t sequencerRegister(int index) const { return sequencer_[index % seq::kCount]; }
+    uint8_t latch(int plane) const { return latches_[plane & 3]; }
+    // The 16 palette registers as loaded (6-bit EGA colour values; the low 6 bits count).
+    uint8_t paletteRegister(int index) const { return palette_[index & 15]; }
+    const std::array<uint8_t, 16>& palette() const { return palette_; }
+    // False while the attribute controller is addressed with bit 5 clear (the display is blanked).
+    bool displayEnabled() const { return displayEnabled_; }
+
+    // What a BIOS mode set does to the registers: the Graphics Controller back to its power-on
+    // values (Bit Mask FFh, all others 0), Map Mask 0Fh, the palette loaded with `standard`.
+    // Display memory is cleared only when `clearMemory` is true.
+    void resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory);
+
+private:
+    RetraceClock& clock_;
+    std::array<std::array<uint8_t, kPlaneBytes>, kPlanes> planes_{};
+    std::array<uint8_t, kPlanes> latches_{};
+    std::array<uint8_t, gc::kCount> graphics_{};
+    std::array<uint8_t, seq::kCount> sequencer_{};
+    uint8_t graphicsIndex_ = 0;
+    uint8_t sequencerIndex_ = 0;
+    std::array<uint8_t, 16> palette_{};
+    uint8_t attributeIndex_ = 0;
+    bool attributeFlipFlopData_ = false;
+    bool displayEnabled_ = true;
+};
+
+}  // namespace ixoral::platform

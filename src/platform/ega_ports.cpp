@@ -1,0 +1,86 @@
+// The adapter's registers: Graphics Controller, Sequencer, Attribute Controller, Input Status 1.
+#include "platform/ega.h"
+#include "platform/retrace_clock.h"
+
+namespace ixoral::platform {
+
+Ega::Ega(RetraceClock& clock) : clock_(clock) {
+    graphics_[gc::kBitMask] = 0xFF;
+    sequencer_[seq::kMapMask] = 0x0F;
+}
+
+void Ega::outb(uint16_t portNumber, uint8_t value) {
+    switch (portNumber) {
+        case port::kGraphicsIndex:
+            graphicsIndex_ = value & 0x0F;
+            break;
+        case port::kGraphicsData:
+            if (graphicsIndex_ < gc::kCount) {
+                graphics_[graphicsIndex_] = value;
+            }
+            break;
+        case port::kSequencerIndex:
+            sequencerIndex_ = value & 0x07;
+            break;
+        case port::kSequencerData:
+            if (sequencerIndex_ < seq::kCount) {
+                sequencer_[sequencerIndex_] = value;
+            }
+            break;
+        case port::kAttributeController:
+            if (!attributeFlipFlopData_) {
+                // Index state: bits 0-4 address a register; bit 5 clear blanks the display while
+                // the palette is addressed.
+                attributeIndex_ = value & 0x1F;
+                displayEnabled_ = (value & 0x20) != 0;
+            } else if (attributeIndex_ < 16) {
+                palette_[attributeIndex_] = value & 0x3F;
+            }
+            attributeFlipFlopData_ = !attributeFlipFlopData_;
+            break;
+        default:
+            break;  // ports the program does not use
+    }
+}
+
+void Ega::outw(uint16_t portNumber, uint16_t value) {
+    outb(portNumber, static_cast<uint8_t>(value & 0xFF));
+    outb(static_cast<uint16_t>(portNumber + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t Ega::inb(uint16_t portNumber) {
+    if (portNumber == port::kInputStatus1) {
+        attributeFlipFlopData_ = false;
+        const bool retrace = clock_.inRetrace();
+        // Bit 3: vertical retrace; bit 0: display inactive (true during the retrace too).
+        return static_cast<uint8_t>((retrace ? 0x08 : 0x00) | (retrace ? 0x01 : 0x00));
+    }
+    if (portNumber == port::kGraphicsData) {
+        return graphicsIndex_ < gc::kCount ? graphics_[graphicsIndex_] : 0xFF;
+    }
+    if (portNumber == port::kSequencerData) {
+        return sequencerIndex_ < seq::kCount ? sequencer_[sequencerIndex_] : 0xFF;
+    }
+    return 0xFF;
+}
+
+void Ega::resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory) {
+    graphics_.fill(0);
+    graphics_[gc::kBitMask] = 0xFF;
+    sequencer_.fill(0);
+    sequencer_[seq::kMapMask] = 0x0F;
+    graphicsIndex_ = 0;
+    sequencerIndex_ = 0;
+    for (size_t i = 0; i < palette_.size(); ++i) {
+        palette_[i] = standard[i] & 0x3F;
+    }
+    attributeFlipFlopData_ = false;
+    displayEnabled_ = true;
+    if (clearMemory) {
+        for (auto& plane : planes_) {
+            plane.fill(0);
+        }
+    }
+}
+
+}  // namespace ixoral::platform

@@ -1,0 +1,89 @@
+// The keyboard as the DOS console delivers it: one byte per read without echo, extended keys as
+// 0 followed by the scan code, Ctrl-C / Ctrl-Break noticed at every console call, the BIOS Shift
+// flags as they were when the key just read was pressed, and line input with echo.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace ixoral::platform {
+
+class Machine;
+
+// Scan codes of the extended keys.
+namespace scan {
+inline constexpr uint8_t kHome = 0x47;
+inline constexpr uint8_t kUp = 0x48;
+inline constexpr uint8_t kPageUp = 0x49;
+inline constexpr uint8_t kLeft = 0x4B;
+inline constexpr uint8_t kRight = 0x4D;
+inline constexpr uint8_t kEnd = 0x4F;
+inline constexpr uint8_t kDown = 0x50;
+inline constexpr uint8_t kPageDown = 0x51;
+inline constexpr uint8_t kInsert = 0x52;
+inline constexpr uint8_t kDelete = 0x53;
+inline constexpr uint8_t kF1 = 0x3B;  // F1..F10 are 3Bh..44h
+}  // namespace scan
+
+// BIOS shift flags (INT 16h function 02h).
+namespace shift {
+inline constexpr uint8_t kNone = 0;
+inline constexpr uint8_t kRight = 0x01;
+inline constexpr uint8_t kLeft = 0x02;
+}  // namespace shift
+
+inline constexpr uint8_t kEnter = 13;
+inline constexpr uint8_t kEscape = 27;
+inline constexpr uint8_t kBackspace = 8;
+inline constexpr uint8_t kTab = 9;
+
+class Keyboard {
+public:
+    explicit Keyboard(Machine& machine) : machine_(machine) {}
+
+    // DOS function 08h: waits for a key and returns one byte without echo. Throws BreakEvent on
+    // Ctrl-C or Ctrl-Break.
+    uint8_t readByte();
+    // DOS function 0Bh: whether a byte is waiting. Throws BreakEvent on Ctrl-C or Ctrl-Break.
+    bool keyWaiting();
+    // INT 16h function 02h: the Shift flags that came with the byte read last.
+    uint8_t shiftFlags() const { return lastShift_; }
+    // Buffered line input with echo at the cursor: Backspace edits, Enter ends (not stored),
+    // extended keys are ignored, characters beyond `maxChars` are refused without echo.
+    // Throws BreakEvent on Ctrl-C or Ctrl-Break.
+    std::string readLine(size_t maxChars);
+
+    // While a nested shell runs, Ctrl-C is an ordinary byte (03h) for it, not a break.
+    void setBreakEnabled(bool enabled) { breakEnabled_ = enabled; }
+    bool breakEnabled() const { return breakEnabled_; }
+
+    // What the frontends feed in. Each queued byte carries the Shift state of its key press.
+    void pushByte(uint8_t byte, uint8_t shiftState = shift::kNone);
+    void pushExtended(uint8_t scanCode, uint8_t shiftState = shift::kNone);
+    void pushText(std::string_view text, uint8_t shiftState = shift::kNone);
+    // Ctrl-C, Ctrl-Break or SIGINT.
+    void pushBreak();
+    bool empty() const { return queue_.empty(); }
+    size_t pending() const { return queue_.size(); }
+    void clear() { queue_.clear(); }
+
+    // Takes the next queued byte without any console effect (for the nested shell); -1 if none.
+    // A queued break comes out as 03h.
+    int takeRaw();
+
+private:
+    struct Entry {
+        uint8_t byte = 0;
+        uint8_t shift = 0;
+        bool isBreak = false;
+    };
+    void checkBreak();
+
+    Machine& machine_;
+    std::deque<Entry> queue_;
+    uint8_t lastShift_ = 0;
+    bool breakEnabled_ = true;
+};
+
+}  // namespace ixoral::platform

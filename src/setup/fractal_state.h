@@ -1,0 +1,41 @@
+// The one record of the picture on the graphics screen, in the order screen files store it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace ixoral {
+
+// Row step to column step for kinds 1, 2 and 3: the double nearest the nine-decimal literal
+// (bit pattern 3FE7555554F9B516h), not 350 / 480.
+inline constexpr double pixelAspect = 0.729166666;
+
+// fractalType values.
+namespace kind {
+inline constexpr int16_t kNone = 0;
+inline constexpr int16_t kMandelbrot = 1;
+inline constexpr int16_t kJulia = 2;
+inline constexpr int16_t kDragonland = 3;
+inline constexpr int16_t kDragon = 4;
+inline constexpr int16_t kMirrored = 99;
+}  // namespace kind
+
+struct FractalState {
+    int16_t fractalType = kind::kNone;
+    int16_t maxIterations = 0;
+    int16_t colorMethod = 0;
+    double realStart = 0.0;
+    double imagStart = 0.0;
+    double imagSide = 0.0;
+    double realStep = 0.0;
+    double imagStep = 0.0;
+    double paramReal = 0.0;
+    double paramImag = 0.0;
+    int16_t resumeRow = 0;
+    int16_t customRegion = 0;
+    std::array<int16_t, 16> palette{};
+    // Entries 1..14 are the boundaries; entry 0 exists and stays 0.
+    std::array<int16_t, 15> colorBounds{};
+};
+
+}  // namespace ixoral
