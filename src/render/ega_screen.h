@@ -1,0 +1,40 @@
+// The drawing primitives of the graphics screen, written against the adapter's registers.
+//
+// Display memory: four planes, 80 bytes per row; the visible page is rows 0..349, the shadow
+// page (the kept copy of the picture) rows 460..809. Every primitive expects the drawing state
+// that enterGraphicsMode establishes: Mode 00h, function replace, Enable Set/Reset 0Fh, Map Mask
+// 0Fh, the colour of the last setDrawColor in Set/Reset; each loads the Bit Mask it needs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "shell/app.h"
+
+namespace ixoral {
+
+inline constexpr int16_t kShadowPageRow = 460;
+
+inline constexpr std::array<uint8_t, 8> pixelBitMask = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+inline constexpr std::array<uint8_t, 8> reversedPixelMask = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+inline constexpr std::array<uint8_t, 8> leftEdgeMask = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+inline constexpr std::array<uint8_t, 8> rightEdgeMask = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+inline constexpr std::array<int16_t, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                           56, 57, 58, 59, 60, 61, 62, 63};
+
+// Loads one palette register, synchronised to the end of a vertical retrace.
+void setPaletteRegister(App& app, int16_t index, int16_t value);
+void setDrawColor(App& app, int16_t color);
+void plotPixel(App& app, int16_t x, int16_t y);
+void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y);
+void drawVLine(App& app, int16_t y1, int16_t y2, int16_t x);
+void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY);
+void backupScreenRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void restoreScreenRect(App& app);
+void readPlaneRow(App& app, int16_t y);
+void writePlaneRow(App& app, int16_t y);
+void enterGraphicsMode(App& app, int16_t resetPalette);
+void enterTextMode(App& app);
+
+}  // namespace ixoral

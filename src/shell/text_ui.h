@@ -1,0 +1,39 @@
+// The framed text screen: writing, clearing and highlighting text, the remembered cursor, the
+// menu title and help row, and the standard texts of every menu.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shell/app.h"
+
+namespace ixoral {
+
+inline constexpr std::string_view standardHelp =
+    "Move highlight with cursor keys, then Enter to select highlighted item";
+inline constexpr std::string_view mainMenuItem = " Main Menu ";
+inline constexpr std::string_view shellItem = " Temporarily exit to DOS ";
+inline constexpr std::string_view exitItem = " Exit Ixoral program ";
+inline constexpr std::string_view pressEnterPrompt = "Press Enter to continue...";
+
+// Attributes.
+inline constexpr uint8_t kTextAttribute = 0x07;
+inline constexpr uint8_t kClearedAttribute = 0x0F;
+
+void writeTextAt(App& app, int16_t row, int16_t column, std::string_view text);
+void clearTextScreen(App& app);
+void clearMenuArea(App& app);
+void clearHelpRow(App& app);
+void toggleHighlight(App& app, int16_t row, int16_t column, int16_t count);
+void saveCursorPos(App& app);
+void restoreCursorPos(App& app);
+void drawTextFrame(App& app);
+void showMenuTitle(App& app);
+void showHelpLine(App& app);
+// Shows `text` (as a rule pressEnterPrompt) on the help row and reads keys until Enter.
+void waitForEnter(App& app, std::string_view text = pressEnterPrompt);
+void beep(App& app);
+// Places the cursor at (row, column) through cursorRow / cursorColumn; row 25 hides it.
+void placeCursor(App& app, int16_t row, int16_t column);
+
+}  // namespace ixoral
