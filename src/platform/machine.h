@@ -13,11 +13,12 @@
 #include "platform/retrace_clock.h"
 #include "platform/text_screen.h"
 #include "platform/video_bios.h"
+#include "platform/worker_pool.h"
 
 namespace ixoral::platform {
 
 class Machine {
-public:
+  public:
     // The host and the clock must outlive the machine.
     Machine(Host& host, RetraceClock& clock, Font font, CpuModel cpuModel);
     Machine(const Machine&) = delete;
@@ -34,11 +35,13 @@ public:
     Cpu& cpu() { return cpu_; }
     FileSystem& files() { return files_; }
     const Font& font() const { return font_; }
+    // The threads that compute picture rows ahead of the program (threads start on first use).
+    WorkerPool& workers() { return workers_; }
 
     // The console bell: every error message is preceded by one.
     void beep() { host_.beep(); }
 
-private:
+  private:
     Host& host_;
     Font font_;
     Ega ega_;
@@ -47,6 +50,7 @@ private:
     Keyboard keyboard_;
     Cpu cpu_;
     FileSystem files_;
+    WorkerPool workers_;
 };
 
 }  // namespace ixoral::platform

@@ -1,0 +1,140 @@
+#include "platform/worker_pool.h"
+
+#include <cassert>
+#include <utility>
+
+namespace ixoral::platform {
+
+namespace {
+
+int32_t slotOf(int32_t item, int32_t window) {
+    const int32_t slot = item % window;
+    return slot < 0 ? slot + window : slot;
+}
+
+}  // namespace
+
+WorkerPool::WorkerPool() : threadCount_(machineThreads()) {}
+
+WorkerPool::~WorkerPool() {
+    stopWorkers();
+}
+
+unsigned WorkerPool::machineThreads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : n;
+}
+
+void WorkerPool::setThreadCount(unsigned count) {
+    const unsigned wanted = count == 0 ? machineThreads() : count;
+    if (wanted == threadCount_) {
+        return;
+    }
+    stopWorkers();
+    threadCount_ = wanted;
+}
+
+void WorkerPool::startWorkers() {
+    // The program's thread is one of the computing threads.
+    if (!workers_.empty() || threadCount_ <= 1) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    workers_.reserve(threadCount_ - 1);
+    for (unsigned i = 1; i < threadCount_; ++i) {
+        workers_.emplace_back([this] { workerLoop(); });
+    }
+}
+
+void WorkerPool::stopWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    workAvailable_.notify_all();
+    for (std::thread& t : workers_) {
+        t.join();
+    }
+    workers_.clear();
+}
+
+bool WorkerPool::claimable() const {
+    return active_ && next_ < end_ && next_ - released_ < window_;
+}
+
+void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
+    const int32_t item = next_++;
+    const int32_t slot = slotOf(item, window_);
+    ++inFlight_;
+    lock.unlock();
+    compute_(item, slot);
+    lock.lock();
+    --inFlight_;
+    ready_[static_cast<size_t>(slot)] = item;
+    itemDone_.notify_all();
+}
+
+void WorkerPool::workerLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        workAvailable_.wait(lock, [this] { return stopping_ || claimable(); });
+        if (stopping_) {
+            return;
+        }
+        computeOne(lock);
+    }
+}
+
+WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute)
+    : pool_(pool) {
+    pool_.startWorkers();
+    {
+        std::lock_guard lock(pool_.mutex_);
+        assert(!pool_.active_);
+        pool_.active_ = true;
+        pool_.compute_ = std::move(compute);
+        pool_.next_ = first;
+        pool_.end_ = end;
+        pool_.released_ = first;
+        pool_.window_ = window < 1 ? 1 : window;
+        pool_.inFlight_ = 0;
+        pool_.ready_.assign(static_cast<size_t>(pool_.window_), -1);
+    }
+    pool_.workAvailable_.notify_all();
+}
+
+WorkerPool::Run::~Run() {
+    std::unique_lock lock(pool_.mutex_);
+    // No further claims; the items in flight still finish into their slots.
+    pool_.end_ = pool_.next_;
+    pool_.itemDone_.wait(lock, [this] { return pool_.inFlight_ == 0; });
+    pool_.active_ = false;
+    pool_.compute_ = nullptr;
+}
+
+int32_t WorkerPool::Run::await(int32_t item) {
+    const int32_t slot = slotOf(item, pool_.window_);
+    std::unique_lock lock(pool_.mutex_);
+    while (pool_.ready_[static_cast<size_t>(slot)] != item) {
+        if (pool_.claimable()) {
+            // Help rather than wait.
+            pool_.computeOne(lock);
+        } else {
+            pool_.itemDone_.wait(lock);
+        }
+    }
+    return slot;
+}
+
+void WorkerPool::Run::release() {
+    {
+        std::lock_guard lock(pool_.mutex_);
+        ++pool_.released_;
+    }
+    pool_.workAvailable_.notify_one();
+}
+
+}  // namespace ixoral::platform

@@ -1,0 +1,83 @@
+// Threads that compute numbered work items ahead of the program's thread, which takes the
+// results strictly in order. The program stays single-threaded in everything it does with the
+// machine: the workers only run the compute function of the current run, which must touch
+// nothing but its own inputs and the result slot it is given.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ixoral::platform {
+
+class WorkerPool {
+  public:
+    // Computes item `item` into result slot `slot` (0 <= slot < the run's window).
+    using Compute = std::function<void(int32_t item, int32_t slot)>;
+
+    // Sized to the machine; no thread starts until the first run.
+    WorkerPool();
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    // The threads that compute, the program's own thread included (it helps while it waits).
+    // 1 computes everything on the program's thread, in order. 0 selects the machine's size.
+    unsigned threadCount() const { return threadCount_; }
+    void setThreadCount(unsigned count);
+    static unsigned machineThreads();
+
+    // One pass over items [first, end): the workers compute at most `window` items beyond the
+    // last one released; the program's thread takes them with await(), in order, and gives each
+    // slot back with release(). Destroying the run (also by an exception) discards the items
+    // computed ahead and waits for those in flight. One run at a time.
+    class Run {
+      public:
+        Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+        // Blocks until `item`, the next one in order, is computed; returns its slot.
+        int32_t await(int32_t item);
+        // The slot of the item awaited last may be computed into again.
+        void release();
+
+      private:
+        WorkerPool& pool_;
+    };
+
+  private:
+    friend class Run;
+
+    void startWorkers();
+    void stopWorkers();
+    void workerLoop();
+    // With the lock held: the next item may be claimed.
+    bool claimable() const;
+    // Claims, computes and publishes one item; called and returns with the lock held.
+    void computeOne(std::unique_lock<std::mutex>& lock);
+
+    unsigned threadCount_;
+    std::vector<std::thread> workers_;
+
+    std::mutex mutex_;
+    std::condition_variable workAvailable_;  // workers wait here
+    std::condition_variable itemDone_;       // the program's thread waits here
+    bool stopping_ = false;
+
+    // The current run (valid while active_).
+    bool active_ = false;
+    Compute compute_;
+    int32_t next_ = 0;      // next item to claim
+    int32_t end_ = 0;       // one past the last item to claim
+    int32_t released_ = 0;  // items given back; claims stay below released_ + window_
+    int32_t window_ = 1;
+    int32_t inFlight_ = 0;
+    std::vector<int32_t> ready_;  // per slot: the item it holds, or -1
+};
+
+}  // namespace ixoral::platform

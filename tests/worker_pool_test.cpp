@@ -1,0 +1,78 @@
+#include "platform/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+namespace ixoral::platform {
+namespace {
+
+// Every item is computed once into its slot, handed over in order, and never more than
+// `window` items run ahead of the last one released.
+TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        WorkerPool pool;
+        pool.setThreadCount(threads);
+        EXPECT_EQ(pool.threadCount(), threads);
+        constexpr int32_t kFirst = 5;
+        constexpr int32_t kEnd = 400;
+        constexpr int32_t kWindow = 6;
+        std::vector<int32_t> slots(kWindow, -1);
+        std::vector<std::atomic<int>> computed(kEnd);
+        std::atomic<int32_t> released{kFirst};
+        std::atomic<bool> overran{false};
+        {
+            WorkerPool::Run run(pool, kFirst, kEnd, kWindow, [&](int32_t item, int32_t slot) {
+                if (item >= released.load() + kWindow) {
+                    overran = true;
+                }
+                computed[static_cast<size_t>(item)]++;
+                slots[static_cast<size_t>(slot)] = item * 3;
+            });
+            for (int32_t item = kFirst; item < kEnd; ++item) {
+                const int32_t slot = run.await(item);
+                ASSERT_EQ(slot, item % kWindow);
+                ASSERT_EQ(slots[static_cast<size_t>(slot)], item * 3) << threads;
+                released = item + 1;
+                run.release();
+            }
+        }
+        EXPECT_FALSE(overran) << threads;
+        for (int32_t item = 0; item < kEnd; ++item) {
+            EXPECT_EQ(computed[static_cast<size_t>(item)].load(), item < kFirst ? 0 : 1);
+        }
+    }
+}
+
+// Leaving a run early (the Esc of a render, or an exception) discards the items computed
+// ahead, waits for those in flight, and leaves the pool ready for the next run.
+TEST(WorkerPool, RunLeftEarlyStopsAndThePoolIsReusable) {
+    WorkerPool pool;
+    pool.setThreadCount(4);
+    std::atomic<int32_t> highest{-1};
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<int32_t> slots(8, -1);
+        try {
+            WorkerPool::Run run(pool, 0, 1000, 8, [&](int32_t item, int32_t slot) {
+                slots[static_cast<size_t>(slot)] = item;
+                int32_t seen = highest.load();
+                while (item > seen && !highest.compare_exchange_weak(seen, item)) {
+                }
+            });
+            for (int32_t item = 0; item < 10; ++item) {
+                run.await(item);
+                run.release();
+            }
+            throw 1;
+        } catch (int) {
+        }
+        EXPECT_LT(highest.load(), 18);
+        highest = -1;
+    }
+    // An empty range needs no item.
+    WorkerPool::Run empty(pool, 7, 7, 4, [](int32_t, int32_t) { FAIL(); });
+}
+
+}  // namespace
+}  // namespace ixoral::platform
