@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace ixoral {
@@ -9,6 +10,7 @@ namespace ixoral {
 // Row step to column step for kinds 1, 2 and 3: the double nearest the nine-decimal literal
 // (bit pattern 3FE7555554F9B516h), not 350 / 480.
 inline constexpr double pixelAspect = 0.729166666;
+static_assert(std::bit_cast<uint64_t>(pixelAspect) == 0x3FE7555554F9B516);
 
 // fractalType values.
 namespace kind {
@@ -37,5 +39,27 @@ struct FractalState {
     // Entries 1..14 are the boundaries; entry 0 exists and stays 0.
     std::array<int16_t, 15> colorBounds{};
 };
+
+// A region of the complex plane as the record holds it: the real value of column 0, the
+// imaginary value of row 0 and the imaginary extent of the 350 rows.
+struct Region {
+    double realStart = 0.0;
+    double imagStart = 0.0;
+    double imagSide = 0.0;
+};
+
+// The standard views: the regions of the two overview maps, and the views that customRegion = 0
+// selects for Julia sets (centred on 0) and self-squared dragons (centred on 1/2).
+inline constexpr Region mandelbrotMapView{-2.25, 1.25, 2.5};
+inline constexpr Region dragonlandMapView{-2.0, 2.25, 4.5};
+inline constexpr Region juliaStandardView{-2.0, 1.5, 3.0};
+inline constexpr Region dragonStandardView{-0.4, 0.8, 1.6};
+
+void setRegion(FractalState& state, const Region& region);
+
+// The two steps from imagSide, by the rule of `fractalType`: imagStep = imagSide / 350 and
+// realStep = imagStep * pixelAspect, except for the self-squared dragon, whose 640 columns span
+// 1.8 / 1.6 of imagSide (realStep = imagSide * 1.8 / 1024).
+void computeRegionSteps(FractalState& state);
 
 }  // namespace ixoral

@@ -2,6 +2,7 @@
 // MAIN MENU, the nested command interpreter and the orderly exit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "shell/app.h"
@@ -18,5 +19,17 @@ void shellToDos(App& app);
 // Does not return: throws platform::ProgramExit{0} after restoring the machine.
 [[noreturn]] void quitProgram(App& app);
 int16_t detectCpu386(App& app);
+
+// The steps of start-up and exit.
+void saveDosScreen(App& app);
+void restoreDosScreen(App& app);
+// Composes the banner, sets text mode and loads the default palette into `palette` and the
+// palette registers.
+void initVideo(App& app);
+// The Device Error screen: waits for Enter, then returns to the recovery in runProgram.
+void criticalErrorHandler(App& app);
+
+// Loads palette registers 0..15 from `values`.
+void loadPaletteRegisters(App& app, const std::array<int16_t, 16>& values);
 
 }  // namespace ixoral

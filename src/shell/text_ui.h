@@ -30,6 +30,12 @@ void restoreCursorPos(App& app);
 void drawTextFrame(App& app);
 void showMenuTitle(App& app);
 void showHelpLine(App& app);
+// An extended key (0 followed by its scan code) as readKey returns it: kExtendedKey + scan code.
+inline constexpr int kExtendedKey = 0x100;
+
+// Reads one key without echo, blocking: its byte, or kExtendedKey + scan code for an extended
+// key, so that a scan code is never mistaken for a character. Ctrl-C throws a BreakEvent.
+int readKey(App& app);
 // Shows `text` (as a rule pressEnterPrompt) on the help row and reads keys until Enter.
 void waitForEnter(App& app, std::string_view text = pressEnterPrompt);
 void beep(App& app);

@@ -1,0 +1,69 @@
+// The MAIN MENU and its own item, the graphics screen.
+#include "files/saved_screen_viewer.h"
+#include "platform/keyboard.h"
+#include "render/ega_screen.h"
+#include "setup/explore_flows.h"
+#include "shell/menu_driver.h"
+#include "shell/program.h"
+#include "shell/text_ui.h"
+#include "tools/display_menu.h"
+
+namespace ixoral {
+
+namespace {
+
+// The picture from the shadow page until Esc, then the DISPLAY menu; or the note that there is
+// none.
+void displayGraphicsScreen(App& app) {
+    if (app.state.fractalType == kind::kNone) {
+        clearMenuArea(app);
+        clearHelpRow(app);
+        writeTextAt(app, 15, 25, "The graphics screen is empty.");
+        waitForEnter(app, pressEnterPrompt);
+        return;
+    }
+    enterGraphicsMode(app, 0);
+    restoreScreenRect(app);
+    while (readKey(app) != platform::kEscape) {
+    }
+    displayMenu(app);
+}
+
+}  // namespace
+
+void mainMenu(App& app) {
+    for (;;) {
+        fillMenuPage(app, "MAIN MENU",
+                     {" Display a previously saved screen ", " Explore the Mandelbrot Set ",
+                      " Plot a Julia Set ", " Explore Dragonland ", " Plot a self-squared dragon ",
+                      " Display the graphics screen ", shellItem, exitItem},
+                     22);
+        switch (runMenu(app)) {
+            case 0:
+                displaySavedScreen(app);
+                break;
+            case 1:
+                exploreMandelbrot(app);
+                break;
+            case 2:
+                plotJulia(app);
+                break;
+            case 3:
+                exploreDragonland(app);
+                break;
+            case 4:
+                plotDragon(app);
+                break;
+            case 5:
+                displayGraphicsScreen(app);
+                break;
+            case 6:
+                shellToDos(app);
+                break;
+            default:
+                quitProgram(app);
+        }
+    }
+}
+
+}  // namespace ixoral

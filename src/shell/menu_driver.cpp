@@ -1,0 +1,86 @@
+// runMenu: the framed menu with its highlight bar, moved by Up and Down, chosen with Enter.
+#include "shell/menu_driver.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "render/ega_screen.h"
+#include "shell/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr int16_t kFirstItemRow = 9;
+
+void highlightItem(App& app, int16_t index) {
+    toggleHighlight(app, static_cast<int16_t>(kFirstItemRow + index), app.menu.menuColumn,
+                    static_cast<int16_t>(app.menu.menuItems[index].size()));
+}
+
+}  // namespace
+
+int16_t runMenu(App& app) {
+    MenuPage& menu = app.menu;
+    // Never more items than the record holds; a menu always has its first item to highlight.
+    const auto count =
+        static_cast<int16_t>(std::clamp<int>(menu.menuItemCount, 1, MenuPage::kMaxItems));
+
+    enterTextMode(app);
+    drawTextFrame(app);
+    clearMenuArea(app);
+    clearHelpRow(app);
+    showMenuTitle(app);
+    for (int16_t i = 0; i < count; ++i) {
+        writeTextAt(app, static_cast<int16_t>(kFirstItemRow + i), menu.menuColumn,
+                    menu.menuItems[i]);
+    }
+    showHelpLine(app);
+    placeCursor(app, 25, 0);  // below the last row: hidden
+
+    int16_t selection = 0;
+    highlightItem(app, selection);
+    for (;;) {
+        const int key = readKey(app);
+        if (key == platform::kEnter) {
+            break;
+        }
+        const bool up = key == kExtendedKey + platform::scan::kUp;
+        const bool down = key == kExtendedKey + platform::scan::kDown;
+        if (!up && !down) {
+            continue;
+        }
+        highlightItem(app, selection);
+        if (up) {
+            selection = selection == 0 ? static_cast<int16_t>(count - 1)
+                                       : static_cast<int16_t>(selection - 1);
+        } else {
+            selection = selection == count - 1 ? int16_t{0} : static_cast<int16_t>(selection + 1);
+        }
+        highlightItem(app, selection);
+    }
+    clearMenuArea(app);
+    clearHelpRow(app);
+    return selection;
+}
+
+void fillMenuPage(App& app, std::string_view title, std::span<const std::string_view> items,
+                  int16_t column) {
+    MenuPage& menu = app.menu;
+    const size_t count = std::min<size_t>(items.size(), MenuPage::kMaxItems);
+    menu.menuTitle = title;
+    for (size_t i = 0; i < MenuPage::kMaxItems; ++i) {
+        menu.menuItems[i] = i < count ? items[i] : std::string_view();
+    }
+    menu.menuItemCount = static_cast<int16_t>(count);
+    menu.menuColumn = column;
+    menu.helpLine = standardHelp;
+}
+
+void fillMenuPage(App& app, std::string_view title, std::initializer_list<std::string_view> items,
+                  int16_t column) {
+    fillMenuPage(app, title, std::span<const std::string_view>(items.begin(), items.size()),
+                 column);
+}
+
+}  // namespace ixoral

@@ -1,0 +1,71 @@
+// The entry routine with its start-up order and the recovery from breaks and device errors, the
+// Device Error screen and the orderly exit.
+#include "shell/program.h"
+
+#include "platform/events.h"
+#include "render/ega_screen.h"
+#include "shell/text_ui.h"
+
+namespace ixoral {
+
+int runProgram(App& app) {
+    saveDosScreen(app);
+    // A device error needs no handler to be installed: the file layer raises DeviceErrorEvent
+    // from inside the failing operation, and the recovery below catches it.
+    initVideo(app);
+    app.settings.cpuIs386 = detectCpu386(app);
+
+    // Both pages black, the whole screen backed up, and no picture.
+    enterGraphicsMode(app, 1);
+    setDrawColor(app, 0);
+    fillRect(app, 0, 0, 639, 349);
+    backupScreenRect(app, 0, 0, 639, 349);
+    app.state.fractalType = kind::kNone;
+
+    // The recovery point. A break or a device error abandons whatever was running, every record
+    // and all of display memory are kept, and a fresh MAIN MENU follows. Open files are closed on
+    // the way out by their owners.
+    try {
+        for (;;) {
+            try {
+                mainMenu(app);
+            } catch (const platform::BreakEvent&) {
+            } catch (const platform::DeviceErrorEvent&) {
+                try {
+                    criticalErrorHandler(app);
+                } catch (const platform::BreakEvent&) {
+                    // A break at the Device Error screen leads to the MAIN MENU just the same.
+                }
+            }
+        }
+    } catch (const platform::ProgramExit& exit) {
+        return exit.status;
+    }
+}
+
+void criticalErrorHandler(App& app) {
+    enterTextMode(app);
+    clearTextScreen(app);
+    drawTextFrame(app);
+    beep(app);
+    writeTextAt(app, 12, 15, "Device Error - when you have corrected the problem");
+    writeTextAt(app, 13, 15, "(open drive door, no disk in drive, etc.), press the");
+    writeTextAt(app, 14, 15, "Enter key to return to the Main Menu.  The graphics");
+    writeTextAt(app, 15, 15, "screen is still intact.");
+    waitForEnter(app, pressEnterPrompt);
+}
+
+void quitProgram(App& app) {
+    enterTextMode(app);
+    loadPaletteRegisters(app, defaultPalette);
+    restoreDosScreen(app);
+    throw platform::ProgramExit{0};
+}
+
+void loadPaletteRegisters(App& app, const std::array<int16_t, 16>& values) {
+    for (int16_t i = 0; i < 16; ++i) {
+        setPaletteRegister(app, i, values[i]);
+    }
+}
+
+}  // namespace ixoral
