@@ -1,0 +1,335 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/events.h"
+
+namespace ixoral::platform {
+
+namespace {
+
+constexpr size_t kBufferSize = 4096;
+constexpr size_t kMaxNameLength = 255;
+
+// Repeats a system call that a signal interrupted.
+template <class Call>
+auto retrying(Call call) {
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+}  // namespace
+
+// --- File ---------------------------------------------------------------------------------
+
+File::File(int fd, FileMode mode, std::string path, FileSystem& files)
+    : fd_(fd), mode_(mode), path_(std::move(path)), files_(files), buffer_(kBufferSize) {}
+
+File::~File() {
+    release();
+}
+
+void File::release() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    bufferPos_ = 0;
+    bufferEnd_ = 0;
+}
+
+uint64_t File::position() const {
+    if (mode_ == FileMode::Read) {
+        return filePos_ - (bufferEnd_ - bufferPos_);
+    }
+    return filePos_ + bufferEnd_;
+}
+
+bool File::fail(int error) {
+    error_ = true;
+    return files_.fail(error);
+}
+
+bool File::fillBuffer() {
+    bufferPos_ = 0;
+    bufferEnd_ = 0;
+    if (fd_ < 0 || mode_ != FileMode::Read) {
+        error_ = true;
+        return false;
+    }
+    int fault = 0;
+    const uint64_t limit =
+        files_.firstFault(FileOp::Read, path_, filePos_, filePos_ + buffer_.size(), fault);
+    if (limit == filePos_) {
+        return fail(fault);
+    }
+    // The bytes before an injected fault arrive; the fault shows at the next fill.
+    const auto want = static_cast<size_t>(limit - filePos_);
+    const ssize_t got = retrying([&] { return ::read(fd_, buffer_.data(), want); });
+    if (got < 0) {
+        return fail(errno);
+    }
+    bufferEnd_ = static_cast<size_t>(got);
+    filePos_ += bufferEnd_;
+    return got > 0;
+}
+
+bool File::flushBuffer() {
+    if (fd_ < 0 || mode_ != FileMode::Write) {
+        error_ = true;
+        return false;
+    }
+    size_t done = 0;
+    while (done < bufferEnd_) {
+        int fault = 0;
+        const uint64_t limit = files_.firstFault(FileOp::Write, path_, filePos_,
+                                                 filePos_ + (bufferEnd_ - done), fault);
+        int error = fault;
+        if (limit > filePos_) {
+            const auto want = static_cast<size_t>(limit - filePos_);
+            const ssize_t put = retrying([&] { return ::write(fd_, buffer_.data() + done, want); });
+            if (put > 0) {
+                done += static_cast<size_t>(put);
+                filePos_ += static_cast<uint64_t>(put);
+                continue;
+            }
+            error = put < 0 ? errno : ENOSPC;
+        }
+        // What did not reach the file is dropped, so that a later flush does not write it
+        // after a gap.
+        bufferEnd_ = 0;
+        return fail(error);
+    }
+    bufferEnd_ = 0;
+    return true;
+}
+
+size_t File::read(void* data, size_t size) {
+    auto* out = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        if (bufferPos_ == bufferEnd_ && !fillBuffer()) {
+            break;
+        }
+        const size_t chunk = std::min(size - done, bufferEnd_ - bufferPos_);
+        std::memcpy(out + done, buffer_.data() + bufferPos_, chunk);
+        bufferPos_ += chunk;
+        done += chunk;
+    }
+    return done;
+}
+
+size_t File::write(const void* data, size_t size) {
+    if (fd_ < 0 || mode_ != FileMode::Write) {
+        error_ = true;
+        return 0;
+    }
+    const auto* in = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size) {
+        if (bufferEnd_ == buffer_.size() && !flushBuffer()) {
+            break;
+        }
+        const size_t chunk = std::min(size - done, buffer_.size() - bufferEnd_);
+        std::memcpy(buffer_.data() + bufferEnd_, in + done, chunk);
+        bufferEnd_ += chunk;
+        done += chunk;
+    }
+    return done;
+}
+
+int File::getByte() {
+    if (bufferPos_ == bufferEnd_ && !fillBuffer()) {
+        return -1;
+    }
+    return buffer_[bufferPos_++];
+}
+
+bool File::putByte(uint8_t byte) {
+    if (fd_ < 0 || mode_ != FileMode::Write) {
+        error_ = true;
+        return false;
+    }
+    if (bufferEnd_ == buffer_.size() && !flushBuffer()) {
+        return false;
+    }
+    buffer_[bufferEnd_++] = byte;
+    return true;
+}
+
+bool File::sync() {
+    if (fd_ < 0) {
+        return false;
+    }
+    if (mode_ != FileMode::Write) {
+        return true;
+    }
+    if (!flushBuffer()) {
+        return false;
+    }
+    if (retrying([&] { return ::fsync(fd_); }) != 0) {
+        // Files that cannot be synchronised (a pipe, a device) have nothing to wait for.
+        if (errno == EINVAL || errno == EROFS) {
+            return true;
+        }
+        return fail(errno);
+    }
+    return true;
+}
+
+bool File::close() {
+    if (fd_ < 0) {
+        return false;
+    }
+    bool ok = true;
+    try {
+        if (mode_ == FileMode::Write && bufferEnd_ > 0) {
+            ok = flushBuffer();
+        }
+    } catch (...) {
+        release();  // a device error leaves the file closed as well
+        throw;
+    }
+    int error = files_.injected(FileOp::Close, path_, position());
+    const int fd = std::exchange(fd_, -1);
+    bufferPos_ = 0;
+    bufferEnd_ = 0;
+    // The descriptor is released even when close reports an error, so it is never retried.
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        fail(error);
+        ok = false;
+    }
+    return ok;
+}
+
+// --- FileSystem ---------------------------------------------------------------------------
+
+bool FileSystem::isDeviceError(int error) {
+    switch (error) {
+        case EIO:
+        case EROFS:
+        case ENOMEDIUM:
+        case ENXIO:
+        case ENODEV:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int FileSystem::injected(FileOp op, std::string_view path, uint64_t position) const {
+    return faultHook_ ? faultHook_(op, path, position) : 0;
+}
+
+uint64_t FileSystem::firstFault(FileOp op, std::string_view path, uint64_t from, uint64_t to,
+                                int& error) const {
+    error = 0;
+    if (!faultHook_) {
+        return to;
+    }
+    for (uint64_t position = from; position < to; ++position) {
+        error = faultHook_(op, path, position);
+        if (error != 0) {
+            return position;
+        }
+    }
+    return to;
+}
+
+bool FileSystem::fail(int error) {
+    if (isDeviceError(error)) {
+        throw DeviceErrorEvent{error};
+    }
+    lastError_ = error;
+    return false;
+}
+
+std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
+    if (const int fault = injected(FileOp::Open, path, 0); fault != 0) {
+        fail(fault);
+        return nullptr;
+    }
+    const int flags = mode == FileMode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    const int fd = retrying([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
+    if (fd < 0) {
+        fail(errno);
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fail(EISDIR);
+        return nullptr;
+    }
+    return std::make_unique<File>(fd, mode, path, *this);
+}
+
+bool FileSystem::exists(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        return true;
+    }
+    if (isDeviceError(errno)) {
+        fail(errno);
+    }
+    return false;
+}
+
+bool FileSystem::rename(const std::string& from, const std::string& to) {
+    if (const int fault = injected(FileOp::Rename, from, 0); fault != 0) {
+        return fail(fault);
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return fail(errno);
+    }
+    return true;
+}
+
+bool FileSystem::remove(const std::string& path) {
+    if (const int fault = injected(FileOp::Remove, path, 0); fault != 0) {
+        return fail(fault);
+    }
+    if (::unlink(path.c_str()) != 0) {
+        return fail(errno);
+    }
+    return true;
+}
+
+bool FileSystem::writable(const std::string& path) {
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string FileSystem::temporaryPathFor(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (;;) {
+        const std::string suffix =
+            "." + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter_) + ".tmp";
+        if (name.size() + suffix.size() > kMaxNameLength) {
+            name.resize(kMaxNameLength - suffix.size());  // still a valid name in the folder
+        }
+        const std::string candidate = folder + name + suffix;
+        // Nothing of that name, or a folder that cannot be looked into (opening the name will
+        // then say why).
+        struct stat info {};
+        if (::lstat(candidate.c_str(), &info) != 0) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace ixoral::platform
