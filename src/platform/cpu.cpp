@@ -1,5 +1,7 @@
 #include "platform/cpu.h"
 
+#include <cstdlib>
+
 namespace ixoral::platform {
 
 std::optional<CpuModel> parseCpuModel(std::string_view text) {
@@ -13,6 +15,14 @@ std::optional<CpuModel> parseCpuModel(std::string_view text) {
         return CpuModel::I386;
     }
     return std::nullopt;
+}
+
+std::optional<CpuModel> cpuModelFromEnvironment() {
+    const char* value = std::getenv("IXORAL_CPU");
+    if (value == nullptr || *value == '\0') {
+        return CpuModel::I386;
+    }
+    return parseCpuModel(value);
 }
 
 uint16_t Cpu::loadAndReadFlags(uint16_t value) {

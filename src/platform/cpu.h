@@ -12,9 +12,12 @@ enum class CpuModel : uint8_t { I8086, I286, I386 };
 
 // Parses the values of IXORAL_CPU: "8086", "286" or "386".
 std::optional<CpuModel> parseCpuModel(std::string_view text);
+// The processor IXORAL_CPU asks for: the 386 when it is unset or empty, nothing for a value that
+// parseCpuModel does not know (the caller reports it and ends with status 2).
+std::optional<CpuModel> cpuModelFromEnvironment();
 
 class Cpu {
-public:
+  public:
     explicit Cpu(CpuModel model = CpuModel::I386) : model_(model) {}
     CpuModel model() const { return model_; }
 
@@ -23,7 +26,7 @@ public:
     uint16_t flags() const { return flags_; }
     void setFlags(uint16_t value) { flags_ = value; }
 
-private:
+  private:
     CpuModel model_;
     uint16_t flags_ = 0x0002;
 };
