@@ -1,0 +1,73 @@
+// Moving display memory around: latch copies of blocks between the visible page and the shadow
+// page, and whole rows of the four planes through ordinary memory.
+#include "render/ega_register_writes.h"
+#include "render/ega_screen.h"
+
+namespace ixoral {
+
+void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY) {
+    platform::Ega& ega = app.machine.ega();
+    const BackupRect& rect = app.display.backupRect;
+    ega.outw(platform::port::kGraphicsIndex, 0x0105);
+    uint16_t src = pixelOffset(srcX, srcY);
+    uint16_t dst = pixelOffset(dstX, dstY);
+    const auto rowSkip = static_cast<uint16_t>(platform::Ega::kBytesPerRow - rect.widthBytes);
+    for (int row = 0; row < rect.height; ++row) {
+        for (int column = 0; column < rect.widthBytes; ++column) {
+            // The read loads the four latches; write mode 1 stores them into the enabled planes.
+            ega.read(src);
+            ega.write(dst, 0xFF);
+            ++src;
+            ++dst;
+        }
+        src = static_cast<uint16_t>(src + rowSkip);
+        dst = static_cast<uint16_t>(dst + rowSkip);
+    }
+    ega.outw(platform::port::kGraphicsIndex, 0x0005);
+}
+
+void backupScreenRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    BackupRect& rect = app.display.backupRect;
+    rect.x = x1;
+    rect.y = y1;
+    rect.widthBytes = static_cast<int16_t>((x2 >> 3) - (x1 >> 3) + 1);
+    rect.height = static_cast<int16_t>(y2 - y1 + 1);
+    copyVideoBlock(app, x1, y1, 0, kShadowPageRow);
+}
+
+void restoreScreenRect(App& app) {
+    const BackupRect& rect = app.display.backupRect;
+    copyVideoBlock(app, 0, kShadowPageRow, rect.x, rect.y);
+}
+
+void readPlaneRow(App& app, int16_t y) {
+    platform::Ega& ega = app.machine.ega();
+    const uint16_t start = pixelOffset(0, y);
+    ega.outb(platform::port::kGraphicsIndex, platform::gc::kReadMapSelect);
+    for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+        ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(plane));
+        auto& row = app.display.planeRowBuf[plane];
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i] = ega.read(static_cast<uint16_t>(start + i));
+        }
+    }
+}
+
+void writePlaneRow(App& app, int16_t y) {
+    platform::Ega& ega = app.machine.ega();
+    const uint16_t start = pixelOffset(0, y);
+    setGraphicsRegister(ega, platform::gc::kBitMask, 0xFF);
+    setGraphicsRegister(ega, platform::gc::kEnableSetReset, 0x00);
+    ega.outb(platform::port::kSequencerIndex, platform::seq::kMapMask);
+    for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+        ega.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
+        const auto& row = app.display.planeRowBuf[plane];
+        for (size_t i = 0; i < row.size(); ++i) {
+            ega.write(static_cast<uint16_t>(start + i), row[i]);
+        }
+    }
+    setGraphicsRegister(ega, platform::gc::kEnableSetReset, 0x0F);
+    setSequencerRegister(ega, platform::seq::kMapMask, 0x0F);
+}
+
+}  // namespace ixoral

@@ -1,0 +1,89 @@
+// Pixels, rectangles and lines in the drawing colour, through Set/Reset and the Bit Mask: every
+// masked byte is read (loading the latches) and written back with FFh.
+#include "render/ega_register_writes.h"
+#include "render/ega_screen.h"
+
+namespace ixoral {
+
+namespace {
+
+void readModifyWrite(platform::Ega& ega, uint16_t offset) {
+    ega.read(offset);
+    ega.write(offset, 0xFF);
+}
+
+void loadBitMask(platform::Ega& ega, uint8_t mask) {
+    ega.outb(platform::port::kGraphicsData, mask);
+}
+
+}  // namespace
+
+void setDrawColor(App& app, int16_t color) {
+    setGraphicsRegister(app.machine.ega(), platform::gc::kSetReset, static_cast<uint8_t>(color));
+}
+
+void plotPixel(App& app, int16_t x, int16_t y) {
+    platform::Ega& ega = app.machine.ega();
+    setGraphicsRegister(ega, platform::gc::kBitMask, pixelBitMask[x & 7]);
+    readModifyWrite(ega, pixelOffset(x, y));
+}
+
+void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    platform::Ega& ega = app.machine.ega();
+    std::array<uint8_t, 80>& fill = app.display.fillBuffer;
+    uint16_t offset = pixelOffset(x1, y1);
+    // The bytes one row of the rectangle touches.
+    const int n = (x2 >> 3) - (x1 >> 3) + 1;
+    const uint8_t leftMask = leftEdgeMask[x1 & 7];
+    const uint8_t rightMask = rightEdgeMask[x2 & 7];
+    fill.fill(0xFF);
+    ega.outb(platform::port::kGraphicsIndex, platform::gc::kBitMask);
+    for (int y = y1; y <= y2; ++y) {
+        if (n == 1) {
+            loadBitMask(ega, leftMask & rightMask);
+            readModifyWrite(ega, offset);
+        } else if (n >= 2) {
+            loadBitMask(ega, leftMask);
+            readModifyWrite(ega, offset);
+            ++offset;
+            if (n > 2) {
+                // The interior goes as one block of plain writes: with Bit Mask FFh the latches
+                // do not count.
+                loadBitMask(ega, 0xFF);
+                for (int i = 0; i < n - 2; ++i) {
+                    ega.write(offset, fill[static_cast<size_t>(i) % fill.size()]);
+                    ++offset;
+                }
+            }
+            loadBitMask(ega, rightMask);
+            readModifyWrite(ega, offset);
+        }
+        offset = static_cast<uint16_t>(offset + (81 - n));
+    }
+}
+
+void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y) {
+    platform::Ega& ega = app.machine.ega();
+    uint16_t offset = pixelOffset(x1, y);
+    ega.outb(platform::port::kGraphicsIndex, platform::gc::kBitMask);
+    // One access per pixel, so under XOR every pixel of the run is toggled exactly once.
+    for (int x = x1; x <= x2; ++x) {
+        loadBitMask(ega, pixelBitMask[x & 7]);
+        readModifyWrite(ega, offset);
+        if (((x + 1) & 7) == 0) {
+            ++offset;
+        }
+    }
+}
+
+void drawVLine(App& app, int16_t y1, int16_t y2, int16_t x) {
+    platform::Ega& ega = app.machine.ega();
+    uint16_t offset = pixelOffset(x, y1);
+    setGraphicsRegister(ega, platform::gc::kBitMask, pixelBitMask[x & 7]);
+    for (int y = y1; y <= y2; ++y) {
+        readModifyWrite(ega, offset);
+        offset = static_cast<uint16_t>(offset + platform::Ega::kBytesPerRow);
+    }
+}
+
+}  // namespace ixoral
