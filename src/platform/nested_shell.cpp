@@ -20,7 +20,8 @@ constexpr const char* kFallbackShell = "/bin/sh";
 // What the emulator understands; programs pick their sequences by it.
 constexpr const char* kTerminalType = "xterm";
 constexpr int kPollTimeoutMs = 10;
-// The shell counts as waiting for the user when it has written nothing for this long.
+// The shell counts as waiting for the user when it has neither written anything nor been at work
+// for this long.
 constexpr auto kQuietTime = std::chrono::milliseconds(80);
 
 bool isExecutableFile(const char* path) {
@@ -118,7 +119,7 @@ bool runShellProgram(Machine& machine, const std::string& program) {
     const BreakSuspension suspension(keyboard);
     TerminalView view;
     view.draw(machine.text());
-    auto lastOutput = std::chrono::steady_clock::now();
+    auto lastActivity = std::chrono::steady_clock::now();
 
     for (;;) {
         machine.host().pump(machine);
@@ -132,7 +133,7 @@ bool runShellProgram(Machine& machine, const std::string& program) {
         ::poll(&poller, 1, kPollTimeoutMs);
         if (receiveOutput(shell->masterFd(), view)) {
             view.draw(machine.text());
-            lastOutput = std::chrono::steady_clock::now();
+            lastActivity = std::chrono::steady_clock::now();
         }
         if (shell->exited()) {
             if (receiveOutput(shell->masterFd(), view)) {
@@ -140,8 +141,10 @@ bool runShellProgram(Machine& machine, const std::string& program) {
             }
             return true;
         }
-        if (keyboard.empty() && view.pendingInput().empty() &&
-            std::chrono::steady_clock::now() - lastOutput >= kQuietTime) {
+        if (shell->busy()) {
+            lastActivity = std::chrono::steady_clock::now();
+        } else if (keyboard.empty() && view.pendingInput().empty() &&
+                   std::chrono::steady_clock::now() - lastActivity >= kQuietTime) {
             machine.host().idle(machine);
         }
     }

@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -98,12 +101,15 @@ std::unique_ptr<PtyProcess> PtyProcess::start(const std::string& program, const 
         got = ::read(report[0], &childError, sizeof childError);
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
-    std::unique_ptr<PtyProcess> process(new PtyProcess(pid, masterFd));
+    ::fcntl(masterFd, F_SETFD, FD_CLOEXEC);
+    const char* slaveName = ::ptsname(masterFd);
+    const int slaveFd =
+        slaveName != nullptr ? ::open(slaveName, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    std::unique_ptr<PtyProcess> process(new PtyProcess(pid, masterFd, slaveFd));
     if (got != 0) {
         return nullptr;  // the destructor reaps the child that could not exec
     }
     ::fcntl(masterFd, F_SETFL, ::fcntl(masterFd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(masterFd, F_SETFD, FD_CLOEXEC);
     return process;
 }
 
@@ -122,6 +128,27 @@ bool PtyProcess::exited() {
     return reaped_;
 }
 
+bool PtyProcess::busy() const {
+    int unread = 0;
+    if (slaveFd_ >= 0 && ::ioctl(slaveFd_, FIONREAD, &unread) == 0 && unread > 0) {
+        return true;
+    }
+    const pid_t foreground = ::tcgetpgrp(masterFd_);
+    if (foreground <= 0) {
+        return false;
+    }
+    // The state is the field after the parenthesised command name, which may hold blanks.
+    std::ifstream stat("/proc/" + std::to_string(foreground) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size()) {
+        return false;
+    }
+    const char state = line[close + 2];
+    return state == 'R' || state == 'D';
+}
+
 PtyProcess::~PtyProcess() {
     if (!exited()) {
         ::kill(pid_, SIGHUP);
@@ -136,6 +163,7 @@ PtyProcess::~PtyProcess() {
             }
         }
     }
+    closeIfOpen(slaveFd_);
     closeIfOpen(masterFd_);
 }
 

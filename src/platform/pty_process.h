@@ -28,12 +28,17 @@ class PtyProcess {
     pid_t pid() const { return pid_; }
     // Reaps the program if it has ended; true once it has.
     bool exited();
+    // Whether the programs on the terminal are at work: input written to them is still unread,
+    // or the foreground process is running (not waiting for anything).
+    bool busy() const;
 
   private:
-    PtyProcess(pid_t pid, int masterFd) : pid_(pid), masterFd_(masterFd) {}
+    PtyProcess(pid_t pid, int masterFd, int slaveFd)
+        : pid_(pid), masterFd_(masterFd), slaveFd_(slaveFd) {}
 
     pid_t pid_;
     int masterFd_;
+    int slaveFd_;  // kept to look at the input queue; -1 if it could not be opened
     bool reaped_ = false;
 };
 
