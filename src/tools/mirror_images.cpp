@@ -1,0 +1,147 @@
+#include "tools/mirror_images.h"
+
+#include "render/ega_screen.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr int16_t kLastRow = 349;
+constexpr int16_t kHalfRows = 175;
+constexpr int16_t kLastColumn = 639;
+constexpr int16_t kHalfColumns = 320;
+constexpr int kHalfRowBytes = 40;
+
+uint8_t reverseBits(uint8_t byte) {
+    uint8_t result = 0;
+    for (size_t b = 0; b < 8; ++b) {
+        if ((byte & reversedPixelMask[b]) != 0) {
+            result |= pixelBitMask[b];
+        }
+    }
+    return result;
+}
+
+enum class MirrorDirection { LeftToRight, RightToLeft };
+
+void mirrorRows(App& app, int16_t firstRow, int16_t endRow, MirrorDirection direction) {
+    for (int y = firstRow; y < endRow; ++y) {
+        readPlaneRow(app, static_cast<int16_t>(y));
+        for (auto& row : app.display.planeRowBuf) {
+            for (int k = 0; k < kHalfRowBytes; ++k) {
+                if (direction == MirrorDirection::LeftToRight) {
+                    row[79 - k] = reverseBits(row[k]);
+                } else {
+                    row[k] = reverseBits(row[79 - k]);
+                }
+            }
+        }
+        writePlaneRow(app, static_cast<int16_t>(y));
+    }
+}
+
+void backupPicture(App& app) {
+    backupScreenRect(app, 0, 0, kLastColumn, kLastRow);
+}
+
+}  // namespace
+
+void drawRectOutline(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    const auto inner1 = static_cast<int16_t>(y1 + 1);
+    const auto inner2 = static_cast<int16_t>(y2 - 1);
+    drawHLine(app, x1, x2, y1);
+    drawVLine(app, inner1, inner2, x2);
+    drawHLine(app, x1, x2, y2);
+    drawVLine(app, inner1, inner2, x1);
+}
+
+void drawWhiteBorder(App& app) {
+    setDrawColor(app, 15);
+    drawRectOutline(app, 0, kShadowPageRow, kLastColumn, kShadowPageRow + kLastRow);
+}
+
+void copyRow(App& app, int16_t sourceRow, int16_t destinationRow) {
+    platform::Ega& ega = app.machine.ega();
+    ega.outw(platform::port::kGraphicsIndex, 0x0105);
+    const auto source = static_cast<uint16_t>(sourceRow * platform::Ega::kBytesPerRow);
+    const auto destination = static_cast<uint16_t>(destinationRow * platform::Ega::kBytesPerRow);
+    for (uint16_t i = 0; i < platform::Ega::kBytesPerRow; ++i) {
+        ega.read(static_cast<uint16_t>(source + i));
+        ega.write(static_cast<uint16_t>(destination + i), 0xFF);
+    }
+    ega.outw(platform::port::kGraphicsIndex, 0x0005);
+}
+
+void mirrorRowsLeftToRight(App& app, int16_t firstRow, int16_t endRow) {
+    mirrorRows(app, firstRow, endRow, MirrorDirection::LeftToRight);
+}
+
+void mirrorRowsRightToLeft(App& app, int16_t firstRow, int16_t endRow) {
+    mirrorRows(app, firstRow, endRow, MirrorDirection::RightToLeft);
+}
+
+void mirrorTopInBottom(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    for (int16_t i = 0; i < kHalfRows; ++i) {
+        copyRow(app, i, static_cast<int16_t>(kLastRow - i));
+    }
+    backupPicture(app);
+}
+
+void mirrorBottomInTop(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
+    for (int16_t i = 0; i < kHalfRows; ++i) {
+        copyRow(app, static_cast<int16_t>(kLastRow - i), i);
+    }
+    backupPicture(app);
+}
+
+void mirrorLeftOnRight(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, kHalfColumns, 0, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(app, 0, kLastRow + 1);
+    backupPicture(app);
+}
+
+void mirrorRightOnLeft(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, 0, kHalfColumns - 1, kLastRow);
+    mirrorRowsRightToLeft(app, 0, kLastRow + 1);
+    backupPicture(app);
+}
+
+void mirrorUpperLeftQuadrant(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, kHalfColumns, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(app, 0, kHalfRows);
+    mirrorTopInBottom(app);
+}
+
+void mirrorLowerLeftQuadrant(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app, kHalfColumns, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(app, kHalfRows, kLastRow + 1);
+    mirrorBottomInTop(app);
+}
+
+void mirrorUpperRightQuadrant(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, 0, kHalfColumns - 1, kHalfRows - 1);
+    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsRightToLeft(app, 0, kHalfRows);
+    mirrorTopInBottom(app);
+}
+
+void mirrorLowerRightQuadrant(App& app) {
+    setDrawColor(app, 15);
+    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app, 0, kHalfRows, kHalfColumns - 1, kLastRow);
+    mirrorRowsRightToLeft(app, kHalfRows, kLastRow + 1);
+    mirrorBottomInTop(app);
+}
+
+}  // namespace ixoral
