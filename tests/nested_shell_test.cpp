@@ -55,7 +55,8 @@ class NestedShell : public ::testing::Test {
 
 TEST_F(NestedShell, ShowsTheOutputInTheTextScreenAndReturnsWhenTheShellExits) {
     HeadlessMachine hm;
-    hm.type("echo hello; printf 'x\\033[1;31mRED\\033[0m\\033[7mINV\\033[0m\\n'\r").type("exit\r");
+    hm.type("echo hello; printf 'x\\033[1;31mRED\\033[0m\\033[7mINV\\033[0m\\a\\n'\r")
+        .type("exit\r");
     EXPECT_TRUE(runNestedShell(hm.machine()));
     EXPECT_TRUE(hm.scriptDone());
 
@@ -69,6 +70,7 @@ TEST_F(NestedShell, ShowsTheOutputInTheTextScreenAndReturnsWhenTheShellExits) {
     EXPECT_EQ(hm.attributeAt(colorRow, 0), 0x07);
     EXPECT_EQ(hm.attributeAt(colorRow, 1), 0x0C);  // bold red: light red on black
     EXPECT_EQ(hm.attributeAt(colorRow, 4), 0x70);  // inverse: black on light grey
+    EXPECT_EQ(hm.beeps(), 1);
     EXPECT_TRUE(hm.machine().keyboard().breakEnabled());
 }
 

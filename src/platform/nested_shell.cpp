@@ -20,6 +20,7 @@ constexpr const char* kFallbackShell = "/bin/sh";
 // What the emulator understands; programs pick their sequences by it.
 constexpr const char* kTerminalType = "xterm";
 constexpr int kPollTimeoutMs = 10;
+constexpr int kReadsPerRound = 16;
 // The shell counts as waiting for the user when it has neither written anything nor been at work
 // for this long.
 constexpr auto kQuietTime = std::chrono::milliseconds(80);
@@ -77,11 +78,12 @@ void sendInput(int fd, std::string& pending) {
     }
 }
 
-// Reads the shell's output into the view; true when any arrived.
-bool receiveOutput(int fd, TerminalView& view) {
+// Reads the shell's output into the view and shows it; true when any arrived. A flood of
+// output is taken in portions, so that keys (Ctrl-C above all) still get through between them.
+bool receiveOutput(int fd, TerminalView& view, Machine& machine) {
     bool any = false;
     char buffer[4096];
-    for (;;) {
+    for (int portion = 0; portion < kReadsPerRound; ++portion) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got > 0) {
             view.feed(std::string_view(buffer, static_cast<size_t>(got)));
@@ -91,8 +93,15 @@ bool receiveOutput(int fd, TerminalView& view) {
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        return any;  // nothing more for now, or the terminal was closed on the other side (EIO)
+        break;  // nothing more for now, or the terminal was closed on the other side (EIO)
     }
+    if (any) {
+        view.draw(machine.text());
+        for (int bells = view.takeBells(); bells > 0; --bells) {
+            machine.beep();
+        }
+    }
+    return any;
 }
 
 }  // namespace
@@ -131,14 +140,11 @@ bool runShellProgram(Machine& machine, const std::string& program) {
             poller.events |= POLLOUT;
         }
         ::poll(&poller, 1, kPollTimeoutMs);
-        if (receiveOutput(shell->masterFd(), view)) {
-            view.draw(machine.text());
+        if (receiveOutput(shell->masterFd(), view, machine)) {
             lastActivity = std::chrono::steady_clock::now();
         }
         if (shell->exited()) {
-            if (receiveOutput(shell->masterFd(), view)) {
-                view.draw(machine.text());
-            }
+            receiveOutput(shell->masterFd(), view, machine);
             return true;
         }
         if (shell->busy()) {

@@ -98,8 +98,13 @@ void appendOutput(const char* bytes, size_t length, void* user) {
 
 int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     if (prop == VTERM_PROP_CURSORVISIBLE) {
-        *static_cast<bool*>(user) = value->boolean != 0;
+        static_cast<TerminalView::ScreenState*>(user)->cursorVisible = value->boolean != 0;
     }
+    return 1;
+}
+
+int ringBell(void* user) {
+    ++static_cast<TerminalView::ScreenState*>(user)->bells;
     return 1;
 }
 
@@ -108,7 +113,7 @@ constexpr VTermScreenCallbacks kScreenCallbacks = {
     .moverect = nullptr,
     .movecursor = nullptr,
     .settermprop = setTermProp,
-    .bell = nullptr,
+    .bell = ringBell,
     .resize = nullptr,
     .sb_pushline = nullptr,
     .sb_popline = nullptr,
@@ -152,7 +157,7 @@ TerminalView::TerminalView()
       screen_(vterm_obtain_screen(vterm_)) {
     vterm_set_utf8(vterm_, 1);
     vterm_output_set_callback(vterm_, appendOutput, &input_);
-    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &cursorVisible_);
+    vterm_screen_set_callbacks(screen_, &kScreenCallbacks, &screenState_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_reset(screen_, 1);
 }
@@ -201,7 +206,7 @@ void TerminalView::draw(TextScreen& text) const {
     }
     VTermPos cursor{};
     vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &cursor);
-    text.cursorRow = cursorVisible_ ? cursor.row : TextScreen::kRows;
+    text.cursorRow = screenState_.cursorVisible ? cursor.row : TextScreen::kRows;
     text.cursorColumn = cursor.col;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/text_screen.h"
 
@@ -31,12 +32,20 @@ class TerminalView {
 
     // Every cell and the cursor (moved off the screen while the program hides it).
     void draw(TextScreen& text) const;
+    // The bells the program rang since the last call.
+    int takeBells() { return std::exchange(screenState_.bells, 0); }
+
+    // What the emulator reports about the screen besides its cells.
+    struct ScreenState {
+        bool cursorVisible = true;
+        int bells = 0;
+    };
 
   private:
     VTerm* vterm_;
     VTermScreen* screen_;
     std::string input_;
-    bool cursorVisible_ = true;
+    ScreenState screenState_;
 };
 
 }  // namespace ixoral::platform
