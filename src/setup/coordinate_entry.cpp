@@ -1,0 +1,163 @@
+#include "setup/coordinate_entry.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "render/ega_screen.h"
+#include "shell/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr std::string_view kInputErrorText = "Input error - press Enter to continue...";
+// Blanks after the echo, so a longer typed line is wiped out as well.
+constexpr std::string_view kEchoTail = "          ";
+
+// One prompted value: the label (its trailing blanks wipe out earlier input on the row) and
+// the column where typing and the echo start.
+struct Field {
+    int16_t row;
+    int16_t labelColumn;
+    std::string_view label;
+    int16_t inputColumn;
+    double FractalState::*value;
+};
+
+constexpr std::array<Field, 3> kRegionFields = {{
+    {12, 25, "Enter starting REAL value:                        ", 52, &FractalState::realStart},
+    {14, 20, "Enter starting IMAGINARY value:                        ", 52,
+     &FractalState::imagStart},
+    {16, 20, "Enter length of IMAGINARY side:                        ", 52,
+     &FractalState::imagSide},
+}};
+
+constexpr std::array<Field, 2> kParameterFields = {{
+    {12, 25, "Enter REAL value:                           ", 43, &FractalState::paramReal},
+    {14, 20, "Enter IMAGINARY value:                          ", 43, &FractalState::paramImag},
+}};
+
+std::span<const Field> fieldsOf(int16_t fractalType) {
+    if (fractalType == kind::kJulia || fractalType == kind::kDragon) {
+        return kParameterFields;
+    }
+    return kRegionFields;
+}
+
+// What "%lf" reads from a line that passed the character test: an optional sign, then digits
+// with at most one point, at least one digit; the rest of the line is ignored. An empty line
+// reads as nothing at all and leaves 0.0. Lines are at most 55 characters, so the value never
+// leaves the range of a double.
+std::optional<double> scanNumber(std::string_view line) {
+    if (line.empty()) {
+        return 0.0;
+    }
+    if (line.front() == '+') {
+        line.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
+    if (error != std::errc{}) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The echo "%+17.10lf" and its trailing blanks, or nothing when it would not fit in inputLine.
+std::optional<std::string> formatEcho(double value) {
+    std::array<char, 400> text{};  // the widest double in this format needs 328 characters
+    const int length = std::snprintf(text.data(), text.size(), "%+17.10lf", value);
+    if (length < 0 || static_cast<size_t>(length) + kEchoTail.size() > kInputLineChars) {
+        return std::nullopt;
+    }
+    std::string echo(text.data(), static_cast<size_t>(length));
+    echo += kEchoTail;
+    return echo;
+}
+
+// Asks one field until a value is accepted, stores it and echoes it over the typed text.
+void enterField(App& app, const Field& field) {
+    for (;;) {
+        writeTextAt(app, field.row, field.labelColumn, field.label);
+        placeCursor(app, field.row, field.inputColumn);
+        app.inputLine = app.machine.keyboard().readLine(kInputLineChars);
+        if (hasNonNumericChar(app) == 1) {
+            showInputError(app);
+            continue;
+        }
+        const std::optional<double> value = scanNumber(app.inputLine);
+        if (!value) {
+            showInputError(app);
+            continue;
+        }
+        std::optional<std::string> echo = formatEcho(*value);
+        if (!echo) {
+            showInputError(app);
+            continue;
+        }
+        app.state.*field.value = *value;
+        app.inputLine = std::move(*echo);
+        writeTextAt(app, field.row, field.inputColumn, app.inputLine);
+        return;
+    }
+}
+
+}  // namespace
+
+int16_t hasNonNumericChar(const App& app) {
+    const std::string& line = app.inputLine;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        const bool digit = c >= '0' && c <= '9';
+        const bool sign = i == 0 && (c == '+' || c == '-');
+        if (!digit && c != '.' && !sign) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void showInputError(App& app) {
+    beep(app);
+    waitForEnter(app, kInputErrorText);
+    clearHelpRow(app);
+}
+
+int16_t confirmValues(App& app) {
+    writeTextAt(app, 19, 20, "Do you want to use these values?");
+    writeTextAt(app, 20, 20, "Press \"y\" or \"n\": ");
+    for (;;) {
+        switch (readKey(app)) {
+            case 'y':
+            case 'Y':
+                return 0;
+            case 'n':
+            case 'N':
+                return 1;
+            default:
+                break;
+        }
+    }
+}
+
+int16_t enterCoordinates(App& app) {
+    enterTextMode(app);
+    clearTextScreen(app);
+    drawTextFrame(app);
+    app.menu.menuTitle = "INPUT COORDINATES";
+    do {
+        clearMenuArea(app);
+        clearHelpRow(app);
+        showMenuTitle(app);
+        for (const Field& field : fieldsOf(app.state.fractalType)) {
+            enterField(app, field);
+        }
+    } while (confirmValues(app) == 1);
+    return 0;
+}
+
+}  // namespace ixoral

@@ -1,0 +1,29 @@
+// The INPUT COORDINATES dialog: the region of a parameter plane or the parameter of a dynamic
+// plane, typed as numbers, echoed in a fixed format and confirmed with y/n. Also the character
+// test and the input-error reaction shared by every dialog that reads a number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/app.h"
+
+namespace ixoral {
+
+// Characters that inputLine holds at most.
+inline constexpr size_t kInputLineChars = 55;
+
+// Asks the fields of the current fractalType (the region for kinds 1 and 3, the parameter for
+// kinds 2 and 4) until the user accepts them; returns 0.
+int16_t enterCoordinates(App& app);
+
+// 1 when inputLine holds anything but digits, points and a sign as its very first character.
+int16_t hasNonNumericChar(const App& app);
+
+// The y/n question under the fields: 1 for n or N (ask again), 0 for y or Y.
+int16_t confirmValues(App& app);
+
+// Beep, the input-error message on the help row, wait for Enter, clear the help row.
+void showInputError(App& app);
+
+}  // namespace ixoral

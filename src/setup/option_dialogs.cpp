@@ -1,0 +1,167 @@
+#include "setup/option_dialogs.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "setup/boundary_editor.h"
+#include "setup/coordinate_entry.h"
+#include "shell/menu_driver.h"
+#include "shell/program.h"
+#include "shell/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+// What a sub-menu answered besides one of its own items.
+constexpr int16_t kMainMenuChosen = -1;
+constexpr int16_t kShellDone = -2;
+
+// Fills the MenuPage with the items and the three tail items, runs it and acts on the tail:
+// returns the index of an own item, kMainMenuChosen, or kShellDone once the nested shell has
+// ended (the caller shows the menu again). The exit item does not return.
+int16_t runSubMenu(App& app, std::string_view title, int16_t column,
+                   std::initializer_list<std::string_view> items) {
+    std::vector<std::string_view> all(items);
+    all.insert(all.end(), {mainMenuItem, shellItem, exitItem});
+    fillMenuPage(app, title, all, column);
+    const auto own = static_cast<int16_t>(items.size());
+
+    const int16_t choice = runMenu(app);
+    if (choice < own) {
+        return choice;
+    }
+    if (choice == own) {
+        return kMainMenuChosen;
+    }
+    if (choice == own + 1) {
+        shellToDos(app);
+        return kShellDone;
+    }
+    quitProgram(app);
+}
+
+constexpr int32_t kLargestIterations = std::numeric_limits<int16_t>::max();
+
+// The decimal integer at the start of the line: blanks and tabs skipped, one sign, the digits
+// up to the first non-digit; 0 without leading digits. Saturates beyond the 16-bit range, so
+// any number of digits is safe.
+int32_t scanInteger(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) {
+        negative = line[i] == '-';
+        ++i;
+    }
+    int32_t value = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+        value = value * 10 + (line[i] - '0');
+        if (value > kLargestIterations) {
+            value = kLargestIterations + 1;
+        }
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+int16_t chooseNumericType(App& app) {
+    for (;;) {
+        switch (runSubMenu(app, "SELECT TYPE OF NUMERIC COMPUTATIONS", 22,
+                           {" Integer ", " Floating point "})) {
+            case 0:
+                app.settings.useFloat = 0;
+                return 0;
+            case 1:
+                app.settings.useFloat = 1;
+                return 0;
+            case kMainMenuChosen:
+                return 1;
+            default:
+                break;
+        }
+    }
+}
+
+int16_t chooseJuliaColoring(App& app) {
+    RunSettings& settings = app.settings;
+    for (;;) {
+        app.state.fractalType = kind::kJulia;
+        switch (runSubMenu(app, "SELECT COLORING METHOD FOR JULIA SET", 21,
+                           {" Normal ", " Binary Decomposition "})) {
+            case 0:
+                settings.binaryDecomposition = 0;
+                app.state.colorMethod = 3;
+                settings.colorFn =
+                    settings.useFloat == 1 ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
+                return 0;
+            case 1:
+                settings.binaryDecomposition = 1;
+                app.state.colorMethod = 4;
+                settings.colorFn =
+                    settings.useFloat == 1 ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
+                return 0;
+            case kMainMenuChosen:
+                return 1;
+            default:
+                break;
+        }
+    }
+}
+
+int16_t chooseColorMethod(App& app) {
+    for (;;) {
+        switch (runSubMenu(app, "SELECT TYPE OF COLORING METHOD", 7,
+                           {" Method 1: Colors 1 - 14 repeat, changing at each iteration count ",
+                            " Method 2: Set boundaries for all 14 colors ",
+                            " Method 3: Colors 1 - 3 repeat, set boundaries for colors 4 - 14 "})) {
+            case 0:
+                app.settings.colorFn = ColorFn::Method1;
+                app.state.colorMethod = 1;
+                return 0;
+            case 1:
+                // The editor tells method 2 from method 3 by colorFn.
+                app.settings.colorFn = ColorFn::Method2;
+                app.state.colorMethod = 2;
+                editColorBounds(app);
+                return 0;
+            case 2:
+                app.settings.colorFn = ColorFn::Method3;
+                app.state.colorMethod = 5;
+                editColorBounds(app);
+                return 0;
+            case kMainMenuChosen:
+                return 1;
+            default:
+                break;
+        }
+    }
+}
+
+void askMaxIterations(App& app) {
+    clearMenuArea(app);
+    clearHelpRow(app);
+    app.state.maxIterations = 0;
+    for (;;) {
+        writeTextAt(app, 15, 20, "Enter maximum number of iterations:                   ");
+        placeCursor(app, 15, 56);
+        app.inputLine = app.machine.keyboard().readLine(kInputLineChars);
+        if (app.inputLine.empty()) {
+            continue;
+        }
+        const int32_t value = scanInteger(app.inputLine);
+        if (value >= 1 && value <= kLargestIterations) {
+            app.state.maxIterations = static_cast<int16_t>(value);
+            return;
+        }
+        showInputError(app);
+    }
+}
+
+}  // namespace ixoral
