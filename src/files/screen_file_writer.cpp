@@ -1,0 +1,173 @@
+// saveScreenFile: the header from FractalState, then the shadow page run-length coded.
+//
+// The file is written under a temporary name in the same folder and renamed over the name only
+// once it is complete and on the disk, so a failed save never destroys an existing picture or
+// leaves a broken file under the user's name.
+#include <memory>
+#include <string>
+
+#include "files/drawing_state_guard.h"
+#include "files/routine_selection.h"
+#include "files/screen_file.h"
+#include "files/screen_file_header.h"
+#include "platform/events.h"
+#include "render/ega_screen.h"
+
+namespace ixoral {
+
+namespace {
+
+using platform::File;
+using platform::FileSystem;
+using namespace screen_file;
+
+// The temporary file of one save. It is removed unless it has become the saved file, also when
+// a device error unwinds the save.
+class TemporaryFile {
+  public:
+    TemporaryFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!path_.empty()) {
+            try {
+                files_.remove(path_);
+            } catch (const platform::DeviceErrorEvent&) {
+                // Already on the way to the recovery point; the first error is the one reported.
+            }
+        }
+    }
+
+    const std::string& path() const { return path_; }
+    // Removes the file now (a device error here goes to the recovery point as usual).
+    void discard() {
+        const std::string path = std::move(path_);
+        path_.clear();
+        files_.remove(path);
+    }
+    // The file has been renamed: nothing is left to remove.
+    void release() { path_.clear(); }
+
+  private:
+    FileSystem& files_;
+    std::string path_;
+};
+
+// A name in the folder of `path` that no file has yet.
+std::string temporaryNameFor(FileSystem& files, const std::string& path) {
+    std::string name = path + ".saving";
+    for (int n = 1; files.exists(name); ++n) {
+        name = path + ".saving" + std::to_string(n);
+    }
+    return name;
+}
+
+// A name that can only denote a folder or nothing cannot be created as a file.
+bool namesAFile(const std::string& path) {
+    return !path.empty() && path.back() != '/';
+}
+
+bool writeHeader(const FractalState& state, File& file) {
+    Header header;
+    header.signature = kSignature;
+    if (file.write(header.signature.data(), header.signature.size()) != header.signature.size()) {
+        return false;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
+    for (const HeaderField& field : headerFields) {
+        field.store(state, header);
+        if (file.write(bytes + field.offset, field.size) != field.size) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One run as the file stores it: a lone byte below C0h stands for itself, anything else gets a
+// count byte.
+bool emitRun(File& file, uint8_t count, uint8_t value) {
+    if (count > 1 || (value & kRunMark) == kRunMark) {
+        if (!file.putByte(static_cast<uint8_t>(kRunMark | count))) {
+            return false;
+        }
+    }
+    return file.putByte(value);
+}
+
+// Codes the shadow page row by row, reading each plane through Read Map Select. Runs are greedy,
+// at most 63 long, carry on from one plane into the next, and end with the row.
+bool writePicture(platform::Ega& ega, File& file) {
+    ega.outb(platform::port::kGraphicsIndex, platform::gc::kReadMapSelect);
+    for (int row = kShadowPageRow; row < kShadowPageRow + kRows; ++row) {
+        const int rowStart = row * kPlaneRowBytes;
+        ega.outb(platform::port::kGraphicsData, 0);
+        uint8_t cur = ega.read(static_cast<uint16_t>(rowStart));
+        uint8_t count = 1;
+        for (int k = 1; k < kRowBytes; ++k) {
+            const int column = k % kPlaneRowBytes;
+            if (column == 0) {
+                ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(k / kPlaneRowBytes));
+            }
+            const uint8_t next = ega.read(static_cast<uint16_t>(rowStart + column));
+            if (next == cur && count < kMaxRun) {
+                ++count;
+                continue;
+            }
+            if (!emitRun(file, count, cur)) {
+                return false;
+            }
+            cur = next;
+            count = 1;
+        }
+        if (!emitRun(file, count, cur)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int16_t saveScreenFile(App& app, const std::string& path) {
+    platform::Ega& ega = app.machine.ega();
+    FileSystem& files = app.machine.files();
+    DrawingStateGuard drawingState(ega);
+    ega.outw(platform::port::kGraphicsIndex, 0xFF08);  // Bit Mask FFh
+    ega.outw(platform::port::kGraphicsIndex, 0x0003);  // function replace, no rotation
+    ega.outw(platform::port::kGraphicsIndex, 0x0001);  // Enable Set/Reset off
+
+    if (app.settings.checkExisting && files.exists(path)) {
+        return 4;
+    }
+    // A file the user may not replace stays as it is, as if it could not be opened for writing.
+    if (!namesAFile(path) || (files.exists(path) && !files.writable(path))) {
+        return 1;
+    }
+
+    TemporaryFile temporary(files, temporaryNameFor(files, path));
+    std::unique_ptr<File> file = files.open(temporary.path(), platform::FileMode::Write);
+    if (!file) {
+        temporary.release();  // nothing was created
+        return 1;
+    }
+    app.state.colorMethod = colorMethodCode(app.settings.colorFn);
+
+    if (!writeHeader(app.state, *file) || !writePicture(ega, *file)) {
+        file->clearError();
+        file->close();
+        temporary.discard();
+        return 2;
+    }
+    drawingState.restoreAfterSave();
+
+    const bool synced = file->sync();
+    const bool closed = file->close();
+    if (!synced || !closed || !files.rename(temporary.path(), path)) {
+        temporary.discard();
+        return 3;
+    }
+    temporary.release();
+    return 0;
+}
+
+}  // namespace ixoral
