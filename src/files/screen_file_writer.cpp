@@ -53,11 +53,13 @@ class TemporaryFile {
     std::string path_;
 };
 
-// A name in the folder of `path` that no file has yet.
+// A name in the folder of `path` that no file has yet. It is short, so that it fits wherever the
+// name itself fits.
 std::string temporaryNameFor(FileSystem& files, const std::string& path) {
-    std::string name = path + ".saving";
+    const std::string folder = path.substr(0, path.rfind('/') + 1);
+    std::string name = folder + "ixoral.saving";
     for (int n = 1; files.exists(name); ++n) {
-        name = path + ".saving" + std::to_string(n);
+        name = folder + "ixoral" + std::to_string(n) + ".saving";
     }
     return name;
 }
