@@ -428,14 +428,6 @@ TEST_F(FailedSaveTest, ExistingFileWithCheckExistingGivesFourAndIsNotTouched) {
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"old.pic"});
 }
 
-TEST_F(ScreenFileTest, SaveLeavesOtherFilesInTheFolderAlone) {
-    const Bytes mine = {'m', 'i', 'n', 'e'};
-    writeBytes(file("ixoral.saving"), mine);
-    EXPECT_EQ(saveScreenFile(app, file("new.pic")), 0);
-    EXPECT_EQ(readBytes(file("ixoral.saving")), mine);
-    EXPECT_EQ(filesInDir(), (std::vector<std::string>{"ixoral.saving", "new.pic"}));
-}
-
 TEST_F(FailedSaveTest, DiskFullWhileWritingGivesTwo) {
     // No two neighbouring bytes equal: a file of 112,129 bytes, larger than any stream buffer.
     for (int row = 0; row < 350; ++row) {

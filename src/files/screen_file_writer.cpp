@@ -53,17 +53,6 @@ class TemporaryFile {
     std::string path_;
 };
 
-// A name in the folder of `path` that no file has yet. It is short, so that it fits wherever the
-// name itself fits.
-std::string temporaryNameFor(FileSystem& files, const std::string& path) {
-    const std::string folder = path.substr(0, path.rfind('/') + 1);
-    std::string name = folder + "ixoral.saving";
-    for (int n = 1; files.exists(name); ++n) {
-        name = folder + "ixoral" + std::to_string(n) + ".saving";
-    }
-    return name;
-}
-
 // A name that can only denote a folder or nothing cannot be created as a file.
 bool namesAFile(const std::string& path) {
     return !path.empty() && path.back() != '/';
@@ -146,7 +135,7 @@ int16_t saveScreenFile(App& app, const std::string& path) {
         return 1;
     }
 
-    TemporaryFile temporary(files, temporaryNameFor(files, path));
+    TemporaryFile temporary(files, files.temporaryPathFor(path));
     std::unique_ptr<File> file = files.open(temporary.path(), platform::FileMode::Write);
     if (!file) {
         temporary.release();  // nothing was created
