@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include "files/routine_selection.h"
 #include "files/screen_file.h"
 #include "frontend/headless/headless_machine.h"
 #include "platform/events.h"

@@ -7,6 +7,7 @@
 #include "files/screen_file.h"
 #include "files/screen_file_header.h"
 #include "render/ega_screen.h"
+#include "render/routine_selection.h"
 
 namespace ixoral {
 
@@ -67,6 +68,14 @@ void readPicture(platform::Ega& ega, File& file) {
 }
 
 }  // namespace
+
+void selectRoutines(App& app) {
+    const auto choice = routinesForReader(app.state.fractalType, app.state.colorMethod,
+                                          app.settings.useFloat, app.settings.cpuIs386);
+    if (choice) {
+        applyRoutines(app.settings, app.state.fractalType, *choice);
+    }
+}
 
 int16_t loadScreenFile(App& app, const std::string& path) {
     std::unique_ptr<File> file = app.machine.files().open(path, platform::FileMode::Read);

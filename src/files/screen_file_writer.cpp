@@ -7,10 +7,10 @@
 #include <string>
 
 #include "files/drawing_state_guard.h"
-#include "files/routine_selection.h"
 #include "files/screen_file.h"
 #include "files/screen_file_header.h"
 #include "platform/events.h"
+#include "render/coloring.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
