@@ -38,6 +38,8 @@ struct FractalState {
     std::array<int16_t, 16> palette{};
     // Entries 1..14 are the boundaries; entry 0 exists and stays 0.
     std::array<int16_t, 15> colorBounds{};
+
+    bool operator==(const FractalState&) const = default;
 };
 
 // A region of the complex plane as the record holds it: the real value of column 0, the
