@@ -58,6 +58,7 @@ void criticalErrorHandler(App& app) {
 void quitProgram(App& app) {
     enterTextMode(app);
     loadPaletteRegisters(app, defaultPalette);
+    // No error handler was taken over at start-up, so none is given back.
     restoreDosScreen(app);
     throw platform::ProgramExit{0};
 }
