@@ -1,0 +1,158 @@
+#include "render/float_renderers.h"
+
+#include <array>
+#include <span>
+
+#include "render/float_iteration.h"
+#include "render/pixel_rows.h"
+#include "render/region_steps.h"
+#include "render/render_loop.h"
+
+namespace ixoral {
+namespace {
+
+// Which values the pixel grid drives.
+enum class Grid : uint8_t {
+    Parameter,  // the Mandelbrot set and Dragonland: c or lambda is the pixel, z0 fixed
+    Start,      // the Julia set and the dragon: z0 is the pixel, the parameter fixed
+};
+
+// One render in floating point. Every row walks the same column values from realStart, and the
+// row values follow each other by one subtraction each, so both walks are laid out before the
+// first row; the workers then only iterate.
+class FloatRows {
+  public:
+    using Pixel = FloatOrbit;
+
+    // `fixedReal`, `fixedImag`: z0 for the parameter planes, the parameter for the others.
+    FloatRows(Grid grid, FloatMap map, int16_t maxIterations, double fixedReal, double fixedImag,
+              const RowRange& range, double realStart, double firstRowValue, double realStep,
+              double imagStep)
+        : grid_(grid),
+          map_(map),
+          maxIterations_(maxIterations),
+          fixedReal_(fixedReal),
+          fixedImag_(fixedImag),
+          realStart_(realStart),
+          realStep_(realStep),
+          first_(range.first) {
+        double column = realStart;
+        for (int x = 0; x < kPictureColumns; ++x) {
+            column = walkAdd(column, realStep);
+        }
+        columnAfterRow_ = column;
+        rows_[0] = firstRowValue;
+        const int32_t count = range.first < range.limit ? range.limit - range.first : 0;
+        for (int32_t i = 1; i <= count; ++i) {
+            rows_[static_cast<size_t>(i)] = walkSub(rows_[static_cast<size_t>(i - 1)], imagStep);
+        }
+    }
+
+    void compute(int16_t y, Pixel* out) const {
+        FloatRow row;
+        row.map = map_;
+        row.maxIterations = maxIterations_;
+        row.columnStep = realStep_;
+        row.sweepsParameter = grid_ == Grid::Parameter;
+        if (row.sweepsParameter) {
+            row.paramReal = realStart_;
+            row.paramImag = rowValueOf(y);
+            row.zReal = fixedReal_;
+            row.zImag = fixedImag_;
+        } else {
+            row.paramReal = fixedReal_;
+            row.paramImag = fixedImag_;
+            row.zReal = realStart_;
+            row.zImag = rowValueOf(y);
+        }
+        iterateFloatRow(row, std::span<Pixel>(out, kPictureColumns));
+    }
+
+    void commit(App& app, const Pixel& pixel) const {
+        RenderValues& v = app.render;
+        v.zReal = pixel.zReal;
+        v.zImag = pixel.zImag;
+        v.modulusSq = pixel.modulusSq;
+        v.iterCount = pixel.iterCount;
+    }
+
+    // After row y the column value has passed the last column and the row value has moved on:
+    // the swept parameter of the Mandelbrot set and Dragonland, the start coordinates of the
+    // Julia set and the dragon.
+    void finishRow(App& app, int16_t y) const {
+        const double nextRow = rowValueOf(static_cast<int16_t>(y + 1));
+        if (grid_ == Grid::Parameter) {
+            app.state.paramReal = columnAfterRow_;
+            app.state.paramImag = nextRow;
+        } else {
+            app.render.pixelReal = columnAfterRow_;
+            app.render.rowImag = nextRow;
+        }
+    }
+
+  private:
+    double rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
+
+    Grid grid_;
+    FloatMap map_;
+    int16_t maxIterations_;
+    double fixedReal_;
+    double fixedImag_;
+    double realStart_;
+    double realStep_;
+    int16_t first_;
+    double columnAfterRow_ = 0.0;
+    std::array<double, kPictureRows + 1> rows_{};
+};
+
+// The steps of the kind, the kind itself and the first row value, stored; the row value goes
+// where the kind keeps it.
+double startRegion(App& app, int16_t fractalType, const RowRange& range) {
+    FractalState& state = app.state;
+    const RegionSteps steps = computeSteps(fractalType, state.imagSide);
+    state.imagStep = steps.imagStep;
+    state.realStep = steps.realStep;
+    state.fractalType = fractalType;
+    return firstRowValue(state.imagStart, range.first, state.imagStep);
+}
+
+int16_t renderParameterPlane(App& app, int16_t fractalType, FloatMap map, double z0Real) {
+    startPicture(app);
+    FractalState& state = app.state;
+    const RowRange range = fullRows(state);
+    state.paramImag = startRegion(app, fractalType, range);
+    const FloatRows rows(Grid::Parameter, map, state.maxIterations, z0Real, 0.0, range,
+                         state.realStart, state.paramImag, state.realStep, state.imagStep);
+    return renderRows(app, rows, range);
+}
+
+int16_t renderStartPlane(App& app, int16_t fractalType, FloatMap map, const StandardView& view) {
+    startPicture(app);
+    FractalState& state = app.state;
+    const RowRange range = symmetricRows(state, view);
+    app.render.rowImag = startRegion(app, fractalType, range);
+    const FloatRows rows(Grid::Start, map, state.maxIterations, state.paramReal, state.paramImag,
+                         range, state.realStart, app.render.rowImag, state.realStep,
+                         state.imagStep);
+    return renderRows(app, rows, range);
+}
+
+}  // namespace
+
+int16_t renderMandelbrotFloat(App& app) {
+    return renderParameterPlane(app, kind::kMandelbrot, FloatMap::Quadratic, 0.0);
+}
+
+int16_t renderDragonlandFloat(App& app) {
+    return renderParameterPlane(app, kind::kDragonland, FloatMap::Dragon, 0.5);
+}
+
+int16_t renderJuliaFloat(App& app) {
+    return renderStartPlane(app, kind::kJulia, FloatMap::Quadratic, kJuliaView);
+}
+
+int16_t renderDragonFloat(App& app) {
+    return renderStartPlane(app, kind::kDragon, FloatMap::Dragon, kDragonView);
+}
+
+}  // namespace ixoral

@@ -1,0 +1,73 @@
+#include "render/render_loop.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "render/coloring.h"
+#include "render/ega_screen.h"
+
+namespace ixoral {
+
+int16_t firstRow(const FractalState& state) {
+    return std::max<int16_t>(state.resumeRow, 0);
+}
+
+RowRange fullRows(const FractalState& state) {
+    return RowRange{firstRow(state), kPictureRows, false};
+}
+
+RowRange symmetricRows(FractalState& state, const StandardView& view) {
+    if (state.customRegion != 0) {
+        return fullRows(state);
+    }
+    state.realStart = view.realStart;
+    state.imagStart = view.imagStart;
+    state.imagSide = view.imagSide;
+    return RowRange{firstRow(state), kHalfPictureRows, true};
+}
+
+void startPicture(App& app) {
+    setDrawColor(app, 15);
+    if (firstRow(app.state) == 0) {
+        fillRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    }
+}
+
+void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror) {
+    if (const auto index = colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
+                                         app.state.colorBounds)) {
+        setDrawColor(app, *index);
+    }
+    plotPixel(app, x, y);
+    if (mirror) {
+        plotPixel(app, static_cast<int16_t>(kPictureColumns - 1 - x),
+                  static_cast<int16_t>(kPictureRows - 1 - y));
+    }
+}
+
+bool escapeAfterRow(App& app, int16_t y) {
+    platform::Keyboard& keyboard = app.machine.keyboard();
+    if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
+        return false;
+    }
+    backupScreenRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    app.state.resumeRow = static_cast<int16_t>(y + 1);
+    return true;
+}
+
+int16_t finishPicture(App& app) {
+    backupScreenRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    app.state.resumeRow = 0;
+    while (app.machine.keyboard().readByte() != platform::kEscape) {
+    }
+    return 1;
+}
+
+int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range) {
+    // A few rows per thread keep every thread busy while the program's thread
+    // commits.
+    const int32_t ahead = static_cast<int32_t>(pool.threadCount()) * 4;
+    return std::clamp<int32_t>(range.limit - range.first, 1, std::max<int32_t>(ahead, 1));
+}
+
+}  // namespace ixoral

@@ -1,0 +1,184 @@
+// The integer renderers on the headless machine.
+#include "render/integer_renderers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "support/render_case.h"
+
+namespace ixoral {
+namespace {
+
+using testing::Arithmetic;
+using testing::RenderCase;
+using testing::RenderSetup;
+
+RenderCase mandelbrotMap() {
+    RenderCase c;
+    c.fractalType = kind::kMandelbrot;
+    c.realStart = -2.25;
+    c.imagStart = 1.25;
+    c.imagSide = 2.5;
+    c.maxIterations = 500;
+    c.customRegion = 1;
+    c.overviewBounds = true;
+    c.mapPalette = true;
+    return c;
+}
+
+RenderCase dragonlandMap() {
+    RenderCase c = mandelbrotMap();
+    c.fractalType = kind::kDragonland;
+    c.realStart = -2.0;
+    c.imagStart = 2.25;
+    c.imagSide = 4.5;
+    return c;
+}
+
+RenderCase julia(double cr, double ci, bool binary) {
+    RenderCase c;
+    c.fractalType = kind::kJulia;
+    c.paramReal = cr;
+    c.paramImag = ci;
+    c.maxIterations = 200;
+    c.binary = binary;
+    return c;
+}
+
+RenderCase dragon() {
+    RenderCase c;
+    c.fractalType = kind::kDragon;
+    c.paramReal = 2.9;
+    c.paramImag = 0.4;
+    c.maxIterations = 500;
+    return c;
+}
+
+RenderCase with(RenderCase c, Arithmetic a) {
+    c.arithmetic = a;
+    return c;
+}
+
+struct Reference {
+    const char* file;
+    RenderCase c;
+};
+
+// Each picture as the flow that makes it leaves the state, rendered to the end with the 32-bit
+// and the 16-bit routines, then compared with the independently computed screen file.
+TEST(IntegerRenderers, PicturesMatchTheReferenceFiles) {
+    const Arithmetic i32 = Arithmetic::Int32;
+    const Arithmetic i16 = Arithmetic::Int16;
+    const Reference references[] = {
+        {"mandel_map_int32.kxt", with(mandelbrotMap(), i32)},
+        {"mandel_map_int16.kxt", with(mandelbrotMap(), i16)},
+        {"dragland_map_int32.kxt", with(dragonlandMap(), i32)},
+        {"dragland_map_int16.kxt", with(dragonlandMap(), i16)},
+        {"julia_int32.kxt", with(julia(-0.75, 0.1, false), i32)},
+        {"julia_int16.kxt", with(julia(-0.75, 0.1, false), i16)},
+        {"rabbit_bin_int32.kxt", with(julia(-0.122, 0.745, true), i32)},
+        {"rabbit_bin_int16.kxt", with(julia(-0.122, 0.745, true), i16)},
+        {"dragon_int32.kxt", with(dragon(), i32)},
+        {"dragon_int16.kxt", with(dragon(), i16)},
+    };
+    for (const Reference& r : references) {
+        RenderSetup setup(r.c);
+        setup.hm->escape();
+        EXPECT_EQ(setup.render(), 1) << r.file;
+        testing::expectMatchesReference(setup, r.file);
+    }
+}
+
+void escapeAfterRow(RenderSetup& setup, int row) {
+    setup.hm->onKeyTest = [row](headless::HeadlessMachine& hm) {
+        if (hm.keyTests() == static_cast<uint64_t>(row) + 1) {
+            hm.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+}
+
+// The typed overview region at 300 iterations, stopped after row 99 and completed: both
+// stages match their reference files, and the completed picture is the uninterrupted one.
+TEST(IntegerRenderers, InterruptedPictureCompletesExactlyAsOneRun) {
+    RenderCase c = with(mandelbrotMap(), Arithmetic::Int32);
+    c.maxIterations = 300;
+    c.mapPalette = false;
+
+    RenderSetup stopped(c);
+    escapeAfterRow(stopped, 99);
+    ASSERT_EQ(stopped.render(), 2);
+    testing::expectMatchesReference(stopped, "mandel_stop100_int32.kxt");
+
+    stopped.hm->onKeyTest = nullptr;
+    stopped.hm->escape();
+    ASSERT_EQ(stopped.render(), 1);
+    testing::expectMatchesReference(stopped, "mandel_completed_int32.kxt");
+
+    RenderSetup whole(c);
+    whole.hm->escape();
+    ASSERT_EQ(whole.render(), 1);
+    testing::expectSameOutcome(stopped, whole);
+}
+
+// The dragon places a resumed row in floating point; in the standard view the row values are
+// positive and the continued picture is the uninterrupted one, for both routine sets.
+TEST(IntegerRenderers, DragonContinuesOnTheSameRows) {
+    for (const Arithmetic a : {Arithmetic::Int32, Arithmetic::Int16}) {
+        RenderCase c = with(dragon(), a);
+        c.maxIterations = 100;
+        RenderSetup stopped(c);
+        escapeAfterRow(stopped, 99);
+        ASSERT_EQ(stopped.render(), 2);
+        stopped.hm->onKeyTest = nullptr;
+        stopped.hm->escape();
+        ASSERT_EQ(stopped.render(), 1);
+
+        RenderSetup whole(c);
+        whole.hm->escape();
+        ASSERT_EQ(whole.render(), 1);
+        testing::expectSameOutcome(stopped, whole);
+    }
+}
+
+// The integer parameter planes keep no swept parameter in the doubles.
+TEST(IntegerRenderers, ParameterPlanesClearTheDoubleParameter) {
+    for (RenderCase c : {mandelbrotMap(), dragonlandMap()}) {
+        c.arithmetic = Arithmetic::Int16;
+        c.maxIterations = 20;
+        c.paramReal = 5.0;
+        c.paramImag = -5.0;
+        RenderSetup setup(c);
+        setup.hm->escape();
+        ASSERT_EQ(setup.render(), 1);
+        EXPECT_EQ(setup.app->state.paramReal, 0.0);
+        EXPECT_EQ(setup.app->state.paramImag, 0.0);
+        EXPECT_FALSE(std::signbit(setup.app->state.paramImag));
+    }
+}
+
+// An empty slot iterates nothing: every pixel keeps the values the last one left, so the whole
+// picture takes one colour. Without a colouring routine the drawing colour stays 15.
+TEST(IntegerRenderers, EmptySlotAndNoColouringLeaveTheValuesAndTheColour) {
+    RenderCase c = with(mandelbrotMap(), Arithmetic::Int32);
+    c.maxIterations = 10;
+    RenderSetup empty(c);
+    empty.app->settings.mandelbrotKernel = Kernel::None;
+    empty.app->settings.colorFn = ColorFn::Method1;
+    empty.app->render.iterCount = 3;
+    empty.hm->escape();
+    ASSERT_EQ(empty.render(), 1);
+    EXPECT_EQ(empty.visiblePixels(), std::vector<uint8_t>(640 * 350, 4));
+    EXPECT_EQ(empty.app->render.iterCount, 3);
+
+    RenderSetup uncoloured(c);
+    uncoloured.app->settings.colorFn = ColorFn::None;
+    uncoloured.hm->escape();
+    ASSERT_EQ(uncoloured.render(), 1);
+    EXPECT_EQ(uncoloured.visiblePixels(), std::vector<uint8_t>(640 * 350, 15));
+}
+
+}  // namespace
+}  // namespace ixoral

@@ -1,0 +1,25 @@
+// Reads the independently computed screen files under shared/reference-pictures for the picture
+// tests: the header fields and the 640 x 350 colour indices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "setup/fractal_state.h"
+
+namespace ixoral::testing {
+
+struct ReferencePicture {
+    FractalState state;
+    // Colour index of pixel (x, y) at [y * 640 + x].
+    std::vector<uint8_t> pixels;
+    int pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * 640 + x]; }
+};
+
+// The file `name` in the reference folder; nullopt when it cannot be read or is no screen file.
+std::optional<ReferencePicture> loadReferencePicture(const std::string& name);
+
+}  // namespace ixoral::testing

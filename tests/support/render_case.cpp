@@ -1,0 +1,189 @@
+#include "render_case.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "reference_picture.h"
+
+#include "render/coloring.h"
+#include "render/ega_screen.h"
+#include "render/float_renderers.h"
+#include "render/integer_renderers.h"
+#include "render/routine_selection.h"
+
+namespace ixoral::testing {
+
+void setOverviewColoring(App& app) {
+    for (size_t k = 2; k <= 12; ++k) {
+        app.state.colorBounds[k] = 12;
+    }
+    app.state.colorBounds[13] = 16;
+    app.state.colorBounds[14] = 25;
+    app.settings.colorFn = kOverviewColoring;
+}
+
+RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
+    : fractalKind(c.fractalType),
+      hm(std::make_unique<headless::HeadlessMachine>()),
+      app(std::make_unique<App>(hm->machine())) {
+    hm->machine().workers().setThreadCount(threads);
+    App& a = *app;
+    FractalState& s = a.state;
+    s.palette = defaultPalette;
+    enterGraphicsMode(a, 1);
+    s.realStart = c.realStart;
+    s.imagStart = c.imagStart;
+    s.imagSide = c.imagSide;
+    s.paramReal = c.paramReal;
+    s.paramImag = c.paramImag;
+    s.maxIterations = c.maxIterations;
+    s.customRegion = c.customRegion;
+    s.resumeRow = 0;
+    RunSettings& r = a.settings;
+    r.useFloat = c.arithmetic == Arithmetic::Float ? 1 : 0;
+    r.cpuIs386 = c.arithmetic == Arithmetic::Int32 ? 1 : 0;
+    r.binaryDecomposition = c.binary ? 1 : 0;
+    if (c.mapPalette) {
+        s.palette[1] = 8;
+        s.palette[2] = 1;
+        s.palette[3] = 9;
+        s.palette[12] = 54;
+        s.palette[13] = 36;
+        s.palette[14] = 63;
+    }
+    if (c.overviewBounds) {
+        setOverviewColoring(a);
+    } else if (c.fractalType == kind::kJulia) {
+        r.colorFn = juliaColoring(r.binaryDecomposition, r.useFloat);
+    } else {
+        r.colorFn = interiorColoring(r.useFloat);
+    }
+    if (Kernel* slot = kernelSlot(r, c.fractalType)) {
+        *slot = kernelFor(c.fractalType, r.cpuIs386, r.binaryDecomposition);
+    }
+}
+
+int16_t RenderSetup::render() {
+    App& a = *app;
+    const bool useFloat = a.settings.useFloat != 0;
+    switch (fractalKind) {
+        case kind::kMandelbrot:
+            return useFloat ? renderMandelbrotFloat(a) : renderMandelbrotInt(a);
+        case kind::kJulia:
+            return useFloat ? renderJuliaFloat(a) : renderJuliaInt(a);
+        case kind::kDragonland:
+            return useFloat ? renderDragonlandFloat(a) : renderDragonlandInt(a);
+        default:
+            return useFloat ? renderDragonFloat(a) : renderDragonInt(a);
+    }
+}
+
+std::vector<uint8_t> RenderSetup::visiblePixels() const {
+    std::vector<uint8_t> px(640 * 350);
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            px[static_cast<size_t>(y) * 640 + x] = static_cast<uint8_t>(hm->pixel(x, y));
+        }
+    }
+    return px;
+}
+
+std::vector<uint8_t> RenderSetup::shadowPixels() const {
+    std::vector<uint8_t> px(640 * 350);
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            px[static_cast<size_t>(y) * 640 + x] =
+                static_cast<uint8_t>(hm->pixel(x, y + kShadowPageRow));
+        }
+    }
+    return px;
+}
+
+namespace {
+
+uint64_t bits(double v) {
+    return std::bit_cast<uint64_t>(v);
+}
+
+// The first pixel where two pictures differ, as text for a failure message.
+std::string firstDifference(const std::vector<uint8_t>& got, const ReferencePicture& ref) {
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int g = got[static_cast<size_t>(y) * 640 + x];
+            if (g != ref.pixel(x, y)) {
+                if (count++ == 0) {
+                    first = "first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                            "): " + std::to_string(g) + " instead of " +
+                            std::to_string(ref.pixel(x, y));
+                }
+            }
+        }
+    }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, " + first;
+}
+
+}  // namespace
+
+void expectMatchesReference(const RenderSetup& setup, const std::string& referenceName) {
+    const std::optional<ReferencePicture> ref = loadReferencePicture(referenceName);
+    ASSERT_TRUE(ref.has_value()) << referenceName;
+    const FractalState& got = setup.app->state;
+    const FractalState& want = ref->state;
+    SCOPED_TRACE(referenceName);
+    EXPECT_EQ(got.fractalType, want.fractalType);
+    EXPECT_EQ(got.maxIterations, want.maxIterations);
+    EXPECT_EQ(colorMethodCode(setup.app->settings.colorFn), want.colorMethod);
+    EXPECT_EQ(bits(got.realStart), bits(want.realStart));
+    EXPECT_EQ(bits(got.imagStart), bits(want.imagStart));
+    EXPECT_EQ(bits(got.imagSide), bits(want.imagSide));
+    EXPECT_EQ(bits(got.realStep), bits(want.realStep));
+    EXPECT_EQ(bits(got.imagStep), bits(want.imagStep));
+    EXPECT_EQ(bits(got.paramReal), bits(want.paramReal));
+    EXPECT_EQ(bits(got.paramImag), bits(want.paramImag));
+    EXPECT_EQ(got.resumeRow, want.resumeRow);
+    EXPECT_EQ(got.customRegion, want.customRegion);
+    EXPECT_EQ(got.palette, want.palette);
+    EXPECT_EQ(got.colorBounds, want.colorBounds);
+    EXPECT_EQ(firstDifference(setup.visiblePixels(), *ref), "") << "visible page";
+    EXPECT_EQ(firstDifference(setup.shadowPixels(), *ref), "") << "shadow page";
+}
+
+void expectSameOutcome(const RenderSetup& a, const RenderSetup& b) {
+    const FractalState& s = a.app->state;
+    const FractalState& t = b.app->state;
+    EXPECT_EQ(s.fractalType, t.fractalType);
+    EXPECT_EQ(s.maxIterations, t.maxIterations);
+    EXPECT_EQ(s.colorMethod, t.colorMethod);
+    EXPECT_EQ(bits(s.realStart), bits(t.realStart));
+    EXPECT_EQ(bits(s.imagStart), bits(t.imagStart));
+    EXPECT_EQ(bits(s.imagSide), bits(t.imagSide));
+    EXPECT_EQ(bits(s.realStep), bits(t.realStep));
+    EXPECT_EQ(bits(s.imagStep), bits(t.imagStep));
+    EXPECT_EQ(bits(s.paramReal), bits(t.paramReal));
+    EXPECT_EQ(bits(s.paramImag), bits(t.paramImag));
+    EXPECT_EQ(s.resumeRow, t.resumeRow);
+    EXPECT_EQ(s.customRegion, t.customRegion);
+    EXPECT_EQ(s.palette, t.palette);
+    EXPECT_EQ(s.colorBounds, t.colorBounds);
+    const RenderValues& v = a.app->render;
+    const RenderValues& w = b.app->render;
+    EXPECT_EQ(v.iterCount, w.iterCount);
+    EXPECT_EQ(bits(v.zReal), bits(w.zReal));
+    EXPECT_EQ(bits(v.zImag), bits(w.zImag));
+    EXPECT_EQ(bits(v.modulusSq), bits(w.modulusSq));
+    EXPECT_EQ(bits(v.pixelReal), bits(w.pixelReal));
+    EXPECT_EQ(bits(v.rowImag), bits(w.rowImag));
+    EXPECT_EQ(v.modulusSqFixed, w.modulusSqFixed);
+    EXPECT_EQ(v.zImagFixed, w.zImagFixed);
+    EXPECT_EQ(v.paramRealFixed, w.paramRealFixed);
+    EXPECT_EQ(v.paramImagFixed, w.paramImagFixed);
+    EXPECT_EQ(v.zRealFixed, w.zRealFixed);
+    EXPECT_TRUE(a.visiblePixels() == b.visiblePixels()) << "visible page";
+    EXPECT_TRUE(a.shadowPixels() == b.shadowPixels()) << "shadow page";
+    EXPECT_EQ(a.hm->machine().ega().graphicsRegister(0), b.hm->machine().ega().graphicsRegister(0))
+        << "drawing colour";
+}
+
+}  // namespace ixoral::testing
