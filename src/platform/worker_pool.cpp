@@ -35,7 +35,6 @@ void WorkerPool::setThreadCount(unsigned count) {
 }
 
 void WorkerPool::startWorkers() {
-    // The program's thread is one of the computing threads.
     if (!workers_.empty() || threadCount_ <= 1) {
         return;
     }
@@ -43,8 +42,8 @@ void WorkerPool::startWorkers() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    workers_.reserve(threadCount_ - 1);
-    for (unsigned i = 1; i < threadCount_; ++i) {
+    workers_.reserve(threadCount_);
+    for (unsigned i = 0; i < threadCount_; ++i) {
         workers_.emplace_back([this] { workerLoop(); });
     }
 }
@@ -119,8 +118,8 @@ int32_t WorkerPool::Run::await(int32_t item) {
     const int32_t slot = slotOf(item, pool_.window_);
     std::unique_lock lock(pool_.mutex_);
     while (pool_.ready_[static_cast<size_t>(slot)] != item) {
-        if (pool_.claimable()) {
-            // Help rather than wait.
+        if (pool_.workers_.empty() && pool_.claimable()) {
+            // Without workers the program's thread computes each item when it needs it.
             pool_.computeOne(lock);
         } else {
             pool_.itemDone_.wait(lock);

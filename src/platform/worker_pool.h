@@ -24,8 +24,9 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The threads that compute, the program's own thread included (it helps while it waits).
-    // 1 computes everything on the program's thread, in order. 0 selects the machine's size.
+    // The threads that compute. With 1 the program's thread computes each item itself when it
+    // awaits it, in order, and no thread is started; with more, that many workers compute while
+    // the program's thread takes the results. 0 selects the machine's size.
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
