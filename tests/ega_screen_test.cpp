@@ -252,5 +252,20 @@ TEST_F(EgaScreen, TextModeSetsTheRegistersBackBeforeTheModeSet) {
     EXPECT_EQ(hm.machine().bios().mode(), platform::VideoMode::Text);
 }
 
+TEST_F(EgaScreen, ExtremeCoordinatesStayInsideThePlanes) {
+    // Nothing is clipped; the 16-bit offsets wrap inside the planes instead of leaving them.
+    setDrawColor(app, 4);
+    plotPixel(app, -32768, 32767);
+    fillRect(app, -32768, -5, -32000, -3);
+    fillRect(app, 32000, 32760, 32767, 32767);
+    drawHLine(app, 32700, 32767, -32768);
+    drawVLine(app, 32700, 32767, -32768);
+    backupScreenRect(app, -32768, 32000, 32767, 32767);
+    restoreScreenRect(app);
+    readPlaneRow(app, 32767);
+    writePlaneRow(app, -32768);
+    EXPECT_EQ(ega().graphicsRegister(gc::kMode), 0x00);
+}
+
 }  // namespace
 }  // namespace ixoral

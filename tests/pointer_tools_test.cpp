@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -321,6 +322,16 @@ TEST_F(PointerTools, MarksDrawnTwiceRestoreThePicture) {
     initZoomBox(app);
     drawZoomBox(app);
     expectMarks({});
+}
+
+TEST_F(PointerTools, DegenerateStepsOfALoadedPictureDoNotBreakTheBox) {
+    for (const double realStep : {0.0, std::numeric_limits<double>::quiet_NaN(), -1e300}) {
+        showOverview();
+        app.state.realStep = realStep;
+        hm.type("+-").key(scan::kRight, kLeft).key(scan::kDown).escape();
+        runZoomBox();
+        EXPECT_TRUE(hm.scriptDone());
+    }
 }
 
 }  // namespace
