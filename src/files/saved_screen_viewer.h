@@ -1,4 +1,4 @@
-// The MAIN MENU's flow that shows a previously saved screen file.
+// " Display a previously saved screen ": load a screen file, show it, go on in the DISPLAY menu.
 #pragma once
 
 #include "shell/app.h"

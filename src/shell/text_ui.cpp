@@ -151,4 +151,19 @@ void beep(App& app) {
     app.machine.beep();
 }
 
+bool readYesNo(App& app) {
+    for (;;) {
+        switch (app.machine.keyboard().readByte()) {
+            case 'y':
+            case 'Y':
+                return true;
+            case 'n':
+            case 'N':
+                return false;
+            default:
+                break;
+        }
+    }
+}
+
 }  // namespace ixoral

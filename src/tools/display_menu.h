@@ -1,11 +1,12 @@
-// The DISPLAY menu that follows every picture: the hub of the graphics screen tools.
+// The DISPLAY menu: the hub for the picture on the graphics screen.
 #pragma once
 
 #include "shell/app.h"
 
 namespace ixoral {
 
-// Returns when the user picks " Main Menu ".
+// Precondition: graphics mode is on and the visible page shows the picture. Returns when the
+// user chooses " Main Menu " here or in a dialog of a new or resumed computation.
 void displayMenu(App& app);
 
 }  // namespace ixoral

@@ -1,0 +1,69 @@
+#include "files/saved_screen_viewer.h"
+
+#include <string>
+
+#include "files/screen_file.h"
+#include "render/ega_screen.h"
+#include "shell/menu_driver.h"
+#include "shell/message_text.h"
+#include "shell/program.h"
+#include "shell/text_ui.h"
+#include "tools/display_menu.h"
+
+namespace ixoral {
+
+namespace {
+
+// The name line holds 79 characters.
+constexpr size_t kNameLength = 79;
+
+void showLoadError(App& app, int16_t result, const std::string& name) {
+    enterTextMode(app);
+    drawTextFrame(app);
+    beep(app);
+    if (result == 1) {
+        const std::string message = quotedMessage("The file \"", name, "\" was not found or could not be opened.");
+        writeTextAt(app, 12, centredColumn(message), message);
+    } else {
+        const std::string first = quotedMessage("Error in reading file header - \"", name, "\" may");
+        const int16_t column = centredColumn(first);
+        writeTextAt(app, 12, column, first);
+        writeTextAt(app, 13, column, "be other than an Ixoral screen.");
+    }
+    waitForEnter(app, pressEnterPrompt);
+}
+
+}  // namespace
+
+void displaySavedScreen(App& app) {
+    for (;;) {
+        fillMenuPage(app, "DISPLAY A PREVIUOSLY SAVED SCREEN",
+                     {" Load the file and display it ", mainMenuItem, shellItem, exitItem}, 22);
+        switch (runMenu(app)) {
+            case 0: {
+                writeTextAt(app, 10, 5, "Enter name of file to display: ");
+                const std::string name = app.machine.keyboard().readLine(kNameLength);
+                enterGraphicsMode(app, 0);
+                const int16_t result = loadScreenFile(app, name);
+                backupScreenRect(app, 0, 0, 639, 349);
+                if (result == 1 || result == 2) {
+                    showLoadError(app, result, name);
+                    continue;
+                }
+                while (app.machine.keyboard().readByte() != platform::kEscape) {
+                }
+                displayMenu(app);
+                return;
+            }
+            case 1:
+                return;
+            case 2:
+                shellToDos(app);
+                break;
+            default:
+                quitProgram(app);
+        }
+    }
+}
+
+}  // namespace ixoral

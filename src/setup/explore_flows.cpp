@@ -1,0 +1,130 @@
+// The four flows share one road: a menu, the region or parameter from a map or typed in, the
+// numeric type, the limit, the colouring, the picture, the DISPLAY menu.
+#include "setup/explore_flows.h"
+
+#include <string_view>
+
+#include "render/ega_screen.h"
+#include "render/render_picture.h"
+#include "render/routine_selection.h"
+#include "setup/coordinate_entry.h"
+#include "setup/option_dialogs.h"
+#include "setup/overview_map.h"
+#include "shell/menu_driver.h"
+#include "shell/program.h"
+#include "shell/text_ui.h"
+#include "tools/cross_hair.h"
+#include "tools/display_menu.h"
+#include "tools/zoom_box.h"
+
+namespace ixoral {
+
+namespace {
+
+enum class Pointer : uint8_t { ZoomBox, CrossHair };
+enum class Coloring : uint8_t { Method, Julia, Interior };
+
+struct Flow {
+    int16_t kind;
+    std::string_view title;
+    std::string_view mapItem;
+    const char* mapFile;
+    MapKind mapKind;
+    Pointer pointer;
+    Coloring coloring;
+    int16_t customRegion;
+};
+
+constexpr std::string_view kMandelbrotMapItem = " Select coordinates using map of the Mandelbrot set ";
+constexpr std::string_view kDragonlandMapItem = " Select coordinates using map of Dragonland ";
+
+constexpr Flow kExploreMandelbrot = {kind::kMandelbrot, "EXPLORE THE MANDELBROT SET", kMandelbrotMapItem,
+                                     kMandelbrotMapFile, MapKind::Mandelbrot, Pointer::ZoomBox,
+                                     Coloring::Method, 1};
+constexpr Flow kPlotJulia = {kind::kJulia, "PLOT A JULIA SET", kMandelbrotMapItem, kMandelbrotMapFile,
+                             MapKind::Mandelbrot, Pointer::CrossHair, Coloring::Julia, 0};
+constexpr Flow kExploreDragonland = {kind::kDragonland, "EXPLORE DRAGONLAND", kDragonlandMapItem,
+                                     kDragonlandMapFile, MapKind::Dragonland, Pointer::ZoomBox,
+                                     Coloring::Method, 1};
+constexpr Flow kPlotDragon = {kind::kDragon, "PLOT A SELF-SQUARED DRAGON", kDragonlandMapItem,
+                              kDragonlandMapFile, MapKind::Dragonland, Pointer::CrossHair,
+                              Coloring::Interior, 0};
+
+// The flow's menu until the region or parameter is fixed; false when the user goes back to the
+// MAIN MENU (or no map could be shown).
+bool chooseRegionOrParameter(App& app, const Flow& flow) {
+    for (;;) {
+        app.state.fractalType = flow.kind;
+        fillMenuPage(app, flow.title, {flow.mapItem, " Type in coordinates ", mainMenuItem, shellItem, exitItem},
+                     18);
+        switch (runMenu(app)) {
+            case 0:
+                if (openOverviewMap(app, flow.mapFile, flow.mapKind) != 0) {
+                    return false;
+                }
+                if (flow.pointer == Pointer::ZoomBox) {
+                    initZoomBox(app);
+                    zoomBox(app);
+                } else {
+                    initCrossHair(app);
+                    crossHair(app);
+                }
+                return true;
+            case 1:
+                enterCoordinates(app);
+                return true;
+            case 2:
+                return false;
+            case 3:
+                shellToDos(app);
+                break;
+            default:
+                quitProgram(app);
+        }
+    }
+}
+
+void runFlow(App& app, const Flow& flow) {
+    if (!chooseRegionOrParameter(app, flow)) {
+        return;
+    }
+    if (chooseNumericType(app) != 0) {
+        return;
+    }
+    askMaxIterations(app);
+    if (flow.coloring == Coloring::Method && chooseColorMethod(app) != 0) {
+        return;
+    }
+    if (flow.coloring == Coloring::Julia && chooseJuliaColoring(app) != 0) {
+        return;
+    }
+    enterGraphicsMode(app, 1);
+    app.state.resumeRow = 0;
+    app.state.customRegion = flow.customRegion;
+    if (flow.coloring == Coloring::Interior) {
+        app.settings.colorFn = interiorColoring(app.settings.useFloat);
+    }
+    fillKernelSlot(app, flow.kind);
+    renderPicture(app, flow.kind);
+    displayMenu(app);
+}
+
+}  // namespace
+
+void exploreMandelbrot(App& app) {
+    runFlow(app, kExploreMandelbrot);
+}
+
+void plotJulia(App& app) {
+    runFlow(app, kPlotJulia);
+}
+
+void exploreDragonland(App& app) {
+    runFlow(app, kExploreDragonland);
+}
+
+void plotDragon(App& app) {
+    runFlow(app, kPlotDragon);
+}
+
+}  // namespace ixoral

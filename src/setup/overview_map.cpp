@@ -1,0 +1,100 @@
+#include "setup/overview_map.h"
+
+#include <array>
+#include <utility>
+
+#include "files/screen_file.h"
+#include "render/ega_screen.h"
+#include "render/render_picture.h"
+#include "render/routine_selection.h"
+#include "setup/option_dialogs.h"
+#include "shell/file_error_screens.h"
+#include "shell/message_text.h"
+#include "shell/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+void showFrame(App& app) {
+    enterTextMode(app);
+    clearTextScreen(app);
+    drawTextFrame(app);
+}
+
+// The map palette: the defaults with blues for the fast escapes and yellow, red and white for
+// the slow ones.
+void loadMapPalette(App& app) {
+    constexpr std::array<std::pair<int16_t, int16_t>, 6> kChanges = {
+        {{1, 8}, {2, 1}, {3, 9}, {12, 54}, {13, 36}, {14, 63}}};
+    for (const auto& [index, value] : kChanges) {
+        setPaletteRegister(app, index, value);
+        app.state.palette[index] = value;
+    }
+}
+
+}  // namespace
+
+int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
+    enterGraphicsMode(app, 0);
+    const int16_t result = loadScreenFile(app, file);
+    if (result == 0) {
+        return 0;
+    }
+    showFrame(app);
+    beep(app);
+    if (result == 1) {
+        writeTextAt(app, 12, 15, quotedMessage("Could not find the file \"", file, "\" - create it?"));
+        writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
+        if (readYesNo(app) && createOverviewMap(app, mapKind) != 0) {
+            writeErrorAction(app, file);
+        }
+    } else if (result == 2) {
+        readErrorAction(app, file);
+    }
+    return 1;
+}
+
+int16_t createOverviewMap(App& app, MapKind mapKind) {
+    const std::string file = mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    if (chooseNumericType(app) != 0) {
+        showFrame(app);
+        return 0;
+    }
+    FractalState& state = app.state;
+    state.resumeRow = 0;
+    enterGraphicsMode(app, 1);
+    loadMapPalette(app);
+    for (int k = 2; k <= 12; ++k) {
+        state.colorBounds[k] = 12;
+    }
+    state.colorBounds[13] = 16;
+    state.colorBounds[14] = 25;
+    app.settings.colorFn = kOverviewColoring;
+    state.maxIterations = 500;
+    state.resumeRow = 0;
+    state.customRegion = 1;
+    if (mapKind == MapKind::Mandelbrot) {
+        state.realStart = -2.25;
+        state.imagStart = 1.25;
+        state.imagSide = 2.5;
+    } else {
+        state.realStart = -2.0;
+        state.imagStart = 2.25;
+        state.imagSide = 4.5;
+    }
+    const int16_t kind = mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+    fillKernelSlot(app, kind);
+    renderPicture(app, kind);
+
+    const int16_t written = saveScreenFile(app, file);
+    if (written != 0) {
+        return written;
+    }
+    showFrame(app);
+    writeTextAt(app, 14, 20, quotedMessage("File \"", file, "\" successfully written."));
+    waitForEnter(app, pressEnterPrompt);
+    return 0;
+}
+
+}  // namespace ixoral
