@@ -1,0 +1,286 @@
+// The DISPLAY menu and the saved-screen viewer, driven from the MAIN MENU.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "program_session.h"
+
+namespace ixoral {
+namespace {
+
+using testing::ProgramSession;
+using testing::referencePicture;
+
+constexpr int kMandelbrotItem = 1;
+constexpr int kJuliaItem = 2;
+
+class DisplayMenu : public ProgramSession {
+  protected:
+    // A cheap Mandelbrot picture of the overview region, typed in, coloured by method 1.
+    void mandelbrotPicture(int numericItem = 0) {
+        choose(kMandelbrotItem).choose(1);
+        line("-2.25").line("1.25").line("2.5");
+        hm.type("y");
+        choose(numericItem);
+        line("12");
+        choose(0);
+    }
+    void juliaPicture() {
+        choose(kJuliaItem).choose(1);
+        line("-0.75").line("0.1");
+        hm.type("y");
+        choose(1);
+        line("12");
+        choose(0);
+    }
+    std::string item(int index) const { return hm.textAt(9 + index, 22, 45); }
+    static std::string padded(std::string_view text) {
+        std::string s(text);
+        s.resize(45, ' ');
+        return s;
+    }
+    std::vector<int> pixels() const {
+        std::vector<int> all;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                all.push_back(hm.pixel(x, y));
+            }
+        }
+        return all;
+    }
+};
+
+TEST_F(DisplayMenu, MandelbrotPictureHasTwelveItemsWithTheCursorItemAt8) {
+    mandelbrotPicture();
+    hm.escape();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(item(7), padded(" Zoom in with box "));
+    EXPECT_EQ(item(8), padded(" Get Julia set coordinates with cursor "));
+    EXPECT_EQ(item(9), padded(" Main Menu "));
+    EXPECT_EQ(item(11), padded(" Exit Ixoral program "));
+    EXPECT_EQ(item(12), std::string(45, ' '));
+}
+
+TEST_F(DisplayMenu, JuliaPictureHasElevenItemsWithMainMenuAt8) {
+    juliaPicture();
+    hm.escape();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(item(7), padded(" Zoom in with box "));
+    EXPECT_EQ(item(8), padded(" Main Menu "));
+    EXPECT_EQ(item(10), padded(" Exit Ixoral program "));
+    EXPECT_EQ(item(11), std::string(45, ' '));
+}
+
+TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
+    mandelbrotPicture();
+    hm.escape();
+    ASSERT_TRUE(run());
+    // The picture as computed (the shadow page holds it while the menu shows).
+    std::vector<int> before(640 * 350);
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            before[y * 640 + x] = hm.pixel(x, 460 + y);
+        }
+    }
+    choose(4).choose(2);  // " Create mirror images ", " Mirror left on right "
+    hm.escape();
+    ASSERT_TRUE(run());
+    for (int y = 0; y < 350; y += 3) {
+        for (int x = 0; x < 640; x += 3) {
+            const int source = x <= 319 ? x : 639 - x;
+            ASSERT_EQ(hm.pixel(x, 460 + y), before[y * 640 + source]) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(app.state.fractalType, kind::kMirrored);
+    EXPECT_EQ(item(6), padded(" Redisplay graphics screen "));
+    EXPECT_EQ(item(7), padded(" Main Menu "));
+    EXPECT_EQ(item(10), std::string(45, ' '));
+    choose(5);  // " Complete graphics screen "
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(15, 30, 19), "Display is complete");
+}
+
+TEST_F(DisplayMenu, EditedColoursSurviveLeavingTheMenuAndAreSaved) {
+    mandelbrotPicture();
+    hm.escape();
+    choose(1);  // " Change colors on graphics screen "
+    hm.key(platform::scan::kLeft).type("+").enter().escape();  // register 14: 62 -> 63
+    choose(9);                                                 // " Main Menu "
+    choose(5);                                                 // MAIN: " Display the graphics screen "
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.paletteRegister(14), 63);
+    hm.escape();
+    choose(0);
+    line("colours.kxt");
+    hm.enter();
+    ASSERT_TRUE(run());
+    const auto bytes = file("colours.kxt");
+    ASSERT_GT(bytes.size(), 129u);
+    EXPECT_EQ(bytes[69 + 2 * 14], 63);
+    EXPECT_EQ(bytes[69 + 2 * 1], 1);
+}
+
+TEST_F(DisplayMenu, AnimationWithMethod3ChangesOnlyRegisters1To3) {
+    // The overview map is coloured by method 3.
+    {
+        const auto map = referencePicture("mandel_map_float.kxt");
+        std::FILE* out = std::fopen("map.kxt", "wb");
+        std::fwrite(map.data(), 1, map.size(), out);
+        std::fclose(out);
+    }
+    int frames = 0;
+    bool othersChanged = false;
+    // Only the animation's delay loop tests for keys here: one test a frame at full speed.
+    hm.onKeyTest = [&](headless::HeadlessMachine& m) {
+        for (int k = 0; k < 16; ++k) {
+            if ((k == 0 || k > 3) && m.paletteRegister(k) != app.state.palette[k]) {
+                othersChanged = true;
+            }
+        }
+        if (++frames == 10) {
+            m.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+    choose(0).choose(0);
+    line("map.kxt");
+    hm.escape();
+    choose(3);  // " Animate colors on graphics screen "
+    hm.enter();
+    ASSERT_TRUE(run());  // the animation, then the wait for Esc
+    hm.onKeyTest = nullptr;
+    EXPECT_EQ(frames, 10);
+    EXPECT_FALSE(othersChanged);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(hm.paletteRegister(k), app.state.palette[k]) << k;
+    }
+}
+
+TEST_F(DisplayMenu, SaveCancelsOnAnEmptyNameAndAsksBeforeOverwriting) {
+    mandelbrotPicture();
+    hm.escape();
+    choose(0);
+    line("");  // cancels
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+
+    {
+        std::FILE* out = std::fopen("old.kxt", "wb");
+        std::fputs("old bytes", out);
+        std::fclose(out);
+    }
+    choose(0);
+    line("old.kxt");
+    ASSERT_TRUE(run());
+    const std::string question = "The file \"old.kxt\" exists - overwrite it?";
+    EXPECT_EQ(hm.textAt(15, (80 - static_cast<int>(question.size())) / 2, static_cast<int>(question.size())), question);
+    hm.type("n");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(file("old.kxt"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+
+    choose(0);
+    line("old.kxt");
+    hm.type("Y");
+    ASSERT_TRUE(run());
+    const std::string done = "File \"old.kxt\" successfully overwritten.";
+    EXPECT_EQ(hm.textAt(14, (80 - static_cast<int>(done.size())) / 2, static_cast<int>(done.size())), done);
+    EXPECT_EQ(file("old.kxt").size() > 129, true);
+    EXPECT_EQ(file("old.kxt")[0], 'K');
+}
+
+TEST_F(DisplayMenu, InterruptedPictureSavedLoadedAndCompletedEqualsOneGo) {
+    // The whole picture in one go.
+    mandelbrotPicture();
+    hm.escape();
+    choose(0);
+    line("whole.kxt");
+    hm.enter();
+    choose(9);  // back to the MAIN MENU
+    // The same picture, interrupted with Esc read after row 40.
+    bool armed = false;
+    uint64_t rowTests = 0;
+    hm.onKeyTest = [&](headless::HeadlessMachine& m) {
+        if (armed && ++rowTests == 41) {
+            m.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+    choose(kMandelbrotItem).choose(1);
+    line("-2.25").line("1.25").line("2.5");
+    hm.type("y");
+    choose(0);
+    line("12");
+    hm.stage([&](platform::Keyboard& keyboard) {
+        armed = true;  // method 1, then the render
+        keyboard.pushByte(platform::kEnter);
+    });
+    choose(0);
+    line("part.kxt");
+    hm.enter();
+    choose(9);
+    // Loaded again and completed.
+    choose(0).choose(0);
+    line("part.kxt");
+    hm.escape();
+    choose(5);  // " Complete graphics screen "
+    choose(0);  // " Integer "
+    hm.escape();
+    choose(0);
+    line("done.kxt");
+    hm.enter();
+    ASSERT_TRUE(run());
+    hm.onKeyTest = nullptr;
+    ASSERT_EQ(file("part.kxt")[65], 41);  // resumeRow
+    EXPECT_TRUE(file("done.kxt") == file("whole.kxt"));
+}
+
+TEST_F(DisplayMenu, LoadedJuliaPictureOffersZoomButNoCursorItem) {
+    {
+        const auto bytes = referencePicture("julia_float.kxt");
+        std::FILE* out = std::fopen("julia.kxt", "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    choose(0).choose(0);
+    line("julia.kxt");
+    hm.escape();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(item(7), padded(" Zoom in with box "));
+    EXPECT_EQ(item(8), padded(" Main Menu "));
+    EXPECT_EQ(app.settings.colorFn, ColorFn::InteriorInt);  // integer was in force at start-up
+}
+
+TEST_F(DisplayMenu, ViewerReportsMissingFilesWithTheNameCentred) {
+    choose(0).choose(0);
+    line("");
+    ASSERT_TRUE(run());
+    const std::string empty = "The file \"\" was not found or could not be opened.";
+    EXPECT_EQ(hm.textAt(12, (80 - static_cast<int>(empty.size())) / 2, static_cast<int>(empty.size())), empty);
+    hm.enter();
+    choose(0);
+    line("missing.kxtx");  // 12 characters
+    ASSERT_TRUE(run());
+    const std::string message = "The file \"missing.kxtx\" was not found or could not be opened.";
+    ASSERT_EQ(message.size(), 61u);
+    EXPECT_EQ(hm.textAt(12, 9, 61), message);
+    EXPECT_GE(hm.beeps(), 2);
+}
+
+TEST_F(DisplayMenu, ViewerReportsAFileThatIsNotAScreenFile) {
+    {
+        std::FILE* out = std::fopen("text.txt", "wb");
+        std::fputs("hello", out);
+        std::fclose(out);
+    }
+    choose(0).choose(0);
+    line("text.txt");
+    ASSERT_TRUE(run());
+    const std::string first = "Error in reading file header - \"text.txt\" may";
+    const int column = (80 - static_cast<int>(first.size())) / 2;
+    EXPECT_EQ(hm.textAt(12, column, static_cast<int>(first.size())), first);
+    EXPECT_EQ(hm.textAt(13, column, 31), "be other than an Ixoral screen.");
+}
+
+}  // namespace
+}  // namespace ixoral

@@ -1,0 +1,76 @@
+// A whole program on the headless machine, run from a fresh temporary working directory, with
+// helpers to pick menu items and read the files it writes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/headless/headless_machine.h"
+#include "program_run.h"
+#include "shell/app.h"
+
+namespace ixoral::testing {
+
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline std::vector<uint8_t> referencePicture(const std::string& name) {
+    return readBytes(std::filesystem::path(IXORAL_REFERENCE_PICTURES) / name);
+}
+
+class ProgramSession : public ::testing::Test {
+  protected:
+    explicit ProgramSession(platform::CpuModel cpu = platform::CpuModel::I386)
+        : hm(cpu), app(hm.machine()) {
+        previous_ = std::filesystem::current_path();
+        std::string pattern = (std::filesystem::temp_directory_path() / "ixoral-session-XXXXXX").string();
+        directory_ = mkdtemp(pattern.data());
+        std::filesystem::current_path(directory_);
+    }
+    ~ProgramSession() override {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+
+    // Picks item `index` of the menu on the screen.
+    ProgramSession& choose(int index) {
+        hm.stage([index](platform::Keyboard& keyboard) {
+            for (int i = 0; i < index; ++i) {
+                keyboard.pushExtended(platform::scan::kDown);
+            }
+            keyboard.pushByte(platform::kEnter);
+        });
+        return *this;
+    }
+    ProgramSession& line(const std::string& text) {
+        hm.type(text + "\r");
+        return *this;
+    }
+
+    // Runs the program until the script runs out; false if it ended instead.
+    bool run() { return !runScript(app).has_value(); }
+
+    std::vector<uint8_t> file(const std::string& name) const { return readBytes(directory_ / name); }
+    bool exists(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
+    const std::filesystem::path& directory() const { return directory_; }
+    std::string screen() const { return screenDump(hm); }
+
+    headless::HeadlessMachine hm;
+    App app;
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};
+
+}  // namespace ixoral::testing
