@@ -77,27 +77,29 @@ TEST_F(DisplayMenu, JuliaPictureHasElevenItemsWithMainMenuAt8) {
 TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
     mandelbrotPicture();
     hm.escape();
-    ASSERT_TRUE(run());
     // The picture as computed (the shadow page holds it while the menu shows).
     std::vector<int> before(640 * 350);
-    for (int y = 0; y < 350; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            before[y * 640 + x] = hm.pixel(x, 460 + y);
+    then([&] {
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                before[y * 640 + x] = hm.pixel(x, 460 + y);
+            }
         }
-    }
+    });
     choose(4).choose(2);  // " Create mirror images ", " Mirror left on right "
     hm.escape();
-    ASSERT_TRUE(run());
-    for (int y = 0; y < 350; y += 3) {
-        for (int x = 0; x < 640; x += 3) {
-            const int source = x <= 319 ? x : 639 - x;
-            ASSERT_EQ(hm.pixel(x, 460 + y), before[y * 640 + source]) << x << "," << y;
+    then([&] {
+        for (int y = 0; y < 350; y += 3) {
+            for (int x = 0; x < 640; x += 3) {
+                const int source = x <= 319 ? x : 639 - x;
+                ASSERT_EQ(hm.pixel(x, 460 + y), before[y * 640 + source]) << x << "," << y;
+            }
         }
-    }
-    EXPECT_EQ(app.state.fractalType, kind::kMirrored);
-    EXPECT_EQ(item(6), padded(" Redisplay graphics screen "));
-    EXPECT_EQ(item(7), padded(" Main Menu "));
-    EXPECT_EQ(item(10), std::string(45, ' '));
+        EXPECT_EQ(app.state.fractalType, kind::kMirrored);
+        EXPECT_EQ(item(6), padded(" Redisplay graphics screen "));
+        EXPECT_EQ(item(7), padded(" Main Menu "));
+        EXPECT_EQ(item(10), std::string(45, ' '));
+    });
     choose(5);  // " Complete graphics screen "
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(15, 30, 19), "Display is complete");
@@ -109,9 +111,8 @@ TEST_F(DisplayMenu, EditedColoursSurviveLeavingTheMenuAndAreSaved) {
     choose(1);  // " Change colors on graphics screen "
     hm.key(platform::scan::kLeft).type("+").enter().escape();  // register 14: 62 -> 63
     choose(9);                                                 // " Main Menu "
-    choose(5);                                                 // MAIN: " Display the graphics screen "
-    ASSERT_TRUE(run());
-    EXPECT_EQ(hm.paletteRegister(14), 63);
+    choose(5);  // MAIN: " Display the graphics screen "
+    then([&] { EXPECT_EQ(hm.paletteRegister(14), 63); });
     hm.escape();
     choose(0);
     line("colours.kxt");
@@ -163,8 +164,7 @@ TEST_F(DisplayMenu, SaveCancelsOnAnEmptyNameAndAsksBeforeOverwriting) {
     hm.escape();
     choose(0);
     line("");  // cancels
-    ASSERT_TRUE(run());
-    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+    then([&] { EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY"); });
 
     {
         std::FILE* out = std::fopen("old.kxt", "wb");
@@ -173,19 +173,24 @@ TEST_F(DisplayMenu, SaveCancelsOnAnEmptyNameAndAsksBeforeOverwriting) {
     }
     choose(0);
     line("old.kxt");
-    ASSERT_TRUE(run());
-    const std::string question = "The file \"old.kxt\" exists - overwrite it?";
-    EXPECT_EQ(hm.textAt(15, (80 - static_cast<int>(question.size())) / 2, static_cast<int>(question.size())), question);
+    then([&] {
+        const std::string question = "The file \"old.kxt\" exists - overwrite it?";
+        EXPECT_EQ(hm.textAt(15, 19, 41), question) << screen();
+    });
     hm.type("n");
-    ASSERT_TRUE(run());
-    EXPECT_EQ(file("old.kxt"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+    then([&] {
+        EXPECT_EQ(file("old.kxt"),
+                  std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
+    });
 
     choose(0);
     line("old.kxt");
     hm.type("Y");
     ASSERT_TRUE(run());
     const std::string done = "File \"old.kxt\" successfully overwritten.";
-    EXPECT_EQ(hm.textAt(14, (80 - static_cast<int>(done.size())) / 2, static_cast<int>(done.size())), done);
+    EXPECT_EQ(
+        hm.textAt(14, (80 - static_cast<int>(done.size())) / 2, static_cast<int>(done.size())),
+        done);
     EXPECT_EQ(file("old.kxt").size() > 129, true);
     EXPECT_EQ(file("old.kxt")[0], 'K');
 }
@@ -256,7 +261,9 @@ TEST_F(DisplayMenu, ViewerReportsMissingFilesWithTheNameCentred) {
     line("");
     ASSERT_TRUE(run());
     const std::string empty = "The file \"\" was not found or could not be opened.";
-    EXPECT_EQ(hm.textAt(12, (80 - static_cast<int>(empty.size())) / 2, static_cast<int>(empty.size())), empty);
+    EXPECT_EQ(
+        hm.textAt(12, (80 - static_cast<int>(empty.size())) / 2, static_cast<int>(empty.size())),
+        empty);
     hm.enter();
     choose(0);
     line("missing.kxtx");  // 12 characters

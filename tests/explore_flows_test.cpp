@@ -42,7 +42,7 @@ TEST_F(ExploreFlows, NoToTheCreateQuestionWritesNothingAndReturnsToTheMainMenu) 
 TEST_F(ExploreFlows, TheCreateQuestionNamesTheMapFile) {
     choose(4).choose(0);
     ASSERT_TRUE(run());
-    EXPECT_EQ(hm.textAt(12, 15, 50), "Could not find the file \"dragland.map\" - create it?");
+    EXPECT_EQ(hm.textAt(12, 15, 51), "Could not find the file \"dragland.map\" - create it?");
     EXPECT_EQ(hm.textAt(13, 15, 18), "Press \"y\" or \"n\": ");
 }
 
@@ -113,7 +113,8 @@ TEST_F(ExploreFlows, TypedJuliaConstantAsksOnlyTwoValues) {
 TEST_F(ExploreFlows, TheShellItemShowsTheSameFlowMenuAgain) {
     setenv("SHELL", "/nonexistent/shell", 1);
     choose(3).choose(3);
-    hm.enter();  // the PLEASE NOTE screen: go to the shell, which cannot start
+    hm.enter();  // the PLEASE NOTE screen: to the shell (/bin/sh, since $SHELL is not there)
+    hm.type("exit\r");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 31, 18), "EXPLORE DRAGONLAND") << screen();
 }
@@ -141,9 +142,10 @@ TEST_P(DragonlandKernel, IntegerModeFillsTheSlotForTheProcessor) {
     EXPECT_EQ(app.state.fractalType, kind::kDragonland);
 }
 
-INSTANTIATE_TEST_SUITE_P(Processors, DragonlandKernel,
-                         ::testing::Values(KernelCase{platform::CpuModel::I386, Kernel::Dragonland32},
-                                           KernelCase{platform::CpuModel::I8086, Kernel::Dragon16}));
+INSTANTIATE_TEST_SUITE_P(
+    Processors, DragonlandKernel,
+    ::testing::Values(KernelCase{platform::CpuModel::I386, Kernel::Dragonland32},
+                      KernelCase{platform::CpuModel::I8086, Kernel::Dragon16}));
 
 }  // namespace
 }  // namespace ixoral

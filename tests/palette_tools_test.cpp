@@ -11,14 +11,15 @@ namespace ixoral {
 namespace {
 
 class PaletteTools : public ::testing::Test {
-protected:
+  protected:
     PaletteTools() : app(hm.machine()) {
         app.state.palette = defaultPalette;
         enterGraphicsMode(app, 1);
         // A picture of vertical bands in colours 0..15.
         for (int16_t color = 0; color < 16; ++color) {
             setDrawColor(app, color);
-            fillRect(app, static_cast<int16_t>(color * 40), 0, static_cast<int16_t>(color * 40 + 39), 349);
+            fillRect(app, static_cast<int16_t>(color * 40), 0,
+                     static_cast<int16_t>(color * 40 + 39), 349);
         }
         backupScreenRect(app, 0, 0, 639, 349);
     }
@@ -54,7 +55,12 @@ TEST_F(PaletteTools, LeftFromRegister1SelectsRegister14) {
     runEditor();
     EXPECT_EQ(app.state.palette[14], 0);  // 62 + 2 runs round past 63
     EXPECT_EQ(app.state.palette[1], defaultPalette[1]);
-    hm.key(platform::scan::kLeft).key(platform::scan::kRight).key(platform::scan::kRight).type("+").enter().escape();
+    hm.key(platform::scan::kLeft)
+        .key(platform::scan::kRight)
+        .key(platform::scan::kRight)
+        .type("+")
+        .enter()
+        .escape();
     runEditor();
     EXPECT_EQ(app.state.palette[2], defaultPalette[2] + 1);
 }
@@ -78,7 +84,8 @@ TEST_F(PaletteTools, EditorTextsAndMarkAreGoneAfterEnterAndThePixelsAreUntouched
 
 TEST_F(PaletteTools, RegisterMarkIsAnXorRectangleUnderTheNumber) {
     toggleRegisterMark(app, 1);
-    // x = 72..87, y = 29..39 toggled with 15; the band of colour 1 spans x 40..79, colour 2 80..119.
+    // x = 72..87, y = 29..39 toggled with 15; the band of colour 1 spans x 40..79, colour
+    // 2 80..119.
     EXPECT_EQ(hm.pixel(72, 29), 1 ^ 15);
     EXPECT_EQ(hm.pixel(87, 39), 2 ^ 15);
     EXPECT_EQ(hm.pixel(71, 29), 1);
@@ -90,7 +97,8 @@ TEST_F(PaletteTools, RegisterMarkIsAnXorRectangleUnderTheNumber) {
 
 // Runs the animation and records the registers after each frame (each frame ends with the load
 // of register n, which the key test of the next frame follows).
-std::vector<std::array<int, 16>> animate(headless::HeadlessMachine& hm, App& app, int16_t n, int frames) {
+std::vector<std::array<int, 16>> animate(headless::HeadlessMachine& hm, App& app, int16_t n,
+                                         int frames) {
     std::vector<std::array<int, 16>> seen;
     uint64_t tests = 0;
     hm.onKeyTest = [&](headless::HeadlessMachine& m) {
@@ -120,7 +128,8 @@ TEST_F(PaletteTools, AnimationOfThreeRotatesOnlyRegisters1To3AndPutsThemBack) {
     }
     const auto frames = animate(hm, app, 3, 4);
     ASSERT_EQ(frames.size(), 4u);
-    const std::array<std::array<int, 3>, 4> expected = {{{8, 9, 1}, {1, 8, 9}, {9, 1, 8}, {8, 9, 1}}};
+    const std::array<std::array<int, 3>, 4> expected = {
+        {{8, 9, 1}, {1, 8, 9}, {9, 1, 8}, {8, 9, 1}}};
     for (size_t f = 0; f < frames.size(); ++f) {
         for (int k = 1; k <= 3; ++k) {
             EXPECT_EQ(frames[f][k], expected[f][k - 1]) << "frame " << f << " register " << k;
@@ -138,7 +147,8 @@ TEST_F(PaletteTools, AnimationOfThreeRotatesOnlyRegisters1To3AndPutsThemBack) {
 TEST_F(PaletteTools, AnimationOfFourteenHasAFourteenFrameCycle) {
     const auto frames = animate(hm, app, 14, 15);
     ASSERT_EQ(frames.size(), 15u);
-    // First frame: the reversed order rotated once: register 1 holds palette[1], register 2 palette[14].
+    // First frame: the reversed order rotated once: register 1 holds palette[1], register 2
+    // palette[14].
     EXPECT_EQ(frames[0][1], app.state.palette[1]);
     EXPECT_EQ(frames[0][2], app.state.palette[14]);
     EXPECT_EQ(frames[14], frames[0]);

@@ -151,8 +151,9 @@ TEST(ProgramLifecycle, GraphicsScreenItemShowsThePictureUntilEsc) {
         EXPECT_EQ(hm.pixel(7, 0), 1);
         EXPECT_EQ(hm.pixel(8, 0), 0);
         EXPECT_EQ(hm.paletteRegister(1), 36);
-        keyboard.pushByte(platform::kEscape);  // to the DISPLAY menu and back to the MAIN MENU
+        keyboard.pushByte(platform::kEscape);  // to the DISPLAY menu
     });
+    selectItem(hm, 9);  // its " Main Menu "
     EXPECT_FALSE(runScript(app));
     EXPECT_EQ(hm.machine().bios().mode(), platform::VideoMode::Text);
     expectMainMenu(hm);
@@ -172,13 +173,12 @@ TEST(ProgramLifecycle, BreakReturnsToAFreshMainMenuKeepingTheState) {
     selectItem(hm, 6);  // the DOS shell's confirmation
     hm.ctrlC();
     hm.key(kDown).key(kDown).ctrlC();
-    hm.stage([&](platform::Keyboard& keyboard) {
+    hm.stage([&](platform::Keyboard&) {
         expectMainMenu(hm, 0);
         EXPECT_EQ(app.state.fractalType, kind::kMandelbrot);
         EXPECT_EQ(app.state.maxIterations, 321);
         EXPECT_EQ(app.state.palette[3], 44);
         EXPECT_EQ(app.settings.useFloat, 1);
-        keyboard.pushByte(platform::kEnter);
     });
     selectItem(hm, 5);
     EXPECT_FALSE(runScript(app));
@@ -213,10 +213,7 @@ TEST(ProgramLifecycle, DeviceErrorShowsItsScreenThenTheMainMenuWithThePictureKep
         EXPECT_EQ(hm.textAt(6, 36, 9), std::string(9, ' '));
         keyboard.pushByte(platform::kEnter);
     });
-    hm.stage([&](platform::Keyboard& keyboard) {
-        expectMainMenu(hm);
-        keyboard.pushByte(platform::kEnter);
-    });
+    hm.stage([&](platform::Keyboard&) { expectMainMenu(hm); });
     selectItem(hm, 5);
     EXPECT_FALSE(runScript(app));
     EXPECT_EQ(hm.pixel(0, 0), 1);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -28,11 +29,12 @@ inline std::vector<uint8_t> referencePicture(const std::string& name) {
 }
 
 class ProgramSession : public ::testing::Test {
-  protected:
+  public:
     explicit ProgramSession(platform::CpuModel cpu = platform::CpuModel::I386)
         : hm(cpu), app(hm.machine()) {
         previous_ = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "ixoral-session-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ixoral-session-XXXXXX").string();
         directory_ = mkdtemp(pattern.data());
         std::filesystem::current_path(directory_);
     }
@@ -57,11 +59,23 @@ class ProgramSession : public ::testing::Test {
         return *this;
     }
 
-    // Runs the program until the script runs out; false if it ended instead.
+    // A look at the program while it waits for the next key: `check` runs at the moment the
+    // keys before it have been taken and the program waits (no key is typed by it).
+    ProgramSession& then(std::function<void()> check) {
+        hm.stage([check = std::move(check)](platform::Keyboard&) { check(); });
+        return *this;
+    }
+
+    // Runs the program from its start until the script runs out; false if it ended instead.
+    // Each call starts the program anew: look at intermediate screens with then().
     bool run() { return !runScript(app).has_value(); }
 
-    std::vector<uint8_t> file(const std::string& name) const { return readBytes(directory_ / name); }
-    bool exists(const std::string& name) const { return std::filesystem::exists(directory_ / name); }
+    std::vector<uint8_t> file(const std::string& name) const {
+        return readBytes(directory_ / name);
+    }
+    bool exists(const std::string& name) const {
+        return std::filesystem::exists(directory_ / name);
+    }
     const std::filesystem::path& directory() const { return directory_; }
     std::string screen() const { return screenDump(hm); }
 

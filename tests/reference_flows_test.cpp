@@ -66,7 +66,8 @@ struct TypedCase {
     const char* reference;
 };
 
-class TypedParameterPicture : public ProgramSession, public ::testing::WithParamInterface<TypedCase> {
+class TypedParameterPicture : public ProgramSession,
+                              public ::testing::WithParamInterface<TypedCase> {
   protected:
     TypedParameterPicture() : ProgramSession(cpuFor(GetParam().arith)) {}
 };

@@ -22,10 +22,12 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
     drawTextFrame(app);
     beep(app);
     if (result == 1) {
-        const std::string message = quotedMessage("The file \"", name, "\" was not found or could not be opened.");
+        const std::string message =
+            quotedMessage("The file \"", name, "\" was not found or could not be opened.");
         writeTextAt(app, 12, centredColumn(message), message);
     } else {
-        const std::string first = quotedMessage("Error in reading file header - \"", name, "\" may");
+        const std::string first =
+            quotedMessage("Error in reading file header - \"", name, "\" may");
         const int16_t column = centredColumn(first);
         writeTextAt(app, 12, column, first);
         writeTextAt(app, 13, column, "be other than an Ixoral screen.");

@@ -35,27 +35,31 @@ struct Flow {
     int16_t customRegion;
 };
 
-constexpr std::string_view kMandelbrotMapItem = " Select coordinates using map of the Mandelbrot set ";
+constexpr std::string_view kMandelbrotMapItem =
+    " Select coordinates using map of the Mandelbrot set ";
 constexpr std::string_view kDragonlandMapItem = " Select coordinates using map of Dragonland ";
 
-constexpr Flow kExploreMandelbrot = {kind::kMandelbrot, "EXPLORE THE MANDELBROT SET", kMandelbrotMapItem,
-                                     kMandelbrotMapFile, MapKind::Mandelbrot, Pointer::ZoomBox,
-                                     Coloring::Method, 1};
-constexpr Flow kPlotJulia = {kind::kJulia, "PLOT A JULIA SET", kMandelbrotMapItem, kMandelbrotMapFile,
-                             MapKind::Mandelbrot, Pointer::CrossHair, Coloring::Julia, 0};
-constexpr Flow kExploreDragonland = {kind::kDragonland, "EXPLORE DRAGONLAND", kDragonlandMapItem,
-                                     kDragonlandMapFile, MapKind::Dragonland, Pointer::ZoomBox,
-                                     Coloring::Method, 1};
-constexpr Flow kPlotDragon = {kind::kDragon, "PLOT A SELF-SQUARED DRAGON", kDragonlandMapItem,
-                              kDragonlandMapFile, MapKind::Dragonland, Pointer::CrossHair,
-                              Coloring::Interior, 0};
+constexpr Flow kExploreMandelbrot = {kind::kMandelbrot,   "EXPLORE THE MANDELBROT SET",
+                                     kMandelbrotMapItem,  kMandelbrotMapFile,
+                                     MapKind::Mandelbrot, Pointer::ZoomBox,
+                                     Coloring::Method,    1};
+constexpr Flow kPlotJulia = {
+    kind::kJulia,        "PLOT A JULIA SET", kMandelbrotMapItem, kMandelbrotMapFile,
+    MapKind::Mandelbrot, Pointer::CrossHair, Coloring::Julia,    0};
+constexpr Flow kExploreDragonland = {
+    kind::kDragonland,   "EXPLORE DRAGONLAND", kDragonlandMapItem, kDragonlandMapFile,
+    MapKind::Dragonland, Pointer::ZoomBox,     Coloring::Method,   1};
+constexpr Flow kPlotDragon = {
+    kind::kDragon,       "PLOT A SELF-SQUARED DRAGON", kDragonlandMapItem, kDragonlandMapFile,
+    MapKind::Dragonland, Pointer::CrossHair,           Coloring::Interior, 0};
 
 // The flow's menu until the region or parameter is fixed; false when the user goes back to the
 // MAIN MENU (or no map could be shown).
 bool chooseRegionOrParameter(App& app, const Flow& flow) {
     for (;;) {
         app.state.fractalType = flow.kind;
-        fillMenuPage(app, flow.title, {flow.mapItem, " Type in coordinates ", mainMenuItem, shellItem, exitItem},
+        fillMenuPage(app, flow.title,
+                     {flow.mapItem, " Type in coordinates ", mainMenuItem, shellItem, exitItem},
                      18);
         switch (runMenu(app)) {
             case 0:

@@ -44,7 +44,8 @@ int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
     showFrame(app);
     beep(app);
     if (result == 1) {
-        writeTextAt(app, 12, 15, quotedMessage("Could not find the file \"", file, "\" - create it?"));
+        writeTextAt(app, 12, 15,
+                    quotedMessage("Could not find the file \"", file, "\" - create it?"));
         writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
         if (readYesNo(app) && createOverviewMap(app, mapKind) != 0) {
             writeErrorAction(app, file);
@@ -56,7 +57,8 @@ int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
 }
 
 int16_t createOverviewMap(App& app, MapKind mapKind) {
-    const std::string file = mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    const std::string file =
+        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
     if (chooseNumericType(app) != 0) {
         showFrame(app);
         return 0;

@@ -207,7 +207,8 @@ bool completeGraphicsScreen(App& app) {
 void renderNewPicture(App& app) {
     const int16_t kind = app.state.fractalType;
     if (kind == kind::kJulia) {
-        app.settings.colorFn = juliaColoring(app.settings.binaryDecomposition, app.settings.useFloat);
+        app.settings.colorFn =
+            juliaColoring(app.settings.binaryDecomposition, app.settings.useFloat);
     } else if (kind == kind::kDragon) {
         app.settings.colorFn = interiorColoring(app.settings.useFloat);
     }

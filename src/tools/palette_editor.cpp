@@ -36,8 +36,8 @@ void drawTable(App& app) {
     for (int row = 1; row <= 3; ++row) {
         writeGraphicsText(app, row, 9, 0, block);
     }
-    writeGraphicsText(app, 25, 4,
-                      15, " Cursor keys select register, + and - keys change value, Enter when done ");
+    writeGraphicsText(app, 25, 4, 15,
+                      " Cursor keys select register, + and - keys change value, Enter when done ");
     writeGraphicsText(app, 1, 52, 15, "<-- COLOR VALUES    ");
     writeGraphicsText(app, 2, 52, 15, std::string(20, ' '));
     writeGraphicsText(app, 3, 52, 15, "<-- COLOR REGISTERS ");
@@ -58,7 +58,8 @@ void showRegisterValue(App& app, int16_t index) {
 void toggleRegisterMark(App& app, int16_t index) {
     setDrawColor(app, 15);
     setFunctionSelect(app, 0x18);
-    fillRect(app, static_cast<int16_t>(24 * index + 48), 29, static_cast<int16_t>(24 * index + 63), 39);
+    fillRect(app, static_cast<int16_t>(24 * index + 48), 29, static_cast<int16_t>(24 * index + 63),
+             39);
     setFunctionSelect(app, 0x00);
 }
 
@@ -89,9 +90,11 @@ void paletteEditor(App& app) {
             if (scanCode == platform::scan::kLeft || scanCode == platform::scan::kRight) {
                 toggleRegisterMark(app, selected);
                 if (scanCode == platform::scan::kLeft) {
-                    selected = selected == kFirstRegister ? kLastRegister : static_cast<int16_t>(selected - 1);
+                    selected = selected == kFirstRegister ? kLastRegister
+                                                          : static_cast<int16_t>(selected - 1);
                 } else {
-                    selected = selected == kLastRegister ? kFirstRegister : static_cast<int16_t>(selected + 1);
+                    selected = selected == kLastRegister ? kFirstRegister
+                                                         : static_cast<int16_t>(selected + 1);
                 }
                 toggleRegisterMark(app, selected);
                 value = app.state.palette[selected];
