@@ -50,18 +50,8 @@ struct Region {
     double imagSide = 0.0;
 };
 
-// The standard views: the regions of the two overview maps, and the views that customRegion = 0
-// selects for Julia sets (centred on 0) and self-squared dragons (centred on 1/2).
+// The regions of the two overview maps.
 inline constexpr Region mandelbrotMapView{-2.25, 1.25, 2.5};
 inline constexpr Region dragonlandMapView{-2.0, 2.25, 4.5};
-inline constexpr Region juliaStandardView{-2.0, 1.5, 3.0};
-inline constexpr Region dragonStandardView{-0.4, 0.8, 1.6};
-
-void setRegion(FractalState& state, const Region& region);
-
-// The two steps from imagSide, by the rule of `fractalType`: imagStep = imagSide / 350 and
-// realStep = imagStep * pixelAspect, except for the self-squared dragon, whose 640 columns span
-// 1.8 / 1.6 of imagSide (realStep = imagSide * 1.8 / 1024).
-void computeRegionSteps(FractalState& state);
 
 }  // namespace ixoral
