@@ -1,7 +1,62 @@
-// The entry point of the ixoral program (the window comes with the window frontend).
+// The entry point of the ixoral program: the processor model from IXORAL_CPU, the font, the
+// window, the machine, then the program until it exits.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frontend/window/sdl_host.h"
+#include "platform/events.h"
+#include "platform/font.h"
+#include "platform/machine.h"
+#include "platform/retrace_clock.h"
+#include "shell/app.h"
+#include "shell/program.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+constexpr int kFailureStatus = 1;
+
+// IXORAL_CPU picks the processor the program finds: unset or empty is a 386.
+std::optional<ixoral::platform::CpuModel> cpuModelFromEnvironment() {
+    const char* value = std::getenv("IXORAL_CPU");
+    if (value == nullptr || *value == '\0') {
+        return ixoral::platform::CpuModel::I386;
+    }
+    return ixoral::platform::parseCpuModel(value);
+}
+
+}  // namespace
 
 int main() {
-    std::puts("Ixoral");
-    return 0;
+    using namespace ixoral;
+    const std::optional<platform::CpuModel> cpu = cpuModelFromEnvironment();
+    if (!cpu) {
+        std::fprintf(stderr, "ixoral: IXORAL_CPU must be 8086, 286 or 386 (or unset), not \"%s\"\n",
+                     std::getenv("IXORAL_CPU"));
+        return kUsageStatus;
+    }
+    std::optional<platform::Font> font;
+    try {
+        font = platform::Font::load();
+    } catch (const platform::FontError& error) {
+        std::fprintf(stderr, "ixoral: %s\n", error.what());
+        return kFailureStatus;
+    }
+    std::string error;
+    const std::unique_ptr<window::SdlHost> host = window::SdlHost::open(error);
+    if (!host) {
+        std::fprintf(stderr, "ixoral: %s\n", error.c_str());
+        return kFailureStatus;
+    }
+    platform::RealTimeRetrace clock;
+    platform::Machine machine(*host, clock, std::move(*font), *cpu);
+    App app(machine);
+    try {
+        return runProgram(app);
+    } catch (const platform::ProgramExit& exit) {
+        return exit.status;
+    }
 }

@@ -1,5 +1,7 @@
 #include "frontend/headless/headless_machine.h"
 
+#include "frontend/image/png_image.h"
+
 namespace ixoral::headless {
 
 HeadlessMachine::HeadlessMachine(platform::CpuModel cpu)
@@ -62,6 +64,10 @@ std::string HeadlessMachine::textAt(int row, int column, int length) const {
 
 uint8_t HeadlessMachine::attributeAt(int row, int column) const {
     return machine_->text().attribute(row, column);
+}
+
+std::string HeadlessMachine::savePng(const std::string& path) const {
+    return image::saveDisplayPng(*machine_, path, false);
 }
 
 }  // namespace ixoral::headless

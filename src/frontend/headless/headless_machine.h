@@ -18,7 +18,7 @@ namespace ixoral::headless {
 struct InputExhausted {};
 
 class HeadlessMachine final : public platform::Host {
-public:
+  public:
     using Stage = std::function<void(platform::Keyboard&)>;
 
     explicit HeadlessMachine(platform::CpuModel cpu = platform::CpuModel::I386);
@@ -53,6 +53,9 @@ public:
     uint8_t attributeAt(int row, int column) const;
     int pixel(int x, int y) const { return machine_->ega().pixel(x, y); }
     uint8_t paletteRegister(int index) const { return machine_->ega().paletteRegister(index); }
+    // Writes what the display shows now as a 4:3 PNG file, for a person looking at a test's
+    // result; the empty string on success, otherwise what went wrong.
+    std::string savePng(const std::string& path) const;
 
     // platform::Host
     void pump(platform::Machine& machine) override;
@@ -60,7 +63,7 @@ public:
     void keyTestCost() override;
     void beep() override { ++beeps_; }
 
-private:
+  private:
     platform::SteppedRetrace clock_;
     std::unique_ptr<platform::Machine> machine_;
     std::deque<Stage> stages_;

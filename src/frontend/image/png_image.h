@@ -1,0 +1,32 @@
+// PNG files of what the machine shows: for people looking at a test's result, for screenshots
+// and for the pictures of the documentation.
+#pragma once
+
+#include <string>
+
+#include "platform/scanout.h"
+
+namespace ixoral::platform {
+class Machine;
+}
+
+namespace ixoral::image {
+
+// Writes the image as an 8-bit RGB PNG file. Returns the empty string on success, otherwise what
+// went wrong; the file is then left as it was (the image is written beside it and renamed into
+// place only when complete).
+[[nodiscard]] std::string writePng(const platform::RgbImage& image, const std::string& path);
+
+// Reads an 8-bit RGB PNG file; the empty string on success, otherwise what went wrong.
+[[nodiscard]] std::string readPng(const std::string& path, platform::RgbImage& image);
+
+// The image as a 4:3 monitor shows it: the height stretched to three quarters of the width
+// (640 x 350 becomes 640 x 480), each new row the area-weighted average of the rows it covers.
+platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame);
+
+// Writes what the display shows now (the cursor drawn where it is visible): at 4:3, or as the
+// 640 x 350 frame itself when `raw`.
+[[nodiscard]] std::string saveDisplayPng(const platform::Machine& machine, const std::string& path,
+                                         bool raw);
+
+}  // namespace ixoral::image

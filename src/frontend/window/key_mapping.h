@@ -1,0 +1,36 @@
+// How the window's key presses and typed text reach the machine's keyboard: typed characters as
+// CP437 bytes (so the keyboard layout is respected), Enter, Esc, Backspace and Tab as their
+// bytes, the cursor and function keys as extended keys, Ctrl-C and Ctrl-Break as a break, other
+// Ctrl+letter combinations as their control bytes; each with the Shift state of its press.
+#pragma once
+
+#include <SDL_keyboard.h>
+
+#include <cstdint>
+#include <string_view>
+
+namespace ixoral::platform {
+class Keyboard;
+}
+
+namespace ixoral::window {
+
+// Key presses that the window keeps for itself.
+enum class WindowCommand : uint8_t {
+    None,
+    ToggleFullScreen,  // Alt+Enter
+    Screenshot,        // F12
+};
+
+// The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.
+uint8_t shiftFlags(uint16_t modifiers);
+
+// Feeds one key press (SDL_KEYDOWN) to the keyboard, or returns the window's command it stands
+// for. Keys that produce text are left to feedText.
+WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboard& keyboard);
+
+// Feeds typed text (SDL_TEXTINPUT, UTF-8) as CP437 bytes. Characters without a CP437 code, those
+// whose code lies among the control bytes (below 20h, 7Fh) and malformed sequences are dropped.
+void feedText(std::string_view utf8, uint16_t modifiers, platform::Keyboard& keyboard);
+
+}  // namespace ixoral::window

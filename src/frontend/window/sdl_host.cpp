@@ -1,0 +1,195 @@
+#include "frontend/window/sdl_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "frontend/window/key_mapping.h"
+#include "platform/events.h"
+#include "platform/machine.h"
+
+namespace ixoral::window {
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+constexpr auto kFrameInterval = microseconds(16'667);  // 60 frames a second
+constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frames off
+constexpr int kIdleWaitMs = 16;
+constexpr auto kKeyTestCost = microseconds(10);
+// The display at 4:3: the 640 x 350 frame is stretched over this logical area.
+constexpr int kShownWidth = platform::kFrameWidth;
+constexpr int kShownHeight = platform::kFrameWidth * 3 / 4;
+
+constexpr int kBeepHz = 800;
+constexpr int kBeepMs = 150;
+constexpr int kBeepFadeMs = 5;
+constexpr int16_t kBeepAmplitude = 6000;
+constexpr int kAudioRate = 44100;
+constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are dropped
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error =
+            std::string("Ixoral needs a graphical display (X11 or Wayland) to open its window: ") +
+            SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlHost> host(new SdlHost());
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    host->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
+    if (host->window_ != nullptr) {
+        host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    }
+    if (host->renderer_ != nullptr) {
+        SDL_RenderSetLogicalSize(host->renderer_, kShownWidth, kShownHeight);
+        host->texture_ =
+            SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                              platform::kFrameWidth, platform::kFrameHeight);
+    }
+    if (host->texture_ == nullptr) {
+        error = std::string("Ixoral needs a graphical display, but it cannot open its window: ") +
+                SDL_GetError();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    host->openAudio();
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    if (audio_ != 0) {
+        SDL_CloseAudioDevice(audio_);
+    }
+    if (texture_ != nullptr) {
+        SDL_DestroyTexture(texture_);
+    }
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    SDL_Quit();
+}
+
+void SdlHost::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = kAudioRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    SDL_AudioSpec obtained{};
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio_ != 0) {
+        audioRate_ = obtained.freq;
+        SDL_PauseAudioDevice(audio_, 0);
+    }
+}
+
+void SdlHost::pump(platform::Machine& machine) {
+    // FIXME: a SIGINT from the terminal that started the program should arrive here as a break
+    // (machine.keyboard().pushBreak()) once the signal watch exists.
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event, machine);
+    }
+    const Clock::time_point now = Clock::now();
+    if (now - lastPresent_ >= kFrameInterval) {
+        lastPresent_ = now;
+        present(machine);
+    }
+}
+
+void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw platform::ProgramExit{0};
+        case SDL_TEXTINPUT:
+            feedText(event.text.text, SDL_GetModState(), machine.keyboard());
+            break;
+        case SDL_KEYDOWN:
+            switch (feedKeyDown(event.key.keysym.sym, event.key.keysym.mod, machine.keyboard())) {
+                case WindowCommand::ToggleFullScreen:
+                    toggleFullScreen();
+                    break;
+                case WindowCommand::Screenshot:
+                    screenshotKey(machine);
+                    break;
+                case WindowCommand::None:
+                    break;
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            mustRedraw_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlHost::screenshotKey(const platform::Machine&) {
+    // FIXME: F12 is kept from the program for a screenshot of the display; nothing is taken yet.
+}
+
+void SdlHost::toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    mustRedraw_ = true;
+}
+
+void SdlHost::present(const platform::Machine& machine) {
+    const auto sinceStart = Clock::now() - start_;
+    const bool cursorOn = (sinceStart / kCursorHalfPeriod) % 2 == 0;
+    platform::scanOut(machine, cursorOn, frame_);
+    if (!mustRedraw_ && frame_.pixels == shown_.pixels) {
+        return;  // the window still shows this frame
+    }
+    mustRedraw_ = false;
+    std::swap(frame_, shown_);
+    SDL_UpdateTexture(texture_, nullptr, shown_.pixels.data(), shown_.width * 3);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::idle(platform::Machine& machine) {
+    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
+    pump(machine);
+}
+
+void SdlHost::keyTestCost() {
+    const Clock::time_point until = Clock::now() + kKeyTestCost;
+    while (Clock::now() < until) {
+    }
+}
+
+void SdlHost::beep() {
+    if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) >
+                           static_cast<Uint32>(audioRate_ * kMaxQueuedMs / 1000 * 2)) {
+        return;
+    }
+    // A square wave with short ramps at both ends, so the tone starts and stops without a click.
+    const int count = audioRate_ * kBeepMs / 1000;
+    const int fade = audioRate_ * kBeepFadeMs / 1000;
+    std::vector<int16_t> samples(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audioRate_, 1.0);
+        const double level =
+            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - i) / fade});
+        samples[i] = static_cast<int16_t>((phase < 0.5 ? kBeepAmplitude : -kBeepAmplitude) * level);
+    }
+    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+}  // namespace ixoral::window

@@ -1,0 +1,58 @@
+// The window that shows the machine: the display scanned out at most 60 times a second into a
+// resizable 4:3 window, keys from SDL fed to the keyboard, the bell as a short tone.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/scanout.h"
+
+namespace ixoral::window {
+
+class SdlHost final : public platform::Host {
+  public:
+    static constexpr const char* kTitle = "Ixoral";
+    static constexpr int kInitialWidth = 960;
+    static constexpr int kInitialHeight = 720;
+
+    // Starts SDL and opens the window. Returns null with `error` set when there is no display
+    // or the window cannot be made. Sound is optional: without an audio device the bell is mute.
+    static std::unique_ptr<SdlHost> open(std::string& error);
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // platform::Host. pump throws platform::ProgramExit{0} when the window is closed.
+    void pump(platform::Machine& machine) override;
+    void idle(platform::Machine& machine) override;
+    void keyTestCost() override;
+    void beep() override;
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    SdlHost() = default;
+    void handle(const SDL_Event& event, platform::Machine& machine);
+    // F12: reserved for a screenshot, never passed to the program.
+    void screenshotKey(const platform::Machine& machine);
+    void present(const platform::Machine& machine);
+    void toggleFullScreen();
+    void openAudio();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    SDL_AudioDeviceID audio_ = 0;
+    int audioRate_ = 0;
+    platform::RgbImage frame_;
+    platform::RgbImage shown_;
+    bool mustRedraw_ = true;  // the window was exposed, resized or switched
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point lastPresent_{};
+};
+
+}  // namespace ixoral::window

@@ -1,1 +1,0 @@
-// The SDL window that shows the machine (built up by the window frontend).
