@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/window/sdl_host.h"
+#include "platform/cpu.h"
 #include "platform/events.h"
 #include "platform/font.h"
 #include "platform/machine.h"
@@ -19,20 +20,11 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr int kFailureStatus = 1;
 
-// IXORAL_CPU picks the processor the program finds: unset or empty is a 386.
-std::optional<ixoral::platform::CpuModel> cpuModelFromEnvironment() {
-    const char* value = std::getenv("IXORAL_CPU");
-    if (value == nullptr || *value == '\0') {
-        return ixoral::platform::CpuModel::I386;
-    }
-    return ixoral::platform::parseCpuModel(value);
-}
-
 }  // namespace
 
 int main() {
     using namespace ixoral;
-    const std::optional<platform::CpuModel> cpu = cpuModelFromEnvironment();
+    const std::optional<platform::CpuModel> cpu = platform::cpuModelFromEnvironment();
     if (!cpu) {
         std::fprintf(stderr, "ixoral: IXORAL_CPU must be 8086, 286 or 386 (or unset), not \"%s\"\n",
                      std::getenv("IXORAL_CPU"));
@@ -48,7 +40,7 @@ int main() {
     std::string error;
     const std::unique_ptr<window::SdlHost> host = window::SdlHost::open(error);
     if (!host) {
-        std::fprintf(stderr, "ixoral: %s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", error.c_str());
         return kFailureStatus;
     }
     platform::RealTimeRetrace clock;

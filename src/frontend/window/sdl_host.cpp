@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "frontend/window/key_mapping.h"
 #include "platform/events.h"
 #include "platform/machine.h"
+#include "platform/sigint_watch.h"
 
 namespace ixoral::window {
 
@@ -34,10 +36,20 @@ constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are 
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
+    // SDL would turn SIGINT into a request to close the window; here it is a break.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const std::string noDisplay =
+        "Ixoral needs a graphical display (X11 or Wayland) for its window";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error =
-            std::string("Ixoral needs a graphical display (X11 or Wayland) to open its window: ") +
-            SDL_GetError();
+        error = noDisplay + ": " + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; that one is taken only
+    // when the user names it.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_Quit();
+        error = noDisplay + ", and none was found (DISPLAY and WAYLAND_DISPLAY are not usable)";
         return nullptr;
     }
     std::unique_ptr<SdlHost> host(new SdlHost());
@@ -97,8 +109,9 @@ void SdlHost::openAudio() {
 }
 
 void SdlHost::pump(platform::Machine& machine) {
-    // FIXME: a SIGINT from the terminal that started the program should arrive here as a break
-    // (machine.keyboard().pushBreak()) once the signal watch exists.
+    if (platform::takeSigint()) {
+        machine.keyboard().pushBreak();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         handle(event, machine);

@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/scanout.h"
+#include "platform/sigint_watch.h"
 
 namespace ixoral::window {
 
@@ -43,6 +44,8 @@ class SdlHost final : public platform::Host {
     void toggleFullScreen();
     void openAudio();
 
+    // Ctrl-C in the terminal that started the program is a break like Ctrl-C in the window.
+    platform::SigintWatch sigint_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;

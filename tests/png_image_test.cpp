@@ -1,0 +1,149 @@
+// PNG files of the display: what is written reads back unchanged, the 4:3 stretch averages the
+// rows it covers, and failures are reported without leaving files behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/headless/headless_machine.h"
+#include "frontend/image/png_image.h"
+
+namespace ixoral::image {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::RgbImage;
+
+class PngImage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ixoral-png-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    size_t filesInDir() const {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
+    }
+
+    fs::path dir_;
+};
+
+RgbImage pattern(int width, int height) {
+    RgbImage image(width, height);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = static_cast<uint8_t>(i * 37 ^ i >> 9);
+    }
+    return image;
+}
+
+// A 640 x 350 frame, black except row `row`, which has the grey level `level`.
+RgbImage oneBrightRow(int row, uint8_t level) {
+    RgbImage image(640, 350);
+    for (int x = 0; x < 640; ++x) {
+        image.set(x, row, {level, level, level});
+    }
+    return image;
+}
+
+TEST_F(PngImage, WrittenImageReadsBackUnchanged) {
+    const RgbImage image = pattern(640, 350);
+    ASSERT_EQ(writePng(image, path("frame.png")), "");
+    RgbImage back;
+    ASSERT_EQ(readPng(path("frame.png"), back), "");
+    EXPECT_EQ(back.width, 640);
+    EXPECT_EQ(back.height, 350);
+    EXPECT_EQ(back.pixels, image.pixels);
+    EXPECT_EQ(filesInDir(), 1u);  // no temporary file is left beside it
+
+    // Writing again replaces the file.
+    const RgbImage other = pattern(17, 3);
+    ASSERT_EQ(writePng(other, path("frame.png")), "");
+    ASSERT_EQ(readPng(path("frame.png"), back), "");
+    EXPECT_EQ(back.pixels, other.pixels);
+}
+
+TEST_F(PngImage, FailuresAreReportedAndLeaveNoFile) {
+    const RgbImage image = pattern(8, 8);
+    EXPECT_NE(writePng(image, path("missing/frame.png")), "");
+    EXPECT_NE(writePng(RgbImage(), path("empty.png")), "");
+    RgbImage malformed(8, 8);
+    malformed.pixels.pop_back();
+    EXPECT_NE(writePng(malformed, path("short.png")), "");
+    fs::create_directory(path("folder"));
+    EXPECT_NE(writePng(image, path("folder")), "");
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_EQ(filesInDir(), 1u);  // the folder alone
+
+    std::ofstream(path("text.png")) << "not a picture";
+    RgbImage back;
+    EXPECT_NE(readPng(path("text.png"), back), "");
+    EXPECT_NE(readPng(path("absent.png"), back), "");
+    EXPECT_EQ(back.width, 0);
+}
+
+TEST(FourThirds, EachRowIsTheAreaAverageOfTheRowsItCovers) {
+    // Output row j covers input rows j * 350 / 480 .. (j + 1) * 350 / 480.
+    struct Case {
+        int brightRow;
+        int outRow;
+        uint8_t expected;
+    };
+    for (const Case c :
+         {Case{0, 0, 255}, Case{0, 1, 95}, Case{0, 2, 0}, Case{1, 1, 160}, Case{1, 2, 189},
+          Case{1, 3, 0}, Case{349, 479, 255}, Case{349, 478, 95}, Case{349, 477, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.brightRow << " -> " << c.outRow);
+        const RgbImage out = stretchToFourThirds(oneBrightRow(c.brightRow, 255));
+        ASSERT_EQ(out.width, 640);
+        ASSERT_EQ(out.height, 480);
+        EXPECT_EQ(out.at(0, c.outRow), (platform::Rgb{c.expected, c.expected, c.expected}));
+        EXPECT_EQ(out.at(639, c.outRow), out.at(0, c.outRow));
+    }
+}
+
+TEST(FourThirds, KeepsUniformAreasAndTheTotalBrightness) {
+    RgbImage uniform(640, 350);
+    std::fill(uniform.pixels.begin(), uniform.pixels.end(), 0xAA);
+    const RgbImage out = stretchToFourThirds(uniform);
+    EXPECT_TRUE(
+        std::all_of(out.pixels.begin(), out.pixels.end(), [](uint8_t v) { return v == 0xAA; }));
+
+    // Every input row's light is spread over the output, 480/350 of it, up to rounding.
+    const RgbImage in = pattern(640, 350);
+    const RgbImage stretched = stretchToFourThirds(in);
+    double inSum = 0;
+    double outSum = 0;
+    for (const uint8_t v : in.pixels) {
+        inSum += v;
+    }
+    for (const uint8_t v : stretched.pixels) {
+        outSum += v;
+    }
+    EXPECT_NEAR(outSum / inSum, 480.0 / 350.0, 0.002);
+}
+
+TEST_F(PngImage, DisplayIsSavedRawOrAtFourThirds) {
+    headless::HeadlessMachine hm;
+    hm.machine().bios().setMode(0x03);
+    hm.machine().bios().writeString(12, 30, 0x1F, "Ixoral");
+    const RgbImage frame = platform::scanOut(hm.machine(), true);
+
+    RgbImage back;
+    ASSERT_EQ(saveDisplayPng(hm.machine(), path("raw.png"), true), "");
+    ASSERT_EQ(readPng(path("raw.png"), back), "");
+    EXPECT_EQ(back.pixels, frame.pixels);
+
+    ASSERT_EQ(hm.savePng(path("shown.png")), "");
+    ASSERT_EQ(readPng(path("shown.png"), back), "");
+    EXPECT_EQ(back.height, 480);
+    EXPECT_EQ(back.pixels, stretchToFourThirds(frame).pixels);
+
+    EXPECT_NE(hm.savePng(path("missing/shown.png")), "");
+}
+
+}  // namespace
+}  // namespace ixoral::image
