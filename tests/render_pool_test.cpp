@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/keyboard.h"
+#include "render/routine_selection.h"
 #include "support/render_case.h"
 
 namespace ixoral {
@@ -79,6 +80,42 @@ TEST(RenderPool, ManyThreadsGiveWhatOneThreadGives) {
                 testing::expectSameOutcome(one, many);
             }
         }
+    }
+}
+
+// Routines that do not belong together read values the pixel did not write: those pixels are
+// coloured at commit from what the pixels before them left, on any number of threads alike.
+TEST(RenderPool, ValuesCarriedFromPixelToPixelColourAlike) {
+    struct Mix {
+        int16_t fractalType;
+        Arithmetic arithmetic;
+        ColorFn colorFn;
+        Kernel kernel;
+    };
+    const Mix mixes[] = {
+        {kind::kMandelbrot, Arithmetic::Float, ColorFn::InteriorInt, Kernel::None},
+        {kind::kJulia, Arithmetic::Int32, ColorFn::Method2, Kernel::JuliaBinary32},
+        {kind::kDragonland, Arithmetic::Int32, ColorFn::InteriorInt, Kernel::Dragonland32},
+        {kind::kDragon, Arithmetic::Int16, ColorFn::BinaryFloat, Kernel::Dragon16},
+    };
+    for (const Mix& m : mixes) {
+        SCOPED_TRACE("kind " + std::to_string(m.fractalType));
+        RenderCase c = caseFor(m.fractalType, m.arithmetic);
+        c.maxIterations = 60;
+        RenderSetup one(c, 1);
+        RenderSetup many(c, 8);
+        for (RenderSetup* run : {&one, &many}) {
+            run->app->settings.colorFn = m.colorFn;
+            if (m.kernel != Kernel::None) {
+                *kernelSlot(run->app->settings, m.fractalType) = m.kernel;
+            }
+            run->app->render.iterCount = 17;
+            run->app->render.modulusSqFixed = 0x00C00000;
+            run->app->render.zImag = -1.0;
+            run->hm->escape();
+            EXPECT_EQ(run->render(), 1);
+        }
+        testing::expectSameOutcome(one, many);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "render/colour_ahead.h"
 #include "render/float_iteration.h"
 #include "render/pixel_rows.h"
 #include "render/region_steps.h"
@@ -22,15 +23,20 @@ enum class Grid : uint8_t {
 // first row; the workers then only iterate.
 class FloatRows {
   public:
-    using Pixel = FloatOrbit;
+    struct Pixel {
+        FloatOrbit orbit;
+        int32_t modulusSqFixed = 0;  // from the interior colouring of an inside point
+        bool setsModulusSqFixed = false;
+        int16_t colour = kNoColour;
+    };
 
     // `fixedReal`, `fixedImag`: z0 for the parameter planes, the parameter for the others.
-    FloatRows(Grid grid, FloatMap map, int16_t maxIterations, double fixedReal, double fixedImag,
-              const RowRange& range, double realStart, double firstRowValue, double realStep,
-              double imagStep)
+    FloatRows(Grid grid, FloatMap map, const Colouring& colouring, double fixedReal,
+              double fixedImag, const RowRange& range, double realStart, double firstRowValue,
+              double realStep, double imagStep)
         : grid_(grid),
           map_(map),
-          maxIterations_(maxIterations),
+          colouring_(colouring),
           fixedReal_(fixedReal),
           fixedImag_(fixedImag),
           realStart_(realStart),
@@ -51,7 +57,7 @@ class FloatRows {
     void compute(int16_t y, Pixel* out) const {
         FloatRow row;
         row.map = map_;
-        row.maxIterations = maxIterations_;
+        row.maxIterations = colouring_.maxIterations;
         row.columnStep = realStep_;
         row.sweepsParameter = grid_ == Grid::Parameter;
         if (row.sweepsParameter) {
@@ -65,15 +71,33 @@ class FloatRows {
             row.zReal = realStart_;
             row.zImag = rowValueOf(y);
         }
-        iterateFloatRow(row, std::span<Pixel>(out, kPictureColumns));
+        std::array<FloatOrbit, kPictureColumns> orbits;
+        iterateFloatRow(row, orbits);
+        for (size_t x = 0; x < kPictureColumns; ++x) {
+            const FloatOrbit& orbit = orbits[x];
+            RenderValues values;
+            values.iterCount = orbit.iterCount;
+            values.zReal = orbit.zReal;
+            values.zImag = orbit.zImag;
+            values.modulusSq = orbit.modulusSq;
+            unsigned writes = written::kIterCount | written::kFloatOrbit;
+            Pixel& pixel = out[x];
+            pixel.colour = colourAhead(colouring_, values, writes);
+            pixel.orbit = orbit;
+            pixel.setsModulusSqFixed = (writes & written::kModulusSqFixed) != 0;
+            pixel.modulusSqFixed = values.modulusSqFixed;
+        }
     }
 
     void commit(App& app, const Pixel& pixel) const {
         RenderValues& v = app.render;
-        v.zReal = pixel.zReal;
-        v.zImag = pixel.zImag;
-        v.modulusSq = pixel.modulusSq;
-        v.iterCount = pixel.iterCount;
+        v.zReal = pixel.orbit.zReal;
+        v.zImag = pixel.orbit.zImag;
+        v.modulusSq = pixel.orbit.modulusSq;
+        v.iterCount = pixel.orbit.iterCount;
+        if (pixel.setsModulusSqFixed) {
+            v.modulusSqFixed = pixel.modulusSqFixed;
+        }
     }
 
     // After row y the column value has passed the last column and the row value has moved on:
@@ -95,7 +119,7 @@ class FloatRows {
 
     Grid grid_;
     FloatMap map_;
-    int16_t maxIterations_;
+    Colouring colouring_;
     double fixedReal_;
     double fixedImag_;
     double realStart_;
@@ -121,7 +145,7 @@ int16_t renderParameterPlane(App& app, int16_t fractalType, FloatMap map, double
     FractalState& state = app.state;
     const RowRange range = fullRows(state);
     state.paramImag = startRegion(app, fractalType, range);
-    const FloatRows rows(Grid::Parameter, map, state.maxIterations, z0Real, 0.0, range,
+    const FloatRows rows(Grid::Parameter, map, colouringOf(app), z0Real, 0.0, range,
                          state.realStart, state.paramImag, state.realStep, state.imagStep);
     return renderRows(app, rows, range);
 }
@@ -131,7 +155,7 @@ int16_t renderStartPlane(App& app, int16_t fractalType, FloatMap map, const Stan
     FractalState& state = app.state;
     const RowRange range = symmetricRows(state, view);
     app.render.rowImag = startRegion(app, fractalType, range);
-    const FloatRows rows(Grid::Start, map, state.maxIterations, state.paramReal, state.paramImag,
+    const FloatRows rows(Grid::Start, map, colouringOf(app), state.paramReal, state.paramImag,
                          range, state.realStart, app.render.rowImag, state.realStep,
                          state.imagStep);
     return renderRows(app, rows, range);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "render/colour_ahead.h"
 #include "render/fixed_kernels.h"
 #include "render/fixed_point.h"
 #include "render/pixel_rows.h"
@@ -23,14 +24,17 @@ enum class Grid : uint8_t {
 // accumulating dRe and dIm modulo 2^32 is the same walk that the scan makes pixel by pixel.
 class FixedRows {
   public:
-    using Pixel = KernelResult;
+    struct Pixel {
+        KernelResult result;
+        int16_t colour = kNoColour;
+    };
 
-    FixedRows(Grid grid, Kernel kernel, int16_t maxIterations, KernelInputs fixedInputs,
+    FixedRows(Grid grid, Kernel kernel, const Colouring& colouring, KernelInputs fixedInputs,
               const RowRange& range, int32_t rowStartReal, int32_t firstRowImag, int32_t dRe,
               int32_t dIm)
         : grid_(grid),
           kernel_(kernel),
-          maxIterations_(maxIterations),
+          colouring_(colouring),
           fixed_(fixedInputs),
           dRe_(dRe),
           first_(range.first) {
@@ -51,7 +55,7 @@ class FixedRows {
     void compute(int16_t y, Pixel* out) const {
         FixedRow row;
         row.kernel = kernel_;
-        row.maxIterations = maxIterations_;
+        row.maxIterations = colouring_.maxIterations;
         row.first = fixed_;
         row.columnStep = dRe_;
         row.sweepsParameter = grid_ == Grid::Parameter;
@@ -63,11 +67,12 @@ class FixedRows {
             row.first.zRealFixed = columns_[0];
             row.first.zImagFixed = rowValue;
         }
-        iterateFixedRow(row, std::span<Pixel>(out, kPictureColumns));
-        // The renderer fills the start value before each call; what the routine does not
-        // overwrite stays from that.
+        std::array<KernelResult, kPictureColumns> results;
+        iterateFixedRow(row, results);
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            Pixel& result = out[x];
+            KernelResult& result = results[x];
+            // The renderer fills the start value before each call; what the routine does not
+            // overwrite stays from that.
             if ((result.writes & KernelResult::kZRealFixed) == 0) {
                 result.zRealFixed = row.sweepsParameter ? fixed_.zRealFixed : columns_[x];
             }
@@ -75,10 +80,18 @@ class FixedRows {
                 result.zImagFixed = row.sweepsParameter ? fixed_.zImagFixed : rowValue;
             }
             result.writes |= KernelResult::kZRealFixed | KernelResult::kZImagFixed;
+            RenderValues values;
+            values.iterCount = result.iterCount;
+            values.modulusSqFixed = result.modulusSqFixed;
+            values.zRealFixed = result.zRealFixed;
+            values.zImagFixed = result.zImagFixed;
+            unsigned writes = result.writes;
+            out[x].colour = colourAhead(colouring_, values, writes);
+            out[x].result = result;
         }
     }
 
-    void commit(App& app, const Pixel& pixel) const { applyKernelResult(pixel, app.render); }
+    void commit(App& app, const Pixel& pixel) const { applyKernelResult(pixel.result, app.render); }
 
     // After row y the running real has passed the last column and the row value has moved on.
     // The Mandelbrot set and Dragonland keep both in the routine's parameter inputs; the Julia
@@ -95,7 +108,7 @@ class FixedRows {
 
     Grid grid_;
     Kernel kernel_;
-    int16_t maxIterations_;
+    Colouring colouring_;
     KernelInputs fixed_;
     int32_t dRe_;
     int16_t first_;
@@ -134,7 +147,7 @@ int16_t renderParameterPlane(App& app, int16_t fractalType, Kernel kernel, int32
     state.fractalType = fractalType;
     KernelInputs start;
     start.zRealFixed = z0Real;
-    const FixedRows rows(Grid::Parameter, kernel, state.maxIterations, start, range, rowStartReal,
+    const FixedRows rows(Grid::Parameter, kernel, colouringOf(app), start, range, rowStartReal,
                          placeRow(topImag, range.first, d.dIm), d.dRe, d.dIm);
     app.render.paramImagFixed = rows.firstRowValue();
     return renderRows(app, rows, range);
@@ -175,7 +188,7 @@ int16_t renderJuliaInt(App& app) {
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t rowImag = fixed::fix(state.imagStart);
     state.fractalType = kind::kJulia;
-    const FixedRows rows(Grid::Start, app.settings.juliaKernel, state.maxIterations, param, range,
+    const FixedRows rows(Grid::Start, app.settings.juliaKernel, colouringOf(app), param, range,
                          rowStartReal, placeRow(rowImag, range.first, d.dIm), d.dRe, d.dIm);
     return renderRows(app, rows, range);
 }
@@ -196,7 +209,7 @@ int16_t renderDragonInt(App& app) {
     const int32_t rowImag =
         truncateScaled((static_cast<long double>(state.imagStart) * 16777216.0L - offset) + 0.5L);
     state.fractalType = kind::kDragon;
-    const FixedRows rows(Grid::Start, app.settings.dragonKernel, state.maxIterations, param, range,
+    const FixedRows rows(Grid::Start, app.settings.dragonKernel, colouringOf(app), param, range,
                          rowStartReal, rowImag, d.dRe, d.dIm);
     return renderRows(app, rows, range);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/keyboard.h"
-#include "render/coloring.h"
+#include "render/colour_ahead.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
@@ -33,11 +33,8 @@ void startPicture(App& app) {
     }
 }
 
-void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror) {
-    if (const auto index = colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
-                                         app.state.colorBounds)) {
-        setDrawColor(app, *index);
-    }
+void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead) {
+    applyColour(app, colourAhead);
     plotPixel(app, x, y);
     if (mirror) {
         plotPixel(app, static_cast<int16_t>(kPictureColumns - 1 - x),

@@ -5,7 +5,9 @@
 // FractalState, app.render, resumeRow) is therefore exactly what a one-row-at-a-time run leaves.
 //
 // A row source describes one render:
-//   using Pixel = ...;                                  what one pixel's computation yields
+//   using Pixel = ...;                                  what one pixel's computation yields,
+//                                                       with its colour decided ahead (`colour`,
+//                                                       see colour_ahead.h)
 //   void compute(int16_t y, Pixel* row) const;          the 640 pixels of row y; runs on any
 //                                                       thread and reads only the source itself
 //   void commit(App&, const Pixel&) const;              hands one pixel's values to app.render
@@ -54,8 +56,9 @@ int16_t firstRow(const FractalState& state);
 // The start of every render: drawing colour 15, and a new picture (first row 0) filled with it.
 void startPicture(App& app);
 
-// colorFn, then plotPixel (x, y) and for a mirrored view also (639 - x, 349 - y).
-void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror);
+// The pixel's colour (decided ahead, or colorFn now), then plotPixel (x, y) and for a mirrored
+// view also (639 - x, 349 - y).
+void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead);
 
 // The key test after a row: true when Esc was read (the picture is then backed up and
 // resumeRow set to the next row). Any other key is dropped, one per row.
@@ -84,7 +87,7 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
             const Pixel* row = rows.data() + static_cast<size_t>(run.await(y)) * kPictureColumns;
             for (int16_t x = 0; x < kPictureColumns; ++x) {
                 source.commit(app, row[x]);
-                colorAndPlot(app, x, y, range.mirror);
+                colorAndPlot(app, x, y, range.mirror, row[x].colour);
             }
             run.release();
             source.finishRow(app, y);

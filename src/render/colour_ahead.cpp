@@ -1,0 +1,70 @@
+#include "render/colour_ahead.h"
+
+#include "render/ega_screen.h"
+
+namespace ixoral {
+namespace {
+
+// The values a routine reads for this pixel; an interior routine reads the modulus of inside
+// points only, so an escaped point needs nothing but its count.
+unsigned valuesRead(ColorFn fn, const RenderValues& values, int16_t maxIterations,
+                    unsigned writtenFields) {
+    const bool countKnown = (writtenFields & written::kIterCount) != 0;
+    const bool escaped = countKnown && values.iterCount < maxIterations;
+    switch (fn) {
+        case ColorFn::Method1:
+        case ColorFn::Method2:
+        case ColorFn::Method3:
+            return written::kIterCount;
+        case ColorFn::InteriorFloat:
+            return escaped ? written::kIterCount : written::kIterCount | written::kFloatOrbit;
+        case ColorFn::InteriorInt:
+            return escaped ? written::kIterCount : written::kIterCount | written::kModulusSqFixed;
+        case ColorFn::BinaryFloat:
+            return written::kFloatOrbit;
+        case ColorFn::BinaryInt:
+            return written::kZImagFixed;
+        case ColorFn::None:
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+Colouring colouringOf(const App& app) {
+    return Colouring{app.settings.colorFn, app.state.maxIterations, app.state.colorBounds};
+}
+
+int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields) {
+    if (colouring.colorFn == ColorFn::None) {
+        return kNoColour;
+    }
+    const unsigned needs =
+        valuesRead(colouring.colorFn, values, colouring.maxIterations, writtenFields);
+    if ((needs & ~writtenFields) != 0) {
+        return kColourAtCommit;
+    }
+    const std::optional<int16_t> index =
+        colorIndexFor(colouring.colorFn, values, colouring.maxIterations, colouring.bounds);
+    if (colouring.colorFn == ColorFn::InteriorFloat &&
+        values.iterCount >= colouring.maxIterations) {
+        writtenFields |= written::kModulusSqFixed;
+    }
+    return index.value_or(kNoColour);
+}
+
+void applyColour(App& app, int16_t colourAhead) {
+    if (colourAhead >= 0) {
+        setDrawColor(app, colourAhead);
+        return;
+    }
+    if (colourAhead == kColourAtCommit) {
+        if (const auto index = colorIndexFor(app.settings.colorFn, app.render,
+                                             app.state.maxIterations, app.state.colorBounds)) {
+            setDrawColor(app, *index);
+        }
+    }
+}
+
+}  // namespace ixoral

@@ -1,0 +1,49 @@
+// Colouring a pixel on the worker that computed it, where its colour follows from the values
+// that pixel's own computation wrote. Otherwise (the routine would read a value the pixel left
+// as the previous pixel had it) the colour is chosen when the pixel is committed, in order.
+#pragma once
+
+#include <cstdint>
+
+#include "render/coloring.h"
+#include "render/fixed_kernels.h"
+#include "setup/render_values.h"
+#include "setup/run_settings.h"
+#include "shell/app.h"
+
+namespace ixoral {
+
+// Which render-time values a pixel's computation wrote: the bits of KernelResult::writes, and
+// the iterate and squared modulus of the floating-point iteration.
+namespace written {
+inline constexpr unsigned kIterCount = KernelResult::kIterCount;
+inline constexpr unsigned kModulusSqFixed = KernelResult::kModulusSqFixed;
+inline constexpr unsigned kZRealFixed = KernelResult::kZRealFixed;
+inline constexpr unsigned kZImagFixed = KernelResult::kZImagFixed;
+inline constexpr unsigned kFloatOrbit = 0x10;  // zReal, zImag, modulusSq
+}  // namespace written
+
+// A pixel's colour as a worker decided it: an index, or one of these.
+inline constexpr int16_t kColourAtCommit = -1;
+inline constexpr int16_t kNoColour = -2;  // no colouring routine: the drawing colour stays
+
+// What the colouring routine reads besides the pixel's values; fixed for a whole render.
+struct Colouring {
+    ColorFn colorFn = ColorFn::None;
+    int16_t maxIterations = 0;
+    ColorBounds bounds{};
+};
+
+// The colouring in force for the render about to start.
+Colouring colouringOf(const App& app);
+
+// The colour of a pixel whose computation wrote the fields `writtenFields` of `values`. The
+// interior routine of floating point stores modulusSqFixed for an inside point: it is left in
+// `values` and its bit added to `writtenFields`.
+int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields);
+
+// At commit: the colour decided ahead, or colorFn on the render-time values as they now stand;
+// then setDrawColor unless no routine is chosen.
+void applyColour(App& app, int16_t colourAhead);
+
+}  // namespace ixoral

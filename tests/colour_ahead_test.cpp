@@ -1,0 +1,92 @@
+// A colour decided on a worker is the colour the routine gives at commit, whatever the values
+// that the pixel did not write hold by then.
+#include "render/colour_ahead.h"
+
+#include <gtest/gtest.h>
+
+namespace ixoral {
+namespace {
+
+// The pixel's own values in the written fields, and one of two different histories elsewhere.
+RenderValues withHistory(const RenderValues& own, unsigned writtenFields, int history) {
+    RenderValues v;
+    v.iterCount = history == 0 ? 0 : 999;
+    v.modulusSqFixed = history == 0 ? 0 : 0x03E00000;
+    v.zRealFixed = history == 0 ? 0 : -5;
+    v.zImagFixed = history == 0 ? 0 : -7;
+    v.zReal = v.zImag = v.modulusSq = history == 0 ? 0.0 : -3.5;
+    if (writtenFields & written::kIterCount) {
+        v.iterCount = own.iterCount;
+    }
+    if (writtenFields & written::kModulusSqFixed) {
+        v.modulusSqFixed = own.modulusSqFixed;
+    }
+    if (writtenFields & written::kZRealFixed) {
+        v.zRealFixed = own.zRealFixed;
+    }
+    if (writtenFields & written::kZImagFixed) {
+        v.zImagFixed = own.zImagFixed;
+    }
+    if (writtenFields & written::kFloatOrbit) {
+        v.zReal = own.zReal;
+        v.zImag = own.zImag;
+        v.modulusSq = own.modulusSq;
+    }
+    return v;
+}
+
+TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
+    const ColorFn routines[] = {ColorFn::None,        ColorFn::Method1,       ColorFn::Method2,
+                                ColorFn::Method3,     ColorFn::InteriorFloat, ColorFn::InteriorInt,
+                                ColorFn::BinaryFloat, ColorFn::BinaryInt};
+    const unsigned masks[] = {
+        0,
+        written::kIterCount,
+        written::kIterCount | written::kFloatOrbit,
+        written::kZImagFixed,
+        written::kIterCount | written::kZRealFixed | written::kZImagFixed,
+        written::kIterCount | written::kModulusSqFixed | written::kZRealFixed |
+            written::kZImagFixed,
+    };
+    Colouring colouring;
+    colouring.maxIterations = 50;
+    for (size_t k = 2; k <= 14; ++k) {
+        colouring.bounds[k] = static_cast<int16_t>(3 * k);
+    }
+    int decided = 0;
+    for (const ColorFn fn : routines) {
+        colouring.colorFn = fn;
+        for (const unsigned mask : masks) {
+            for (const int16_t count : {int16_t{7}, int16_t{50}, int16_t{51}}) {
+                RenderValues own;
+                own.iterCount = count;
+                own.modulusSqFixed = 0x00A00000;
+                own.zImagFixed = 12;
+                own.zImag = 0.25;
+                own.modulusSq = 1.3;
+                unsigned writes = mask;
+                RenderValues ahead = own;
+                const int16_t colour = colourAhead(colouring, ahead, writes);
+                if (colour == kColourAtCommit) {
+                    continue;
+                }
+                ++decided;
+                for (const int history : {0, 1}) {
+                    RenderValues atCommit = withHistory(own, mask, history);
+                    const std::optional<int16_t> index =
+                        colorIndexFor(fn, atCommit, colouring.maxIterations, colouring.bounds);
+                    EXPECT_EQ(colour, index.value_or(kNoColour))
+                        << static_cast<int>(fn) << " mask " << mask << " count " << count;
+                    if (writes & written::kModulusSqFixed) {
+                        EXPECT_EQ(ahead.modulusSqFixed, atCommit.modulusSqFixed);
+                    }
+                }
+            }
+        }
+    }
+    // Most routines decide most pixels ahead.
+    EXPECT_GT(decided, 60);
+}
+
+}  // namespace
+}  // namespace ixoral
