@@ -133,7 +133,9 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
         case SDL_KEYDOWN:
             switch (feedKeyDown(event.key.keysym.sym, event.key.keysym.mod, machine.keyboard())) {
                 case WindowCommand::ToggleFullScreen:
-                    toggleFullScreen();
+                    if (event.key.repeat == 0) {  // held down, it would flicker
+                        toggleFullScreen();
+                    }
                     break;
                 case WindowCommand::Screenshot:
                     screenshotKey(machine);
@@ -194,7 +196,7 @@ void SdlHost::beep() {
     }
     // A square wave with short ramps at both ends, so the tone starts and stops without a click.
     const int count = audioRate_ * kBeepMs / 1000;
-    const int fade = audioRate_ * kBeepFadeMs / 1000;
+    const int fade = std::max(1, audioRate_ * kBeepFadeMs / 1000);
     std::vector<int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audioRate_, 1.0);
