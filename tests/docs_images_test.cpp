@@ -9,6 +9,8 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "program_run.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -60,6 +62,17 @@ TEST(DocsImages, TextFrame) {
     EXPECT_EQ(hm.textAt(24, 0, 1) + hm.textAt(24, 79, 1), "\xC8\xBC");
 
     publish(hm, "text-frame.png");
+}
+
+// The MAIN MENU as the program shows it after start-up.
+TEST(DocsImages, MainMenu) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    EXPECT_FALSE(testing::runScript(app));
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
+    EXPECT_EQ(hm.attributeAt(9, 22), 0x70);
+
+    publish(hm, "main-menu.png");
 }
 
 }  // namespace
