@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/double_line_glyphs.h"
 
 namespace ixoral::platform {
 
@@ -145,6 +146,12 @@ Font Font::load(const std::string& path) {
             continue;
         }
         std::memcpy(font.glyphs_[code].data(), &d[glyphStart + index * glyphBytes], kHeight);
+    }
+    // The console font shows the double-line box characters with its single-line glyphs.
+    for (int code = 0; code < 256; ++code) {
+        if (const auto glyph = doubleLineGlyph(static_cast<uint8_t>(code))) {
+            font.glyphs_[code] = *glyph;
+        }
     }
     return font;
 }
