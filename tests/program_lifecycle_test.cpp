@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "frontend/headless/headless_machine.h"
 #include "platform/events.h"
 #include "program_run.h"
+#include "program_session.h"
 #include "render/ega_screen.h"
 #include "shell/program.h"
 #include "shell/text_ui.h"
@@ -218,6 +221,52 @@ TEST(ProgramLifecycle, DeviceErrorShowsItsScreenThenTheMainMenuWithThePictureKep
     EXPECT_FALSE(runScript(app));
     EXPECT_EQ(hm.pixel(0, 0), 1);
     EXPECT_EQ(hm.beeps(), 1);
+}
+
+// A device error in the middle of saving a picture: the Device Error screen, then the MAIN MENU,
+// whose graphics screen item still shows the picture.
+class DeviceErrorDuringSave : public testing::ProgramSession {};
+
+TEST_F(DeviceErrorDuringSave, LeavesThePictureIntact) {
+    std::vector<int> picture;
+    const auto visiblePixels = [&] {
+        std::vector<int> all;
+        for (int y = 0; y < 350; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                all.push_back(hm.pixel(x, y));
+            }
+        }
+        return all;
+    };
+    // A Mandelbrot picture of typed coordinates, integer arithmetic, 12 iterations, method 1.
+    choose(1).choose(1);
+    line("-2.25").line("1.25").line("2.5");
+    hm.type("y");
+    choose(0);
+    line("12");
+    choose(0);
+    then([&] { picture = visiblePixels(); });
+    hm.escape();
+    then([&] {
+        hm.machine().files().setFaultHook([](platform::FileOp op, std::string_view, uint64_t) {
+            return op == platform::FileOp::Write ? EIO : 0;
+        });
+    });
+    choose(0);  // save
+    line("a.kxt");
+    then([&] {
+        EXPECT_EQ(hm.textAt(12, 15, 12), "Device Error") << screen();
+        EXPECT_EQ(hm.beeps(), 1);
+        hm.machine().files().setFaultHook(nullptr);
+    });
+    hm.enter();
+    then([&] { expectMainMenu(hm); });
+    choose(5);
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.machine().bios().mode(), platform::VideoMode::Graphics);
+    ASSERT_EQ(picture.size(), 640u * 350u);
+    EXPECT_EQ(visiblePixels(), picture);
+    EXPECT_NE(picture, std::vector<int>(picture.size(), 0));
 }
 
 TEST(ProgramLifecycle, BreakAtTheDeviceErrorScreenLeadsToTheMainMenu) {
