@@ -34,6 +34,7 @@ void startPicture(App& app) {
 }
 
 void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead) {
+    app.render.iterationTotal += static_cast<uint64_t>(std::max<int16_t>(app.render.iterCount, 0));
     applyColour(app, colourAhead);
     plotPixel(app, x, y);
     if (mirror) {

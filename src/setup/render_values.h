@@ -20,6 +20,8 @@ struct RenderValues {
     int32_t paramRealFixed = 0;
     int32_t paramImagFixed = 0;
     int32_t zRealFixed = 0;
+    // The iteration counts of all pixels computed since the start, for a tool's statistics.
+    uint64_t iterationTotal = 0;
 };
 
 }  // namespace ixoral

@@ -8,7 +8,7 @@
 
 namespace ixoral {
 
-int runProgram(App& app) {
+void startUp(App& app) {
     saveDosScreen(app);
     // A device error needs no handler to be installed: the file layer raises DeviceErrorEvent
     // from inside the failing operation, and the recovery below catches it.
@@ -21,6 +21,10 @@ int runProgram(App& app) {
     fillRect(app, 0, 0, 639, 349);
     backupScreenRect(app, 0, 0, 639, 349);
     app.state.fractalType = kind::kNone;
+}
+
+int runProgram(App& app) {
+    startUp(app);
 
     // The recovery point. A break or a device error abandons whatever was running, every record
     // and all of display memory are kept, and a fresh MAIN MENU follows. Open files are closed on

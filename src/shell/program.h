@@ -20,7 +20,10 @@ void shellToDos(App& app);
 [[noreturn]] void quitProgram(App& app);
 int16_t detectCpu386(App& app);
 
-// The steps of start-up and exit.
+// The steps of start-up and exit. startUp is everything the entry routine does before the
+// recovery point: the user's screen kept, text mode and the default palette, the processor
+// test, both pages blanked, no picture.
+void startUp(App& app);
 void saveDosScreen(App& app);
 void restoreDosScreen(App& app);
 // Composes the banner, sets text mode and loads the default palette into `palette` and the

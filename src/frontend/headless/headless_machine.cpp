@@ -28,6 +28,12 @@ HeadlessMachine& HeadlessMachine::ctrlC() {
     return stage([](platform::Keyboard& keyboard) { keyboard.pushBreak(); });
 }
 
+HeadlessMachine& HeadlessMachine::screenshot(std::filesystem::path directory) {
+    return stage([this, directory = std::move(directory)](platform::Keyboard&) {
+        screenshots_.push_back(image::takeScreenshot(*machine_, directory));
+    });
+}
+
 void HeadlessMachine::pump(platform::Machine&) {
     if (onPump) {
         onPump(*this);

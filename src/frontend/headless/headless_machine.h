@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "frontend/image/screenshot.h"
 #include "platform/machine.h"
 
 namespace ixoral::headless {
@@ -36,6 +39,9 @@ class HeadlessMachine final : public platform::Host {
     HeadlessMachine& enter() { return type("\r"); }
     HeadlessMachine& escape() { return type("\x1b"); }
     HeadlessMachine& ctrlC();
+    // F12 in the window: a screenshot of what the display shows, taken into `directory` when
+    // the program next waits for a key (no key reaches the program); see screenshots().
+    HeadlessMachine& screenshot(std::filesystem::path directory);
     bool scriptDone() const { return stages_.empty(); }
 
     // Called at every key-waiting test, before it looks at the queue (for keys that must arrive
@@ -48,6 +54,7 @@ class HeadlessMachine final : public platform::Host {
 
     // What the user would see.
     int beeps() const { return beeps_; }
+    const std::vector<image::Screenshot>& screenshots() const { return screenshots_; }
     std::string textRow(int row) const;  // the 80 characters of a text row (CP437 bytes)
     std::string textAt(int row, int column, int length) const;
     uint8_t attributeAt(int row, int column) const;
@@ -68,6 +75,7 @@ class HeadlessMachine final : public platform::Host {
     std::unique_ptr<platform::Machine> machine_;
     std::deque<Stage> stages_;
     int beeps_ = 0;
+    std::vector<image::Screenshot> screenshots_;
     uint64_t keyTests_ = 0;
 };
 

@@ -1,0 +1,140 @@
+#include "frontend/cli/batch_render.h"
+
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+#include "files/screen_file.h"
+#include "frontend/headless/headless_machine.h"
+#include "frontend/image/png_image.h"
+#include "platform/events.h"
+#include "render/ega_screen.h"
+#include "render/render_loop.h"
+#include "render/render_picture.h"
+#include "setup/overview_map.h"
+#include "shell/program.h"
+
+namespace ixoral::cli {
+
+namespace {
+
+platform::CpuModel processorFor(Arithmetic arithmetic) {
+    return arithmetic == Arithmetic::Int16 ? platform::CpuModel::I8086 : platform::CpuModel::I386;
+}
+
+// The answers of a flow, in the order the flow asks for them.
+void answerFlow(App& app, const RenderRequest& request) {
+    FractalState& state = app.state;
+    RunSettings& settings = app.settings;
+    state.fractalType = request.kind;
+    const bool parameterPlane =
+        request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
+    // Typed coordinates: the region of a parameter plane, the parameter of a dynamic one.
+    if (parameterPlane) {
+        setRegion(state, *request.region);
+    } else {
+        state.paramReal = request.paramReal;
+        state.paramImag = request.paramImag;
+    }
+    settings.useFloat = request.arithmetic == Arithmetic::Float ? 1 : 0;
+    state.maxIterations = request.maxIterations;
+    if (request.coloring) {
+        const ColorSelection selection = colorSelectionFor(*request.coloring, settings.useFloat);
+        settings.colorFn = selection.colorFn;
+        state.colorMethod = selection.colorMethod;
+        if (selection.binaryDecomposition) {
+            settings.binaryDecomposition = *selection.binaryDecomposition;
+        }
+        if (request.kind == kind::kJulia) {
+            state.fractalType = kind::kJulia;
+        }
+    }
+    if (request.boundaries) {
+        // The boundary editor starts from the default colours and all boundaries 0.
+        for (size_t i = 0; i < 15; ++i) {
+            state.palette[i] = defaultPalette[i];
+            state.colorBounds[i] = 0;
+        }
+        for (size_t k = 0; k < request.boundaries->size(); ++k) {
+            state.colorBounds[k + 2] = (*request.boundaries)[k];
+        }
+    }
+
+    enterGraphicsMode(app, 1);
+    state.resumeRow = 0;
+    // A typed region of a parameter plane, or a zoomed region of a dynamic one; else the
+    // standard view.
+    state.customRegion = parameterPlane || request.region ? 1 : 0;
+    if (!parameterPlane && request.region) {
+        setRegion(state, *request.region);
+    }
+    if (request.kind == kind::kDragon) {
+        settings.colorFn = interiorColoring(settings.useFloat);
+    }
+}
+
+std::string saveError(int16_t result, const std::string& path, int error) {
+    const std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
+    switch (result) {
+        case 1:
+            return "cannot create " + path + reason;
+        case 2:
+            return "writing " + path + " failed" + reason;
+        default:
+            return "closing " + path + " failed" + reason;
+    }
+}
+
+}  // namespace
+
+BatchResult renderBatch(const RenderRequest& request) {
+    BatchResult result;
+    headless::HeadlessMachine hm(processorFor(request.arithmetic));
+    if (request.threads != 0) {
+        hm.machine().workers().setThreadCount(request.threads);
+    }
+    App app(hm.machine());
+    startUp(app);
+    int16_t kind = request.kind;
+    if (request.overviewMap) {
+        app.settings.useFloat = request.arithmetic == Arithmetic::Float ? 1 : 0;
+        kind = setUpOverviewMap(app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot
+                                                                        : MapKind::Dragonland);
+    } else {
+        answerFlow(app, request);
+    }
+
+    // The finished picture waits for Esc.
+    hm.escape();
+    fillKernelSlot(app, kind);
+    const auto start = std::chrono::steady_clock::now();
+    renderPicture(app, kind);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    result.seconds = elapsed.count();
+    result.iterations = app.render.iterationTotal;
+    const bool halfComputed =
+        (kind == kind::kJulia || kind == kind::kDragon) && app.state.customRegion == 0;
+    result.pixels = static_cast<uint64_t>(kPictureColumns) *
+                    (halfComputed ? kHalfPictureRows : kPictureRows);
+
+    try {
+        const int16_t written = saveScreenFile(app, request.output);
+        if (written != 0) {
+            result.error = saveError(written, request.output, hm.machine().files().lastError());
+            return result;
+        }
+    } catch (const platform::DeviceErrorEvent&) {
+        result.error = "device error while writing " + request.output;
+        return result;
+    }
+    if (!request.png.empty()) {
+        const std::string pngError = image::saveDisplayPng(hm.machine(), request.png, false);
+        if (!pngError.empty()) {
+            result.error = pngError;
+        }
+    }
+    return result;
+}
+
+}  // namespace ixoral::cli

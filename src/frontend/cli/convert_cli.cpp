@@ -1,0 +1,212 @@
+#include "frontend/cli/convert_cli.h"
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "files/screen_file.h"
+#include "files/screen_file_header.h"
+#include "frontend/cli/screen_file_info.h"
+#include "frontend/headless/headless_machine.h"
+#include "frontend/image/png_image.h"
+#include "platform/events.h"
+#include "platform/font.h"
+#include "render/ega_screen.h"
+
+namespace ixoral::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+    std::vector<std::string> files;
+    std::optional<std::string> output;
+    std::optional<std::string> directory;
+    bool raw = false;
+    bool info = false;
+    bool help = false;
+};
+
+// The options, or the reason they are refused.
+std::optional<std::string> readOptions(std::span<const std::string> args, Options& options) {
+    bool filesOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (filesOnly || arg.size() < 2 || arg.front() != '-') {
+            options.files.push_back(arg);
+        } else if (arg == "--") {
+            filesOnly = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--raw") {
+            options.raw = true;
+        } else if (arg == "--info") {
+            options.info = true;
+        } else if (arg == "-o" || arg == "-d") {
+            std::optional<std::string>& target = arg == "-o" ? options.output : options.directory;
+            if (i + 1 >= args.size()) {
+                return arg + ": missing " + (arg == "-o" ? "output file" : "output folder");
+            }
+            if (target) {
+                return arg + ": given twice";
+            }
+            target = args[++i];
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    if (options.help) {
+        return std::nullopt;
+    }
+    if (options.files.empty()) {
+        return "no screen file given";
+    }
+    if (options.output && options.directory) {
+        return "-o and -d exclude each other";
+    }
+    if (options.output && options.files.size() > 1) {
+        return "-o names one output file, but " + std::to_string(options.files.size()) +
+               " screen files are given (use -d DIR)";
+    }
+    if (options.info && (options.output || options.directory || options.raw)) {
+        return "--info only describes the files; it writes nothing (leave out -o, -d and --raw)";
+    }
+    return std::nullopt;
+}
+
+std::string outputFor(const std::string& input, const Options& options) {
+    if (options.output) {
+        return *options.output;
+    }
+    fs::path name = fs::path(input).filename();
+    name.replace_extension(".png");
+    if (options.directory) {
+        return (fs::path(*options.directory) / name).string();
+    }
+    return (fs::path(input).parent_path() / name).string();
+}
+
+// Why the reader refused a file that it could open: no signature, or a header cut short.
+std::string headerProblem(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, sizeof(screen_file::Header)> bytes{};
+    in.read(bytes.data(), bytes.size());
+    const auto count = static_cast<size_t>(in.gcount());
+    if (count < screen_file::kSignature.size() ||
+        std::memcmp(bytes.data(), screen_file::kSignature.data(), screen_file::kSignature.size()) !=
+            0) {
+        return "not an Ixoral screen file (it does not begin with \"KXT\")";
+    }
+    return "the header is cut short (" + std::to_string(count) + " of " +
+           std::to_string(bytes.size()) + " bytes)";
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+// Loads one file and writes its PNG or describes it. The reason on failure, else nothing.
+std::optional<std::string> convertOne(const std::string& input, const Options& options,
+                                      std::ostream& out) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    enterGraphicsMode(app, 1);
+    int16_t result = 0;
+    try {
+        result = loadScreenFile(app, input);
+    } catch (const platform::DeviceErrorEvent& event) {
+        return std::string("device error: ") + std::strerror(event.error);
+    }
+    if (result == 1) {
+        return std::string("cannot open: ") + std::strerror(hm.machine().files().lastError());
+    }
+    if (result == 2) {
+        return headerProblem(input);
+    }
+    // Result 4, closing failed after the whole file was read: the program shows the picture.
+    if (options.info) {
+        out << input << ":\n";
+        printScreenFileInfo(app.state, out);
+        return std::nullopt;
+    }
+    const std::string output = outputFor(input, options);
+    if (sameFile(input, output)) {
+        return "the PNG would replace the screen file itself (use -o or -d)";
+    }
+    const std::string error = image::saveDisplayPng(hm.machine(), output, options.raw);
+    if (!error.empty()) {
+        return error;
+    }
+    out << input << " -> " << output << "\n";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string convertUsage(std::string_view program) {
+    const std::string name(program);
+    return "Usage: " + name + " FILE... [-o OUT.png | -d DIR] [--raw]\n" +  //
+           "       " + name + " --info FILE...\n" + R"(
+Turns Ixoral screen files (saved pictures and the overview maps) into PNG images. Each file is
+read by Ixoral's own reader and shown exactly as Ixoral shows it, in its own palette: a file
+whose picture data stops early shows colour 15 where the rows are missing.
+
+  -o OUT.png   the PNG to write (only with one FILE); default: FILE with the extension .png
+  -d DIR       write the PNGs into the folder DIR (made if missing), named FILE.png
+  --raw        the screen's 640 x 350 pixels as they are; default: 640 x 480, the shape a 4:3
+               monitor shows, each new row the area-weighted average of the rows it covers
+  --info       print the header of each file instead: kind, region, steps, parameter,
+               iterations, colouring, resume row (and whether the picture is complete),
+               palette and colour boundaries; nothing is written
+  --           the arguments after it are file names, even if they begin with "-"
+  -h, --help   this text
+
+A file that cannot be read (missing, not a screen file, header cut short) is named on standard
+error with the reason; the other files are converted all the same. Exit status: 0 all done,
+1 some file could not be converted, 2 bad arguments.
+)";
+}
+
+int runConverter(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                 std::ostream& err) {
+    Options options;
+    if (const auto refusal = readOptions(args, options)) {
+        err << program << ": " << *refusal << "\n\n" << convertUsage(program);
+        return 2;
+    }
+    if (options.help) {
+        out << convertUsage(program);
+        return 0;
+    }
+    if (options.directory) {
+        std::error_code error;
+        fs::create_directories(*options.directory, error);
+        if (error) {
+            err << program << ": " << *options.directory << ": " << error.message() << "\n";
+            return 1;
+        }
+    }
+    int status = 0;
+    for (const std::string& input : options.files) {
+        std::optional<std::string> problem;
+        try {
+            problem = convertOne(input, options, out);
+        } catch (const platform::FontError& error) {
+            problem = error.what();
+        } catch (const std::exception& error) {
+            problem = error.what();
+        }
+        if (problem) {
+            err << program << ": " << input << ": " << *problem << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
+}  // namespace ixoral::cli

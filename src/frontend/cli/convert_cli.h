@@ -1,0 +1,21 @@
+// The screen-file converter: each file is loaded by the program's own reader on a headless
+// machine and what the display then shows is written as a PNG, or its header is described.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ixoral::cli {
+
+// The usage text, ending with a newline.
+std::string convertUsage(std::string_view program);
+
+// `args` are the arguments after the program name. Returns the exit status: 0 when every file
+// was converted, 1 when some could not be (each one named on `err`, the others converted all
+// the same), 2 for bad arguments (the message and the usage on `err`).
+int runConverter(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                 std::ostream& err);
+
+}  // namespace ixoral::cli

@@ -1,0 +1,17 @@
+// The batch renderer's command: arguments, the computation, the report of time and speed.
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ixoral::cli {
+
+// `args` are the arguments after the program name. Returns the exit status: 0 written, 1 the
+// files could not be written, 2 bad arguments (the message and the usage on `err`). The time
+// taken and the iterations per second go to `err`.
+int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace ixoral::cli

@@ -1,0 +1,395 @@
+#include "frontend/cli/render_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace ixoral::cli {
+
+namespace {
+
+constexpr int32_t kLargestIterations = std::numeric_limits<int16_t>::max();
+constexpr int16_t kDefaultIterations = 100;
+constexpr unsigned kMostThreads = 1024;
+
+struct Named {
+    std::string_view name;
+    int16_t value;
+};
+
+constexpr std::array<Named, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
+                                          {"julia", kind::kJulia},
+                                          {"dragonland", kind::kDragonland},
+                                          {"dragon", kind::kDragon}}};
+constexpr std::array<Named, 2> kMaps = {{{"mandelbrot", kind::kMandelbrot},
+                                         {"dragonland", kind::kDragonland}}};
+constexpr std::array<Named, 3> kArithmetics = {
+    {{"float", static_cast<int16_t>(Arithmetic::Float)},
+     {"int32", static_cast<int16_t>(Arithmetic::Int32)},
+     {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
+constexpr std::array<Named, 5> kColorings = {
+    {{"method1", static_cast<int16_t>(ColorChoice::Method1)},
+     {"method2", static_cast<int16_t>(ColorChoice::Method2)},
+     {"method3", static_cast<int16_t>(ColorChoice::Method3)},
+     {"normal", static_cast<int16_t>(ColorChoice::Normal)},
+     {"binary", static_cast<int16_t>(ColorChoice::BinaryDecomposition)}}};
+
+// Thrown inside the parser only; parseRenderArguments turns it into a UsageError.
+struct Refusal {
+    std::string message;
+};
+
+[[noreturn]] void refuse(std::string message) {
+    throw Refusal{std::move(message)};
+}
+
+template <size_t N>
+int16_t lookUp(const std::array<Named, N>& table, std::string_view option, std::string_view text) {
+    for (const Named& entry : table) {
+        if (entry.name == text) {
+            return entry.value;
+        }
+    }
+    std::string known;
+    for (const Named& entry : table) {
+        known += known.empty() ? "" : ", ";
+        known += entry.name;
+    }
+    refuse(std::string(option) + ": unknown value '" + std::string(text) + "' (one of " + known +
+           ")");
+}
+
+std::string_view withoutPlus(std::string_view text) {
+    if (text.size() > 1 && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+double parseDouble(std::string_view option, std::string_view text) {
+    const std::string_view digits = withoutPlus(text);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
+        refuse(std::string(option) + ": '" + std::string(text) + "' is not a number");
+    }
+    return value;
+}
+
+int32_t parseInteger(std::string_view option, std::string_view text) {
+    const std::string_view digits = withoutPlus(text);
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        refuse(std::string(option) + ": '" + std::string(text) + "' is out of range");
+    }
+    if (error != std::errc{} || end != digits.data() + digits.size()) {
+        refuse(std::string(option) + ": '" + std::string(text) + "' is not a whole number");
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// What the command line said, before the checks that look at several options together.
+struct Given {
+    std::optional<int16_t> kind;
+    std::optional<int16_t> map;
+    std::optional<Arithmetic> arithmetic;
+    std::optional<Region> region;
+    std::optional<std::pair<double, double>> param;
+    std::optional<int32_t> iterations;
+    std::optional<ColorChoice> coloring;
+    std::optional<std::array<int32_t, 13>> boundaries;
+    bool standardView = false;
+    std::optional<unsigned> threads;
+    std::optional<std::string> output;
+    std::optional<std::string> png;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::span<const std::string> args) : args_(args) {}
+
+    bool done() const { return next_ >= args_.size(); }
+    std::string_view peek() const { return args_[next_]; }
+    std::string_view take() { return args_[next_++]; }
+    // The value of `option`, which must follow it.
+    std::string_view value(std::string_view option, std::string_view what) {
+        if (done()) {
+            refuse(std::string(option) + ": missing " + std::string(what));
+        }
+        return take();
+    }
+
+  private:
+    std::span<const std::string> args_;
+    size_t next_ = 0;
+};
+
+bool isOption(std::string_view arg) {
+    return arg.size() > 1 && arg.front() == '-';
+}
+
+// An option rather than a negative number.
+bool isOptionName(std::string_view arg) {
+    return isOption(arg) && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
+}
+
+// Reads the options; false when help was asked for.
+bool readOptions(Reader& reader, Given& given) {
+    std::set<std::string_view> seen;
+    while (!reader.done()) {
+        const std::string_view option = reader.take();
+        if (option == "--help" || option == "-h") {
+            return false;
+        }
+        if (!seen.insert(option).second) {
+            refuse(std::string(option) + ": given twice");
+        }
+        if (option == "--kind") {
+            given.kind = lookUp(kKinds, option, reader.value(option, "fractal kind"));
+        } else if (option == "--map") {
+            given.map = lookUp(kMaps, option, reader.value(option, "map"));
+        } else if (option == "--arith") {
+            given.arithmetic = static_cast<Arithmetic>(
+                lookUp(kArithmetics, option, reader.value(option, "arithmetic")));
+        } else if (option == "--region") {
+            Region region;
+            region.realStart = parseDouble(option, reader.value(option, "REAL value"));
+            region.imagStart = parseDouble(option, reader.value(option, "IMAG value"));
+            region.imagSide = parseDouble(option, reader.value(option, "SIDE value"));
+            given.region = region;
+        } else if (option == "--param") {
+            const double real = parseDouble(option, reader.value(option, "REAL value"));
+            const double imag = parseDouble(option, reader.value(option, "IMAG value"));
+            given.param = std::pair{real, imag};
+        } else if (option == "--iters") {
+            given.iterations = parseInteger(option, reader.value(option, "iteration limit"));
+        } else if (option == "--coloring") {
+            given.coloring = static_cast<ColorChoice>(
+                lookUp(kColorings, option, reader.value(option, "colouring")));
+        } else if (option == "--bounds") {
+            std::array<int32_t, 13> bounds{};
+            for (size_t i = 0; i < bounds.size(); ++i) {
+                if (reader.done() || isOptionName(reader.peek())) {
+                    refuse("--bounds: 13 values B2..B14 are needed, " + std::to_string(i) +
+                           " given");
+                }
+                bounds[i] = parseInteger(option, reader.take());
+            }
+            given.boundaries = bounds;
+        } else if (option == "--standard-view") {
+            given.standardView = true;
+        } else if (option == "--threads") {
+            const int32_t count = parseInteger(option, reader.value(option, "thread count"));
+            if (count < 1 || count > static_cast<int32_t>(kMostThreads)) {
+                refuse("--threads: " + std::to_string(count) + " is outside 1.." +
+                       std::to_string(kMostThreads));
+            }
+            given.threads = static_cast<unsigned>(count);
+        } else if (option == "-o") {
+            given.output = std::string(reader.value(option, "output file"));
+        } else if (option == "--png") {
+            given.png = std::string(reader.value(option, "PNG file"));
+        } else if (isOption(option)) {
+            refuse("unknown option '" + std::string(option) + "'");
+        } else {
+            refuse("unexpected argument '" + std::string(option) + "'");
+        }
+    }
+    return true;
+}
+
+std::string kindName(int16_t kind) {
+    for (const Named& entry : kKinds) {
+        if (entry.value == kind) {
+            return std::string(entry.name);
+        }
+    }
+    return "?";
+}
+
+std::string coloringName(ColorChoice choice) {
+    return std::string(kColorings[static_cast<size_t>(choice)].name);
+}
+
+void checkMap(const Given& given) {
+    const auto fixed = [](bool present, std::string_view option) {
+        if (present) {
+            refuse(std::string(option) +
+                   " cannot be used with --map: the overview maps have fixed settings");
+        }
+    };
+    fixed(given.kind.has_value(), "--kind");
+    fixed(given.region.has_value(), "--region");
+    fixed(given.param.has_value(), "--param");
+    fixed(given.iterations.has_value(), "--iters");
+    fixed(given.coloring.has_value(), "--coloring");
+    fixed(given.boundaries.has_value(), "--bounds");
+    fixed(given.standardView, "--standard-view");
+}
+
+ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
+    const bool parameterPlane = kind == kind::kMandelbrot || kind == kind::kDragonland;
+    if (!coloring) {
+        return parameterPlane ? ColorChoice::Method1 : ColorChoice::Normal;
+    }
+    const bool method = *coloring == ColorChoice::Method1 || *coloring == ColorChoice::Method2 ||
+                        *coloring == ColorChoice::Method3;
+    const bool valid = parameterPlane ? method
+                       : kind == kind::kJulia ? !method
+                                              : *coloring == ColorChoice::Normal;
+    if (!valid) {
+        const char* allowed = parameterPlane       ? "method1, method2 or method3"
+                              : kind == kind::kJulia ? "normal or binary"
+                                                     : "only normal";
+        refuse("--coloring: " + coloringName(*coloring) + " is not a colouring of " +
+               kindName(kind) + " (" + allowed + ")");
+    }
+    return *coloring;
+}
+
+Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice coloring,
+                           int16_t maxIterations) {
+    if (coloring != ColorChoice::Method2 && coloring != ColorChoice::Method3) {
+        refuse("--bounds: only method2 and method3 use colour boundaries");
+    }
+    Boundaries bounds{};
+    for (size_t i = 0; i < given.size(); ++i) {
+        const int32_t value = given[i];
+        const std::string name = "B" + std::to_string(i + 2);
+        if (value < 0 || value > maxIterations) {
+            refuse("--bounds: " + name + " = " + std::to_string(value) + " is outside 0.." +
+                   std::to_string(maxIterations));
+        }
+        if (coloring == ColorChoice::Method3 && i < 2 && value != 0) {
+            refuse("--bounds: method3 repeats colours 1 to 3 and has no boundary " +
+                   std::to_string(i + 2) + ": give 0 for B2 and B3");
+        }
+        bounds[i] = static_cast<int16_t>(value);
+    }
+    return bounds;
+}
+
+RenderRequest check(const Given& given) {
+    RenderRequest request;
+    if (given.kind.has_value() == given.map.has_value()) {
+        refuse(given.kind ? "give either --kind or --map, not both" : "--kind or --map is needed");
+    }
+    if (!given.arithmetic) {
+        refuse("--arith is needed");
+    }
+    if (!given.output) {
+        refuse("-o OUT.kxt is needed");
+    }
+    request.arithmetic = *given.arithmetic;
+    request.output = *given.output;
+    request.png = given.png.value_or("");
+    request.threads = given.threads.value_or(0);
+    if (given.map) {
+        checkMap(given);
+        request.overviewMap = true;
+        request.kind = *given.map;
+        return request;
+    }
+
+    request.kind = *given.kind;
+    const bool parameterPlane = request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
+    if (given.region && given.standardView) {
+        refuse("--region and --standard-view exclude each other");
+    }
+    request.region = given.region;
+    if (parameterPlane) {
+        if (given.param) {
+            refuse("--param: " + kindName(request.kind) +
+                   " sweeps its parameter over the region; give --region instead");
+        }
+        if (!request.region) {
+            request.region =
+                request.kind == kind::kMandelbrot ? mandelbrotMapView : dragonlandMapView;
+        }
+    } else {
+        if (!given.param) {
+            refuse("--param REAL IMAG is needed for " + kindName(request.kind));
+        }
+        request.paramReal = given.param->first;
+        request.paramImag = given.param->second;
+    }
+
+    const int32_t iterations = given.iterations.value_or(kDefaultIterations);
+    if (iterations < 1 || iterations > kLargestIterations) {
+        refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
+               std::to_string(kLargestIterations));
+    }
+    request.maxIterations = static_cast<int16_t>(iterations);
+
+    const ColorChoice coloring = checkColoring(request.kind, given.coloring);
+    if (request.kind != kind::kDragon) {
+        request.coloring = coloring;
+    }
+    if (given.boundaries) {
+        request.boundaries = checkBoundaries(*given.boundaries, coloring, request.maxIterations);
+    } else if (coloring == ColorChoice::Method2 || coloring == ColorChoice::Method3) {
+        request.boundaries = Boundaries{};
+    }
+    return request;
+}
+
+}  // namespace
+
+std::string renderUsage(std::string_view program) {
+    const std::string name(program);
+    return "Usage: " + name + " --kind KIND --arith ARITH [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +
+           "       " + name + " --map MAP --arith ARITH -o OUT.kxt [--png OUT.png]\n" +
+           R"(
+Computes one picture without a window, with Ixoral's own renderers and colouring, and writes
+the screen file that Ixoral saves after computing the same picture through its menus in a
+freshly started program (default palette, colour boundaries 0 unless given).
+
+  --kind KIND         mandelbrot, julia, dragonland or dragon
+  --map MAP           the overview map of mandelbrot or dragonland, made as Ixoral makes
+                      "mandelbr.map" and "dragland.map" (500 iterations, method 3, the map
+                      palette); no other picture option goes with it
+  --arith ARITH       float: double precision; int32: 8.24 fixed point with the 32-bit
+                      routines of a 386; int16: 8.24 fixed point with the 16-bit routines of
+                      an 8086
+  --region REAL IMAG SIDE
+                      the region: the real and imaginary values of the upper-left corner and
+                      the imaginary extent of the 350 rows. mandelbrot, dragonland: as typed
+                      in (default: the region of the overview map); julia, dragon: a zoomed
+                      region instead of the standard view
+  --standard-view     the default region: the overview map's region for mandelbrot and
+                      dragonland, the standard view with its point symmetry for julia and
+                      dragon
+  --param REAL IMAG   c of the Julia set or lambda of the dragon (needed for these two)
+  --iters N           iteration limit, 1 to 32767 (default 100)
+  --coloring C        mandelbrot, dragonland: method1 (default), method2, method3;
+                      julia: normal (default), binary; dragon: normal only
+  --bounds B2 .. B14  the 13 colour boundaries of method2 or method3, each 0 to N (default:
+                      all 0); method3 has no boundaries 2 and 3: give 0 for them
+  --threads N         worker threads (default: one per processor)
+  -o OUT.kxt          the screen file to write (replaced if it exists)
+  --png OUT.png       also a 640 x 480 PNG of the picture
+  -h, --help          this text
+
+The time taken and the iterations per second are printed on standard error. Exit status: 0
+done, 1 the files could not be written, 2 bad arguments.
+)";
+}
+
+ParsedRenderArguments parseRenderArguments(std::span<const std::string> args) {
+    try {
+        Given given;
+        Reader reader(args);
+        if (!readOptions(reader, given)) {
+            return HelpRequested{};
+        }
+        return check(given);
+    } catch (const Refusal& refusal) {
+        return UsageError{refusal.message};
+    }
+}
+
+}  // namespace ixoral::cli

@@ -1,0 +1,61 @@
+// The command line of the batch renderer: which picture to compute, in which arithmetic, with
+// which settings, and where to write it. Parsing checks every value the way the program's own
+// dialogs would bound it, so that every accepted request is a picture the menus can make.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "render/routine_selection.h"
+#include "setup/fractal_state.h"
+
+namespace ixoral::cli {
+
+// Floating point, or 8.24 fixed point with the 32-bit routines of a 386 or the 16-bit routines
+// of an 8086.
+enum class Arithmetic : uint8_t { Float, Int32, Int16 };
+
+// Boundaries 2 to 14 of colouring methods 2 and 3.
+using Boundaries = std::array<int16_t, 13>;
+
+struct RenderRequest {
+    // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
+    // (Dragonland).
+    int16_t kind = kind::kMandelbrot;
+    bool overviewMap = false;
+    Arithmetic arithmetic = Arithmetic::Float;
+    // The typed region of the Mandelbrot set or Dragonland, or the zoomed region of a Julia set
+    // or dragon. Empty: the overview map's region, or the standard view with its point symmetry.
+    std::optional<Region> region;
+    // The typed parameter of a Julia set or a dragon.
+    double paramReal = 0.0;
+    double paramImag = 0.0;
+    int16_t maxIterations = 0;
+    // The colouring dialog's answer; none for the dragon.
+    std::optional<ColorChoice> coloring;
+    // What the boundary editor was left with (all 0 when it was left at once).
+    std::optional<Boundaries> boundaries;
+    // Worker threads; 0: one per processor.
+    unsigned threads = 0;
+    std::string output;
+    std::string png;
+};
+
+// The usage text, ending with a newline.
+std::string renderUsage(std::string_view program);
+
+struct HelpRequested {};
+struct UsageError {
+    std::string message;
+};
+using ParsedRenderArguments = std::variant<RenderRequest, HelpRequested, UsageError>;
+
+// The arguments after the program name.
+ParsedRenderArguments parseRenderArguments(std::span<const std::string> args);
+
+}  // namespace ixoral::cli

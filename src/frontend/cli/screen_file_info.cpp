@@ -1,0 +1,101 @@
+#include "frontend/cli/screen_file_info.h"
+
+#include <array>
+#include <charconv>
+
+namespace ixoral::cli {
+
+namespace {
+
+// The shortest form that reads back as the same double.
+std::string exact(double value) {
+    std::array<char, 64> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc{} ? std::string(text.data(), end) : "?";
+}
+
+template <size_t N>
+std::string list(const int16_t* values) {
+    std::string text;
+    for (size_t i = 0; i < N; ++i) {
+        text += (i == 0 ? "" : " ") + std::to_string(values[i]);
+    }
+    return text;
+}
+
+// Rows a computation of this picture covers: the upper half for a view with point symmetry.
+int16_t rowsOf(const FractalState& state) {
+    const bool symmetric = (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
+                           state.customRegion == 0;
+    return symmetric ? 175 : 350;
+}
+
+}  // namespace
+
+std::string kindName(int16_t fractalType) {
+    switch (fractalType) {
+        case kind::kNone:
+            return "no picture";
+        case kind::kMandelbrot:
+            return "Mandelbrot set";
+        case kind::kJulia:
+            return "Julia set";
+        case kind::kDragonland:
+            return "Dragonland";
+        case kind::kDragon:
+            return "self-squared dragon";
+        case kind::kMirrored:
+            return "mirrored picture";
+        default:
+            return "unknown kind";
+    }
+}
+
+std::string colorMethodName(int16_t colorMethod) {
+    switch (colorMethod) {
+        case 0:
+            return "none";
+        case 1:
+            return "method 1 (colours 1-14 repeat)";
+        case 2:
+            return "method 2 (boundaries for all 14 colours)";
+        case 3:
+            return "normal (inside by the squared modulus)";
+        case 4:
+            return "binary decomposition";
+        case 5:
+            return "method 3 (colours 1-3 repeat, boundaries for 4-14)";
+        default:
+            return "unknown";
+    }
+}
+
+void printScreenFileInfo(const FractalState& state, std::ostream& out) {
+    out << "  kind:          " << state.fractalType << " (" << kindName(state.fractalType) << ")\n";
+    out << "  region:        real " << exact(state.realStart) << ", imaginary "
+        << exact(state.imagStart) << ", side " << exact(state.imagSide) << "\n";
+    out << "  custom region: " << state.customRegion
+        << (state.customRegion == 0 ? " (Julia sets and dragons: the standard view)" : "") << "\n";
+    out << "  steps:         real " << exact(state.realStep) << ", imaginary "
+        << exact(state.imagStep) << "\n";
+    out << "  parameter:     real " << exact(state.paramReal) << ", imaginary "
+        << exact(state.paramImag) << "\n";
+    out << "  iterations:    " << state.maxIterations << "\n";
+    out << "  colouring:     " << state.colorMethod << " (" << colorMethodName(state.colorMethod)
+        << ")\n";
+    out << "  resume row:    " << state.resumeRow;
+    if (state.resumeRow == 0) {
+        out << " (complete)\n";
+    } else if (state.resumeRow == rowsOf(state)) {
+        out << " (interrupted after the last row: every row is computed)\n";
+    } else if (state.resumeRow > 0 && state.resumeRow < rowsOf(state)) {
+        out << " (interrupted: rows " << state.resumeRow << " to " << rowsOf(state) - 1
+            << " not computed)\n";
+    } else {
+        out << " (out of range)\n";
+    }
+    out << "  palette:       " << list<16>(state.palette.data()) << "\n";
+    out << "  boundaries:    " << list<14>(state.colorBounds.data() + 1) << "\n";
+}
+
+}  // namespace ixoral::cli

@@ -1,0 +1,20 @@
+// The header of a loaded screen file in words, for people looking at a file.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "setup/fractal_state.h"
+
+namespace ixoral::cli {
+
+// "Mandelbrot set", "Julia set", ..., "mirrored picture", or "unknown kind".
+std::string kindName(int16_t fractalType);
+// "method 1", ..., "binary decomposition", "none", or "unknown".
+std::string colorMethodName(int16_t colorMethod);
+
+// One field a line, doubles with all the digits that tell them apart, every value as stored.
+void printScreenFileInfo(const FractalState& state, std::ostream& out);
+
+}  // namespace ixoral::cli
