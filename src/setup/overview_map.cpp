@@ -56,13 +56,7 @@ int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
     return 1;
 }
 
-int16_t createOverviewMap(App& app, MapKind mapKind) {
-    const std::string file =
-        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
-    if (chooseNumericType(app) != 0) {
-        showFrame(app);
-        return 0;
-    }
+int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     FractalState& state = app.state;
     state.resumeRow = 0;
     enterGraphicsMode(app, 1);
@@ -85,7 +79,17 @@ int16_t createOverviewMap(App& app, MapKind mapKind) {
         state.imagStart = 2.25;
         state.imagSide = 4.5;
     }
-    const int16_t kind = mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+    return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+}
+
+int16_t createOverviewMap(App& app, MapKind mapKind) {
+    const std::string file =
+        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    if (chooseNumericType(app) != 0) {
+        showFrame(app);
+        return 0;
+    }
+    const int16_t kind = setUpOverviewMap(app, mapKind);
     fillKernelSlot(app, kind);
     renderPicture(app, kind);
 

@@ -19,5 +19,8 @@ inline constexpr const char* kDragonlandMapFile = "dragland.map";
 int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind);
 // 0: done or given up by the user; otherwise the result of saveScreenFile.
 int16_t createOverviewMap(App& app, MapKind mapKind);
+// What createOverviewMap sets up once the numeric type is chosen: graphics mode with the map
+// palette, the map's boundaries, colouring, limit and region. Returns the fractalType to compute.
+int16_t setUpOverviewMap(App& app, MapKind mapKind);
 
 }  // namespace ixoral

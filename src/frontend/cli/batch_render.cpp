@@ -23,6 +23,12 @@ platform::CpuModel processorFor(Arithmetic arithmetic) {
     return arithmetic == Arithmetic::Int16 ? platform::CpuModel::I8086 : platform::CpuModel::I386;
 }
 
+void setRegion(FractalState& state, const Region& region) {
+    state.realStart = region.realStart;
+    state.imagStart = region.imagStart;
+    state.imagSide = region.imagSide;
+}
+
 // The answers of a flow, in the order the flow asks for them.
 void answerFlow(App& app, const RenderRequest& request) {
     FractalState& state = app.state;
@@ -99,8 +105,8 @@ BatchResult renderBatch(const RenderRequest& request) {
     int16_t kind = request.kind;
     if (request.overviewMap) {
         app.settings.useFloat = request.arithmetic == Arithmetic::Float ? 1 : 0;
-        kind = setUpOverviewMap(app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot
-                                                                        : MapKind::Dragonland);
+        kind = setUpOverviewMap(
+            app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot : MapKind::Dragonland);
     } else {
         answerFlow(app, request);
     }
@@ -115,8 +121,8 @@ BatchResult renderBatch(const RenderRequest& request) {
     result.iterations = app.render.iterationTotal;
     const bool halfComputed =
         (kind == kind::kJulia || kind == kind::kDragon) && app.state.customRegion == 0;
-    result.pixels = static_cast<uint64_t>(kPictureColumns) *
-                    (halfComputed ? kHalfPictureRows : kPictureRows);
+    result.pixels =
+        static_cast<uint64_t>(kPictureColumns) * (halfComputed ? kHalfPictureRows : kPictureRows);
 
     try {
         const int16_t written = saveScreenFile(app, request.output);

@@ -23,8 +23,8 @@ constexpr std::array<Named, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
                                           {"julia", kind::kJulia},
                                           {"dragonland", kind::kDragonland},
                                           {"dragon", kind::kDragon}}};
-constexpr std::array<Named, 2> kMaps = {{{"mandelbrot", kind::kMandelbrot},
-                                         {"dragonland", kind::kDragonland}}};
+constexpr std::array<Named, 2> kMaps = {
+    {{"mandelbrot", kind::kMandelbrot}, {"dragonland", kind::kDragonland}}};
 constexpr std::array<Named, 3> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
@@ -238,11 +238,11 @@ ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
     }
     const bool method = *coloring == ColorChoice::Method1 || *coloring == ColorChoice::Method2 ||
                         *coloring == ColorChoice::Method3;
-    const bool valid = parameterPlane ? method
+    const bool valid = parameterPlane         ? method
                        : kind == kind::kJulia ? !method
                                               : *coloring == ColorChoice::Normal;
     if (!valid) {
-        const char* allowed = parameterPlane       ? "method1, method2 or method3"
+        const char* allowed = parameterPlane         ? "method1, method2 or method3"
                               : kind == kind::kJulia ? "normal or binary"
                                                      : "only normal";
         refuse("--coloring: " + coloringName(*coloring) + " is not a colouring of " +
@@ -296,7 +296,8 @@ RenderRequest check(const Given& given) {
     }
 
     request.kind = *given.kind;
-    const bool parameterPlane = request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
+    const bool parameterPlane =
+        request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
     if (given.region && given.standardView) {
         refuse("--region and --standard-view exclude each other");
     }

@@ -25,8 +25,9 @@ std::string list(const int16_t* values) {
 
 // Rows a computation of this picture covers: the upper half for a view with point symmetry.
 int16_t rowsOf(const FractalState& state) {
-    const bool symmetric = (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
-                           state.customRegion == 0;
+    const bool symmetric =
+        (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
+        state.customRegion == 0;
     return symmetric ? 175 : 350;
 }
 
@@ -56,15 +57,15 @@ std::string colorMethodName(int16_t colorMethod) {
         case 0:
             return "none";
         case 1:
-            return "method 1 (colours 1-14 repeat)";
+            return "method 1: colours 1-14 repeat";
         case 2:
-            return "method 2 (boundaries for all 14 colours)";
+            return "method 2: boundaries for all 14 colours";
         case 3:
-            return "normal (inside by the squared modulus)";
+            return "normal: inside by the squared modulus";
         case 4:
             return "binary decomposition";
         case 5:
-            return "method 3 (colours 1-3 repeat, boundaries for 4-14)";
+            return "method 3: colours 1-3 repeat, boundaries for 4-14";
         default:
             return "unknown";
     }

@@ -38,7 +38,8 @@ std::string screenshotName(int number) {
     return text.data();
 }
 
-Screenshot takeScreenshot(const platform::Machine& machine, const std::filesystem::path& directory) {
+Screenshot takeScreenshot(const platform::Machine& machine,
+                          const std::filesystem::path& directory) {
     Screenshot shot;
     try {
         for (int number = 1; number <= kMostScreenshots; ++number) {

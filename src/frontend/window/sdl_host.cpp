@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "frontend/image/screenshot.h"
 #include "frontend/window/key_mapping.h"
 #include "platform/events.h"
 #include "platform/machine.h"
@@ -25,6 +26,10 @@ constexpr auto kKeyTestCost = microseconds(10);
 // The display at 4:3: the 640 x 350 frame is stretched over this logical area.
 constexpr int kShownWidth = platform::kFrameWidth;
 constexpr int kShownHeight = platform::kFrameWidth * 3 / 4;
+
+// How long the title tells of a screenshot taken, or of one that failed.
+constexpr auto kSavedTitleTime = milliseconds(1500);
+constexpr auto kFailedTitleTime = milliseconds(5000);
 
 constexpr int kBeepHz = 800;
 constexpr int kBeepMs = 150;
@@ -117,6 +122,7 @@ void SdlHost::pump(platform::Machine& machine) {
         handle(event, machine);
     }
     const Clock::time_point now = Clock::now();
+    restoreTitle(now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
         present(machine);
@@ -152,8 +158,28 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
     }
 }
 
-void SdlHost::screenshotKey(const platform::Machine&) {
-    // FIXME: F12 is kept from the program for a screenshot of the display; nothing is taken yet.
+void SdlHost::screenshotKey(const platform::Machine& machine) {
+    // Into the current directory, as the program's own files; the title tells how it went.
+    const image::Screenshot shot = image::takeScreenshot(machine, ".");
+    const Clock::time_point now = Clock::now();
+    if (shot.taken()) {
+        showTitle("saved " + shot.path.filename().string(), now + kSavedTitleTime);
+    } else {
+        showTitle("screenshot failed: " + shot.error, now + kFailedTitleTime);
+    }
+}
+
+void SdlHost::showTitle(const std::string& message, Clock::time_point until) {
+    const std::string title = std::string(kTitle) + " \u2014 " + message;
+    SDL_SetWindowTitle(window_, title.c_str());
+    titleUntil_ = until;
+}
+
+void SdlHost::restoreTitle(Clock::time_point now) {
+    if (titleUntil_ && now >= *titleUntil_) {
+        SDL_SetWindowTitle(window_, kTitle);
+        titleUntil_.reset();
+    }
 }
 
 void SdlHost::toggleFullScreen() {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host.h"
@@ -40,6 +41,9 @@ class SdlHost final : public platform::Host {
     void handle(const SDL_Event& event, platform::Machine& machine);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
+    // The title "Ixoral — message" until `until`; pump puts the plain title back afterwards.
+    void showTitle(const std::string& message, Clock::time_point until);
+    void restoreTitle(Clock::time_point now);
     void present(const platform::Machine& machine);
     void toggleFullScreen();
     void openAudio();
@@ -56,6 +60,7 @@ class SdlHost final : public platform::Host {
     bool mustRedraw_ = true;  // the window was exposed, resized or switched
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastPresent_{};
+    std::optional<Clock::time_point> titleUntil_;
 };
 
 }  // namespace ixoral::window
