@@ -1,0 +1,311 @@
+// The batch renderer makes the very file that the program saves after computing the same
+// picture through its menus, and refuses arguments that no menu could have given.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/cli/render_cli.h"
+#include "frontend/image/png_image.h"
+#include "program_session.h"
+
+namespace ixoral {
+namespace {
+
+using testing::ProgramSession;
+using testing::referencePicture;
+
+int render(std::vector<std::string> args, std::string* messages = nullptr) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = cli::runRenderer("ixoral-render", args, out, err);
+    if (messages != nullptr) {
+        *messages = err.str();
+    }
+    return status;
+}
+
+struct MenuCase {
+    const char* kind;
+    const char* arith;
+    std::vector<std::string> values;  // typed coordinates: the region or the parameter
+    const char* iterations;
+    const char* coloring;  // nullptr: the dragon, which has no colouring question
+    // Boundaries 2..14 set in the editor (methods 2 and 3).
+    std::vector<int> bounds;
+};
+
+int mainMenuItem(const std::string& kind) {
+    return kind == "mandelbrot" ? 1 : kind == "julia" ? 2 : kind == "dragonland" ? 3 : 4;
+}
+
+int coloringItem(const std::string& coloring) {
+    for (const auto& [name, item] : std::vector<std::pair<std::string, int>>{
+             {"method1", 0}, {"method2", 1}, {"method3", 2}, {"normal", 0}, {"binary", 1}}) {
+        if (name == coloring) {
+            return item;
+        }
+    }
+    return -1;
+}
+
+class BatchThroughMenus : public ProgramSession, public ::testing::WithParamInterface<MenuCase> {
+  protected:
+    BatchThroughMenus()
+        : ProgramSession(std::string(GetParam().arith) == "int16" ? platform::CpuModel::I8086
+                                                                  : platform::CpuModel::I386) {}
+
+    // The boundary editor: from its first boundary on, each value by Shift+Up tens and Up
+    // ones, then Right to the next; Enter at the end.
+    void editBounds(const std::vector<int>& bounds, bool method3) {
+        hm.stage([bounds, method3](platform::Keyboard& keyboard) {
+            for (size_t i = method3 ? 2 : 0; i < bounds.size(); ++i) {
+                for (int n = 0; n < bounds[i] / 10; ++n) {
+                    keyboard.pushExtended(platform::scan::kUp, platform::shift::kLeft);
+                }
+                for (int n = 0; n < bounds[i] % 10; ++n) {
+                    keyboard.pushExtended(platform::scan::kUp);
+                }
+                keyboard.pushExtended(platform::scan::kRight);
+            }
+            keyboard.pushByte(platform::kEnter);
+        });
+    }
+};
+
+TEST_P(BatchThroughMenus, WritesTheFileTheMenusSave) {
+    const MenuCase& c = GetParam();
+    const std::string kind = c.kind;
+    const bool parameterPlane = kind == "mandelbrot" || kind == "dragonland";
+    choose(mainMenuItem(kind)).choose(1);  // " Type in coordinates "
+    for (const std::string& value : c.values) {
+        line(value);
+    }
+    hm.type("y");
+    choose(std::string(c.arith) == "float" ? 1 : 0);
+    line(c.iterations);
+    if (c.coloring != nullptr) {
+        choose(coloringItem(c.coloring));
+    }
+    if (!c.bounds.empty()) {
+        editBounds(c.bounds, std::string(c.coloring) == "method3");
+    }
+    hm.escape();  // the finished picture
+    choose(0);    // DISPLAY: " Save graphics screen to disk "
+    line("menus.kxt");
+    hm.enter();
+    ASSERT_TRUE(run());
+    ASSERT_TRUE(exists("menus.kxt")) << screen();
+
+    std::vector<std::string> args = {"--kind",  c.kind,       "--arith", c.arith,
+                                     "--iters", c.iterations, "-o",      "batch.kxt"};
+    args.insert(args.end(), parameterPlane ? "--region" : "--param");
+    args.insert(args.end(), c.values.begin(), c.values.end());
+    if (c.coloring != nullptr) {
+        args.insert(args.end(), {"--coloring", c.coloring});
+    }
+    if (!c.bounds.empty()) {
+        args.emplace_back("--bounds");
+        for (int b : c.bounds) {
+            args.push_back(std::to_string(b));
+        }
+    }
+    std::string messages;
+    ASSERT_EQ(render(args, &messages), 0) << messages;
+    EXPECT_TRUE(file("batch.kxt") == file("menus.kxt"));
+}
+
+// Small limits keep the pictures cheap; every kind in every arithmetic, every colouring.
+INSTANTIATE_TEST_SUITE_P(
+    KindsAndArithmetic, BatchThroughMenus,
+    ::testing::Values(MenuCase{"mandelbrot", "float", {"-2", "1.2", "2.4"}, "30", "method1", {}},
+                      MenuCase{"mandelbrot",
+                               "int32",
+                               {"-1.5", ".5", "1"},
+                               "40",
+                               "method2",
+                               {3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 25, 30, 35}},
+                      MenuCase{"mandelbrot",
+                               "int16",
+                               {"-0.8", "0.3", "0.6"},
+                               "25",
+                               "method3",
+                               {0, 0, 12, 12, 12, 12, 12, 12, 12, 12, 12, 16, 20}},
+                      MenuCase{"julia", "float", {"-0.75", "0.1"}, "30", "binary", {}},
+                      MenuCase{"julia", "int32", {"-0.122", "0.745"}, "30", "normal", {}},
+                      MenuCase{"julia", "int16", {"0.285", "0.01"}, "24", "binary", {}},
+                      MenuCase{"dragonland",
+                               "float",
+                               {"-2", "2.25", "4.5"},
+                               "30",
+                               "method3",
+                               {0, 0, 4, 5, 6, 7, 8, 9, 10, 12, 14, 16, 18}},
+                      MenuCase{"dragonland", "int32", {"0.5", "1", "2"}, "30", "method1", {}},
+                      MenuCase{"dragonland",
+                               "int16",
+                               {"-1", "2", "4"},
+                               "20",
+                               "method2",
+                               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+                      MenuCase{"dragon", "float", {"2.9", "0.4"}, "40", nullptr, {}},
+                      MenuCase{"dragon", "int32", {"2.9", "0.4"}, "30", nullptr, {}},
+                      MenuCase{"dragon", "int16", {"3", "-.5"}, "30", nullptr, {}}));
+
+class BatchRender : public ProgramSession {};
+
+// The shortest text that reads back as the same double.
+std::string exactText(double value) {
+    std::array<char, 64> text{};
+    const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    return std::string(text.data(), end);
+}
+
+double headerDouble(const std::vector<uint8_t>& bytes, size_t offset) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = bits << 8 | bytes.at(offset + i);
+    }
+    return std::bit_cast<double>(bits);
+}
+
+// A region of a Julia set comes only from the DISPLAY menu's zoom.
+TEST_F(BatchRender, RegionOfAJuliaSetIsTheZoomedPicture) {
+    choose(2).choose(1);
+    line("-0.75").line("0.1");
+    hm.type("y");
+    choose(1);
+    line("20");
+    choose(0);    // " Normal "
+    hm.escape();  // the finished picture
+    choose(7);    // DISPLAY: " Zoom in with box "
+    hm.escape();  // the box where it starts
+    choose(1);
+    line("20");
+    choose(1);    // " Binary Decomposition "
+    hm.escape();  // the zoomed picture
+    choose(0);
+    line("zoomed.kxt");
+    hm.enter();
+    ASSERT_TRUE(run());
+    const std::vector<uint8_t> zoomed = file("zoomed.kxt");
+    ASSERT_GT(zoomed.size(), 129u) << screen();
+    ASSERT_EQ(zoomed[67], 1);  // customRegion
+
+    std::string messages;
+    ASSERT_EQ(render({"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--iters",
+                      "20", "--coloring", "binary", "--region", exactText(headerDouble(zoomed, 9)),
+                      exactText(headerDouble(zoomed, 17)), exactText(headerDouble(zoomed, 25)),
+                      "-o", "batch.kxt"},
+                     &messages),
+              0)
+        << messages;
+    EXPECT_TRUE(file("batch.kxt") == zoomed);
+}
+
+TEST_F(BatchRender, MatchesTheIndependentReferencePictures) {
+    std::string messages;
+    ASSERT_EQ(
+        render({"--map", "mandelbrot", "--arith", "float", "-o", "map.kxt", "--png", "map.png"},
+               &messages),
+        0)
+        << messages;
+    EXPECT_TRUE(file("map.kxt") == referencePicture("mandel_map_float.kxt"));
+    platform::RgbImage image;
+    ASSERT_EQ(image::readPng((directory() / "map.png").string(), image), "");
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 480);
+    // The time and the speed on standard error.
+    EXPECT_NE(messages.find("ixoral-render: map.kxt: 224000 pixels in "), std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find(" million iterations/s"), std::string::npos) << messages;
+
+    ASSERT_EQ(render({"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--iters",
+                      "200", "--coloring", "normal", "-o", "julia.kxt"}),
+              0);
+    EXPECT_TRUE(file("julia.kxt") == referencePicture("julia_float.kxt"));
+}
+
+// Inside the main cardioid every pixel runs to the limit.
+TEST_F(BatchRender, CountsTheIterationsOfEveryComputedPixel) {
+    std::string messages;
+    ASSERT_EQ(render({"--kind", "mandelbrot", "--arith", "int32", "--region", "-0.2", "0.1", "0.2",
+                      "--iters", "50", "-o", "inside.kxt"},
+                     &messages),
+              0);
+    EXPECT_NE(messages.find(" 224000 pixels in "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" s, 11200000 iterations, "), std::string::npos) << messages;
+}
+
+TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
+    const std::vector<std::string> base = {"--arith", "float", "-o", "x.kxt"};
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--kind", "mandelbrot", "--zoom"}, "unknown option '--zoom'"},
+        {{"--kind", "mandelbrot", "--iters"}, "--iters: missing iteration limit"},
+        {{"--kind", "julia", "--param", "0.1"}, "--param: missing IMAG value"},
+        {{"--kind", "mandelbrot", "--region", "-2", "1e", "2"}, "--region: '1e' is not a number"},
+        {{"--kind", "mandelbrot", "--iters", "0"}, "--iters: 0 is outside 1..32767"},
+        {{"--kind", "mandelbrot", "--iters", "32768"}, "--iters: 32768 is outside 1..32767"},
+        {{"--kind", "mandelbrot", "--iters", "12x"}, "--iters: '12x' is not a whole number"},
+        {{"--kind", "mandel"}, "--kind: unknown value 'mandel'"},
+        {{"--kind", "julia", "--param", "0", "0", "--coloring", "method1"},
+         "--coloring: method1 is not a colouring of julia"},
+        {{"--kind", "mandelbrot", "--coloring", "binary"},
+         "--coloring: binary is not a colouring of mandelbrot"},
+        {{"--kind", "dragon", "--param", "3", "0", "--coloring", "binary"},
+         "--coloring: binary is not a colouring of dragon"},
+        {{"--kind", "mandelbrot", "--coloring", "method2", "--bounds", "1", "2"},
+         "--bounds: 13 values B2..B14 are needed, 2 given"},
+        {{"--kind", "mandelbrot", "--iters", "10", "--coloring", "method2", "--bounds",
+          "1",      "2",          "3",       "4",  "5",          "6",       "7",
+          "8",      "9",          "10",      "11", "1",          "1"},
+         "--bounds: B12 = 11 is outside 0..10"},
+        {{"--kind", "mandelbrot", "--coloring", "method3", "--bounds", "5", "0", "0", "0", "0", "0",
+          "0", "0", "0", "0", "0", "0", "0"},
+         "--bounds: method3 repeats colours 1 to 3 and has no boundary 2"},
+        {{"--kind", "mandelbrot", "--bounds", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+          "0", "0"},
+         "--bounds: only method2 and method3 use colour boundaries"},
+        {{"--kind", "mandelbrot", "--param", "0", "0"}, "--param: mandelbrot sweeps its parameter"},
+        {{"--kind", "dragon"}, "--param REAL IMAG is needed for dragon"},
+        {{"--kind", "julia", "--param", "0", "0", "--region", "0", "0", "1", "--standard-view"},
+         "--region and --standard-view exclude each other"},
+        {{"--map", "dragonland", "--iters", "20"}, "--iters cannot be used with --map"},
+        {{"--map", "julia"}, "--map: unknown value 'julia'"},
+        {{"--map", "mandelbrot", "--kind", "mandelbrot"}, "give either --kind or --map, not both"},
+        {{"--map", "mandelbrot", "--region", "0", "0", "1"}, "--region cannot be used with --map"},
+        {{}, "--kind or --map is needed"},
+        {{"--kind", "mandelbrot", "--threads", "0"}, "--threads: 0 is outside 1..1024"},
+        {{"--kind", "mandelbrot", "--iters", "5", "--iters", "6"}, "--iters: given twice"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::vector<std::string> all = base;
+        all.insert(all.end(), args.begin(), args.end());
+        std::string messages;
+        EXPECT_EQ(render(all, &messages), 2) << message;
+        EXPECT_NE(messages.find("ixoral-render: " + message), std::string::npos) << messages;
+        EXPECT_NE(messages.find("Usage: ixoral-render --kind KIND"), std::string::npos);
+    }
+    std::string messages;
+    EXPECT_EQ(render({"--kind", "mandelbrot", "--arith", "float"}, &messages), 2);
+    EXPECT_NE(messages.find("-o OUT.kxt is needed"), std::string::npos) << messages;
+    EXPECT_EQ(render({"--kind", "mandelbrot", "-o", "x.kxt"}, &messages), 2);
+    EXPECT_NE(messages.find("--arith is needed"), std::string::npos) << messages;
+    EXPECT_FALSE(exists("x.kxt"));
+}
+
+TEST_F(BatchRender, FileThatCannotBeWrittenGivesStatusOne) {
+    std::string messages;
+    EXPECT_EQ(render({"--kind", "dragon", "--arith", "int16", "--param", "3", "0", "--iters", "5",
+                      "-o", "missing/x.kxt"},
+                     &messages),
+              1);
+    EXPECT_NE(
+        messages.find("ixoral-render: cannot create missing/x.kxt: No such file or directory"),
+        std::string::npos)
+        << messages;
+}
+
+}  // namespace
+}  // namespace ixoral
