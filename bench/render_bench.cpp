@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <vector>
 
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
@@ -31,7 +32,6 @@ struct Picture {
 };
 
 constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 1, 350};
-constexpr Picture kCommitOnly{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 1, 1, 350};
 constexpr Picture kJuliaView{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 0, 175};
 
 void prepare(App& app, const Picture& p, Arithmetic a) {
@@ -114,12 +114,14 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
         benchmark::Counter(pixelIterations(p), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One thread and all cores. On a shared machine other loads only ever slow a render down, so with
+// --benchmark_repetitions the fastest repetition ("min") is the one to compare.
 void threadArgs(benchmark::internal::Benchmark* b) {
     b->Arg(1)->Arg(0)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
-BENCHMARK_CAPTURE(renderPicture, commit_only_int32, kCommitOnly, Arithmetic::Int32)
-    ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_float, kOverview, Arithmetic::Float)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int32, kOverview, Arithmetic::Int32)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int16, kOverview, Arithmetic::Int16)->Apply(threadArgs);

@@ -62,9 +62,9 @@ int16_t finishPicture(App& app) {
 }
 
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range) {
-    // A few rows per thread keep every thread busy while the program's thread
-    // commits.
-    const int32_t ahead = static_cast<int32_t>(pool.threadCount()) * 4;
+    // Several rows per thread keep the others busy while one thread is slow with its row (or
+    // descheduled) and the program's thread waits for it.
+    const int32_t ahead = static_cast<int32_t>(pool.threadCount()) * 8;
     return std::clamp<int32_t>(range.limit - range.first, 1, std::max<int32_t>(ahead, 1));
 }
 

@@ -50,6 +50,9 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
         s.palette[12] = 54;
         s.palette[13] = 36;
         s.palette[14] = 63;
+        for (int16_t i = 0; i < 16; ++i) {
+            setPaletteRegister(a, i, s.palette[static_cast<size_t>(i)]);
+        }
     }
     if (c.overviewBounds) {
         setOverviewColoring(a);
