@@ -110,8 +110,10 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
         benchmark::DoNotOptimize(render(app, p.fractalType));
     }
     state.counters["threads"] = hm.machine().workers().threadCount();
+    const double sum = pixelIterations(p);
+    state.counters["pixel_iterations"] = sum;
     state.counters["pixel_iterations/s"] =
-        benchmark::Counter(pixelIterations(p), benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(sum, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // One thread and all cores. On a shared machine other loads only ever slow a render down, so with
