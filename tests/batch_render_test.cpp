@@ -245,6 +245,8 @@ TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
         {{"--kind", "mandelbrot", "--iters"}, "--iters: missing iteration limit"},
         {{"--kind", "julia", "--param", "0.1"}, "--param: missing IMAG value"},
         {{"--kind", "mandelbrot", "--region", "-2", "1e", "2"}, "--region: '1e' is not a number"},
+        {{"--kind", "julia", "--param", "+-1", "0"}, "--param: '+-1' is not a number"},
+        {{"--kind", "julia", "--param", "1e34", "0"}, "--param: '1e34' is too large"},
         {{"--kind", "mandelbrot", "--iters", "0"}, "--iters: 0 is outside 1..32767"},
         {{"--kind", "mandelbrot", "--iters", "32768"}, "--iters: 32768 is outside 1..32767"},
         {{"--kind", "mandelbrot", "--iters", "12x"}, "--iters: '12x' is not a whole number"},

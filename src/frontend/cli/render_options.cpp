@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 
@@ -61,11 +62,20 @@ int16_t lookUp(const std::array<Named, N>& table, std::string_view option, std::
            ")");
 }
 
+// One leading "+" is allowed, as in the program's dialogs.
 std::string_view withoutPlus(std::string_view text) {
-    if (text.size() > 1 && text.front() == '+') {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '+' && text[1] != '-') {
         text.remove_prefix(1);
     }
     return text;
+}
+
+// The coordinate entry echoes a value as "%+17.10lf" and ten blanks in its 55-character line
+// and refuses a value that does not fit.
+bool fitsCoordinateEntry(double value) {
+    std::array<char, 400> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%+17.10lf", value);
+    return length > 0 && length + 10 <= 55;
 }
 
 double parseDouble(std::string_view option, std::string_view text) {
@@ -74,6 +84,10 @@ double parseDouble(std::string_view option, std::string_view text) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
         refuse(std::string(option) + ": '" + std::string(text) + "' is not a number");
+    }
+    if (!fitsCoordinateEntry(value)) {
+        refuse(std::string(option) + ": '" + std::string(text) +
+               "' is too large for the coordinate entry");
     }
     return value;
 }
