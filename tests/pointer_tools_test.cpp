@@ -334,5 +334,60 @@ TEST_F(PointerTools, DegenerateStepsOfALoadedPictureDoNotBreakTheBox) {
     }
 }
 
+// Steps whose box would not fit (or whose aspect is negative or not a number) still give a box
+// whose outline lies on the picture: the marks never reach the shadow page or leave the rows of
+// the visible page, however the box is moved and sized.
+TEST_F(PointerTools, BoxOfAnyAspectKeepsItsOutlineOnThePicture) {
+    const std::vector<std::pair<double, double>> steps = {
+        {0.0, 1.0},       {4.9e-324, 1.0},
+        {-1e-300, 1e300}, {-1e300, 1e300},
+        {1.0, -1.0},      {1e-3, 1.0},
+        {1.0, 0.0},       {std::numeric_limits<double>::quiet_NaN(), 1.0},
+    };
+    platform::Ega& ega = hm.machine().ega();
+    const auto shadow = [&ega] {
+        std::vector<uint8_t> bytes;
+        for (int p = 0; p < 4; ++p) {
+            for (int i = kShadowPageRow * 80; i < 65536; ++i) {
+                bytes.push_back(ega.planeByte(p, static_cast<uint16_t>(i)));
+            }
+        }
+        return bytes;
+    };
+    const std::vector<uint8_t> kept = shadow();
+    const auto expectBoxOnThePicture = [&] {
+        hm.stage([&](platform::Keyboard&) {
+            const PointerState& p = app.pointer;
+            EXPECT_GE(p.boxX, 1);
+            EXPECT_LE(p.boxX + p.boxWidth, 639);
+            EXPECT_GE(p.boxX + p.boxWidth, 0);
+            EXPECT_TRUE(shadow() == kept);
+        });
+    };
+    for (const auto& [realStep, imagStep] : steps) {
+        SCOPED_TRACE(realStep);
+        showOverview();
+        app.state.realStep = realStep;
+        app.state.imagStep = imagStep;
+        expectBoxOnThePicture();
+        repeatKey(40, scan::kRight, kRight);
+        hm.type("+-");
+        repeatKey(20, scan::kDown, kRight);
+        hm.type("++");
+        repeatKey(40, scan::kUp, kLeft);
+        expectBoxOnThePicture();
+        repeatKey(70, scan::kLeft, kLeft);
+        hm.type("-");
+        expectBoxOnThePicture();
+        hm.escape();
+        runZoomBox();
+        EXPECT_TRUE(hm.scriptDone());
+        EXPECT_TRUE(shadow() == kept);
+        // The marks are on the visible page only: drawn once more, they leave the picture.
+        drawZoomBox(app);
+        expectMarks({}, 0, 14, 639, 335);
+    }
+}
+
 }  // namespace
 }  // namespace ixoral

@@ -35,6 +35,16 @@ int16_t boxWidthFor(const PointerState& pointer, int height) {
     return truncatedWidth(height * pointer.boxAspect);
 }
 
+// The width the box is given: the truncated width, cut to the columns between boxX and the
+// right edge of the picture and to no less than 0. The steps of a picture this program made
+// give a width that fits, so the cut only acts on steps a file brought (an infinite, negative
+// or undefined aspect), whose box would otherwise have its outline off the picture and its XOR
+// marks wrapped into other rows of display memory, the shadow page among them.
+int16_t fittedWidth(const PointerState& pointer, int height) {
+    return static_cast<int16_t>(
+        std::clamp<int>(boxWidthFor(pointer, height), 0, kLastColumn - pointer.boxX));
+}
+
 // Erases the box, lets `change` move or resize it, and draws it and its coordinates again.
 template <typename Change>
 void redrawAfter(App& app, Change change) {
@@ -109,7 +119,7 @@ void initZoomBox(App& app) {
     p.boxX = 293;
     p.boxY = 160;
     p.boxHeight = 30;
-    p.boxWidth = truncatedWidth(30.0 * p.boxAspect);
+    p.boxWidth = fittedWidth(p, p.boxHeight);
     drawZoomBox(app);
     showBoxCoordinates(app);
 }
@@ -129,14 +139,14 @@ void zoomBox(App& app) {
                 p.boxX + boxWidthFor(p, p.boxHeight + 1) <= kLastColumn) {
                 redrawAfter(app, [](PointerState& box) {
                     ++box.boxHeight;
-                    box.boxWidth = boxWidthFor(box, box.boxHeight);
+                    box.boxWidth = fittedWidth(box, box.boxHeight);
                 });
             }
         } else if (key == '-') {
             if (p.boxHeight > kSmallestHeight) {
                 redrawAfter(app, [](PointerState& box) {
                     --box.boxHeight;
-                    box.boxWidth = boxWidthFor(box, box.boxHeight);
+                    box.boxWidth = fittedWidth(box, box.boxHeight);
                 });
             }
         } else if (key == 0) {
