@@ -3,11 +3,11 @@
 // points back here).
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "render/fixed_kernels.h"
 #include "render/fixed_point.h"
+#include "render/period_schedule.h"
 
 namespace ixoral::fixed_orbit {
 
@@ -76,15 +76,6 @@ inline uint32_t passesSigned(int16_t limit) {
     return limit > 0 ? static_cast<uint32_t>(limit) : 0u;
 }
 
-// The index of the iterate that a repeat at `count` was found against: iterates are kept at
-// counts 0, 1, 2, 4, 8, ..., and each is compared with the ones after it up to the next.
-inline uint32_t keptIndex(uint32_t count) {
-    return std::bit_floor(count - 1);
-}
-inline bool keepsIterate(uint32_t count) {
-    return (count & (count - 1)) == 0;
-}
-
 // A point whose iterate at `at.count` repeats the one of `period` passes before: the orbit
 // cannot escape any more and stops at the limit. With `needState` the last r and iterate are
 // formed too (by the passes that remain modulo the period); without, only the count is right.
@@ -116,9 +107,10 @@ Stop iterateWith(const Map& map, int32_t x, int32_t y, uint32_t passes, bool nee
         }
         if constexpr (kDetect) {
             if (s.x == keptX && s.y == keptY) {
-                return completePeriodic(map, s, s.count - keptIndex(s.count), passes, needState);
+                return completePeriodic(map, s, s.count - period::keptIndex(s.count), passes,
+                                        needState);
             }
-            if (keepsIterate(s.count)) {
+            if (period::keepsIterate(s.count)) {
                 keptX = s.x;
                 keptY = s.y;
             }
@@ -142,6 +134,11 @@ KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations);
 // For the row batches: a point found periodic at `at` (period `period`), completed to the limit.
 Stop completePeriodicFor(Kernel kernel, const KernelInputs& in, const Stop& at, uint32_t period,
                          int16_t maxIterations);
+
+// The escape test of a routine.
+inline bool escapesFor(Kernel kernel, uint32_t r) {
+    return kernel == Kernel::Quadratic16 ? escapesSignedHigh(r) : escapesUnsigned(r);
+}
 
 // The passes of the limit test of a routine.
 uint32_t passesFor(Kernel kernel, int16_t maxIterations);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "render/float_iteration.h"
+#include "render/period_schedule.h"
 
 namespace ixoral::float_orbit {
 
@@ -53,15 +54,6 @@ inline bool sameBits(double a, double b) {
     return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
-// Iterates are kept at counts 0, 1, 2, 4, 8, ...; a repeat at `count` was found against the
-// one kept at keptIndex(count).
-inline uint32_t keptIndex(uint32_t count) {
-    return std::bit_floor(count - 1);
-}
-inline bool keepsIterate(uint32_t count) {
-    return (count & (count - 1)) == 0;
-}
-
 // The state of a pixel whose iterate at `count` repeats the one of `period` steps before: it
 // runs to the limit; the remaining steps modulo the period give the last iterate and modulus.
 template <class Step>
@@ -86,10 +78,10 @@ FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIteratio
             const uint64_t bx = std::bit_cast<uint64_t>(s.zReal);
             const uint64_t by = std::bit_cast<uint64_t>(s.zImag);
             if (bx == keptX && by == keptY) {
-                completePeriodic(step, s, count, count - keptIndex(count), passes);
+                completePeriodic(step, s, count, count - period::keptIndex(count), passes);
                 return s;
             }
-            if (keepsIterate(count)) {
+            if (period::keepsIterate(count)) {
                 keptX = bx;
                 keptY = by;
             }

@@ -1,7 +1,12 @@
 // The row batches: the choice between vector and one-pixel code.
 #include "render/pixel_rows.h"
 
+#include <algorithm>
+#include <array>
+
+#include "render/fixed_orbit.h"
 #include "render/fixed_point.h"
+#include "render/row_batches.h"
 
 namespace ixoral {
 namespace {
@@ -12,6 +17,31 @@ void fixedRowScalar(const FixedRow& row, std::span<KernelResult> out) {
     for (KernelResult& result : out) {
         result = runKernel(row.kernel, in, row.maxIterations, row.cycles);
         swept = fixed::add(swept, row.columnStep);
+    }
+}
+
+// The vector lanes report where each pixel stopped; the slot results (and the completion of
+// periodic points) follow here, a chunk of the row at a time.
+void fixedRowLanes(const FixedRow& row, std::span<KernelResult> out) {
+    constexpr size_t kChunk = 640;
+    std::array<row_batches::LaneStop, kChunk> stops;
+    FixedRow chunk = row;
+    int32_t& swept = chunk.sweepsParameter ? chunk.first.paramRealFixed : chunk.first.zRealFixed;
+    for (size_t at = 0; at < out.size(); at += kChunk) {
+        const size_t n = std::min(kChunk, out.size() - at);
+        row_batches::fixedRowAvx2(chunk, std::span(stops.data(), n));
+        for (size_t i = 0; i < n; ++i) {
+            const row_batches::LaneStop& lane = stops[i];
+            fixed_orbit::Stop stop{lane.count, lane.r, lane.x, lane.y,
+                                   lane.kind == row_batches::LaneStop::Kind::Escaped};
+            if (lane.kind == row_batches::LaneStop::Kind::Repeated) {
+                stop = fixed_orbit::completePeriodicFor(chunk.kernel, chunk.first, stop,
+                                                        stop.count - period::keptIndex(stop.count),
+                                                        chunk.maxIterations);
+            }
+            out[at + i] = fixed_orbit::resultFor(chunk.kernel, stop, chunk.maxIterations);
+            swept = fixed::add(swept, chunk.columnStep);
+        }
     }
 }
 
@@ -29,8 +59,21 @@ double floatRowScalar(const FloatRow& row, std::span<FloatOrbit> out) {
 
 }  // namespace
 
+namespace row_batches {
+
+bool haveAvx2() {
+    return __builtin_cpu_supports("avx2") != 0;
+}
+
+}  // namespace row_batches
+
 void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd) {
-    (void)simd;
+    // A limit without passes leaves nothing to iterate.
+    if (simd == Simd::Best && row.kernel != Kernel::None &&
+        fixed_orbit::passesFor(row.kernel, row.maxIterations) > 0 && row_batches::haveAvx2()) {
+        fixedRowLanes(row, out);
+        return;
+    }
     fixedRowScalar(row, out);
 }
 

@@ -1,0 +1,33 @@
+// The implementations behind the row batches: vector lanes for the fixed-point routines, and
+// several pixels in lockstep for the floating-point steps. Each gives exactly the results of
+// the routines of one pixel.
+#pragma once
+
+#include <span>
+
+#include "render/pixel_rows.h"
+
+namespace ixoral::row_batches {
+
+// Where the loop of one pixel stopped, as the vector lanes report it: the count, r and the
+// iterate at the stop, and which test stopped it. A repeated iterate still has to be completed
+// to the limit.
+struct LaneStop {
+    enum class Kind : uint8_t { Limit, Escaped, Repeated };
+    uint32_t count = 0;
+    uint32_t r = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    Kind kind = Kind::Limit;
+};
+
+// Whether the processor runs the AVX2 lanes.
+bool haveAvx2();
+
+// Eight 32-bit lanes per vector; requires haveAvx2() and a limit of at least one pass.
+void fixedRowAvx2(const FixedRow& row, std::span<LaneStop> out);
+
+// Several pixels interleaved through the extended-precision steps.
+double floatRowLockstep(const FloatRow& row, std::span<FloatOrbit> out);
+
+}  // namespace ixoral::row_batches
