@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <array>
+#include <barrier>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "render/coloring.h"
@@ -135,59 +138,89 @@ void runPicture(benchmark::State& state, const Picture& p, Arith a, Simd simd, C
                 bool allCores) {
     const uint64_t passes = plainPasses(p, a);
     const int threads = allCores ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
-    for (auto _ : state) {
-        if (threads == 1) {
+    if (threads == 1) {
+        for (auto _ : state) {
             benchmark::DoNotOptimize(computeRows(p, a, simd, cycles, 0, 1, false));
-            continue;
         }
+    } else {
+        // Threads that live through the whole benchmark: every picture starts and ends at a
+        // barrier, and thread t computes the rows t, t + threads, ...
+        std::barrier sync(threads);
+        bool done = false;
         std::vector<std::thread> pool;
-        std::vector<RowResult> results(static_cast<size_t>(threads));
-        for (int t = 0; t < threads; ++t) {
-            pool.emplace_back([&, t] { results[t] = computeRows(p, a, simd, cycles, t, threads, false); });
+        for (int t = 1; t < threads; ++t) {
+            pool.emplace_back([&, t] {
+                for (;;) {
+                    sync.arrive_and_wait();
+                    if (done) {
+                        return;
+                    }
+                    benchmark::DoNotOptimize(computeRows(p, a, simd, cycles, t, threads, false));
+                    sync.arrive_and_wait();
+                }
+            });
         }
+        for (auto _ : state) {
+            sync.arrive_and_wait();
+            benchmark::DoNotOptimize(computeRows(p, a, simd, cycles, 0, threads, false));
+            sync.arrive_and_wait();
+        }
+        done = true;
+        sync.arrive_and_wait();
         for (std::thread& th : pool) {
             th.join();
         }
-        benchmark::DoNotOptimize(results.data());
     }
     state.counters["iter/s"] = benchmark::Counter(static_cast<double>(passes),
                                                   benchmark::Counter::kIsIterationInvariantRate);
     state.counters["threads"] = threads;
 }
 
+struct Variant {
+    const char* picture;
+    const Picture* p;
+    Arith arith;
+    bool allCores;
+    Cycles cycles;
+    Simd simd;
+};
+
 void registerAll() {
-    struct Named {
-        const char* name;
-        const Picture* picture;
-    };
-    const Named pictures[] = {{"overview", &kOverview}, {"inside", &kInside}, {"julia", &kJulia}};
     const std::pair<const char*, Arith> ariths[] = {
         {"float", Arith::Float}, {"int32", Arith::Int32}, {"int16", Arith::Int16}};
-    for (const Named& n : pictures) {
-        for (const auto& [aname, a] : ariths) {
-            for (bool all : {false, true}) {
-                for (Cycles c : {Cycles::Detect, Cycles::Iterate}) {
-                    for (Simd s : {Simd::Best, Simd::Scalar}) {
-                        if (n.picture == &kInside && c == Cycles::Iterate && all == false &&
-                            a == Arith::Float && s == Simd::Scalar) {
-                            // The slowest combination; still shown, once.
-                        }
-                        std::string name = std::string(n.name) + "/" + aname +
-                                           (all ? "/all_cores" : "/one_thread") +
-                                           (c == Cycles::Detect ? "/cycles" : "/plain") +
-                                           (s == Simd::Best ? "/simd" : "/scalar");
-                        const Picture* p = n.picture;
-                        benchmark::RegisterBenchmark(
-                            name.c_str(),
-                            [p, a, s, c, all](benchmark::State& st) {
-                                runPicture(st, *p, a, s, c, all);
-                            })
-                            ->Unit(benchmark::kMillisecond)
-                            ->UseRealTime();
-                    }
-                }
+    std::vector<Variant> variants;
+    for (const auto& [name, a] : ariths) {
+        // The overview: every path, so the gain of each part shows.
+        for (Cycles c : {Cycles::Detect, Cycles::Iterate}) {
+            for (Simd s : {Simd::Best, Simd::Scalar}) {
+                variants.push_back({"overview", &kOverview, a, false, c, s});
+            }
+            variants.push_back({"overview", &kOverview, a, true, c, Simd::Best});
+        }
+        // The inside region at 32767 iterations and the Julia view: as the renderers run them,
+        // and with plain iteration for the comparison.
+        for (const auto& [pname, p] : {std::pair{"inside", &kInside}, {"julia", &kJulia}}) {
+            for (Cycles c : {Cycles::Detect, Cycles::Iterate}) {
+                variants.push_back({pname, p, a, false, c, Simd::Best});
+                variants.push_back({pname, p, a, true, c, Simd::Best});
             }
         }
+    }
+    for (const Variant& v : variants) {
+        const std::string name = std::string(v.picture) + "/" +
+                                 (v.arith == Arith::Float   ? "float"
+                                  : v.arith == Arith::Int32 ? "int32"
+                                                            : "int16") +
+                                 (v.allCores ? "/all_cores" : "/one_thread") +
+                                 (v.cycles == Cycles::Detect ? "/periods" : "/plain") +
+                                 (v.simd == Simd::Best ? "" : "/scalar");
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [v](benchmark::State& st) {
+                                         runPicture(st, *v.p, v.arith, v.simd, v.cycles,
+                                                    v.allCores);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     }
 }
 

@@ -7,47 +7,6 @@ namespace ixoral {
 namespace fixed_orbit {
 namespace {
 
-uint32_t normalResult(const Stop& s) {
-    return s.escaped ? 0xFFFF0000u | s.count : s.r;
-}
-
-int16_t lowWord(uint32_t v) {
-    return static_cast<int16_t>(static_cast<uint16_t>(v));
-}
-
-// runJuliaNormal32 and runDragon32: a non-negative high word means the limit was reached.
-KernelResult normalSlotResult(uint32_t v, int16_t maxIterations) {
-    KernelResult result;
-    if (static_cast<int16_t>(static_cast<uint16_t>(v >> 16)) < 0) {
-        result.iterCount = lowWord(v);
-        result.writes = KernelResult::kIterCount;
-    } else {
-        // maxIterations + 1, held inside the 16-bit count.
-        result.iterCount =
-            maxIterations == INT16_MAX ? INT16_MAX : static_cast<int16_t>(maxIterations + 1);
-        result.modulusSqFixed = static_cast<int32_t>(v);
-        result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed;
-    }
-    return result;
-}
-
-KernelResult routine16Result(const Stop& s) {
-    KernelResult result;
-    result.iterCount = lowWord(s.count);
-    result.modulusSqFixed = static_cast<int32_t>(s.r);
-    result.zRealFixed = s.x;
-    result.zImagFixed = s.y;
-    result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed |
-                    KernelResult::kZRealFixed | KernelResult::kZImagFixed;
-    return result;
-}
-
-// Whether the routine reports r or the iterate at the limit (else only the count matters).
-bool needsFinalState(Kernel kernel) {
-    return kernel == Kernel::JuliaNormal32 || kernel == Kernel::Dragon32 ||
-           kernel == Kernel::Quadratic16 || kernel == Kernel::Dragon16;
-}
-
 Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     const uint32_t passes = passesFor(kernel, maxIterations);
     const bool need = needsFinalState(kernel);
@@ -77,60 +36,6 @@ Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cy
 }
 
 }  // namespace
-
-uint32_t passesFor(Kernel kernel, int16_t maxIterations) {
-    return kernel == Kernel::Quadratic16 ? passesSigned(maxIterations)
-                                         : passesUnsigned(maxIterations);
-}
-
-KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations) {
-    KernelResult result;
-    switch (kernel) {
-        case Kernel::Mandelbrot32:
-        case Kernel::Dragonland32:
-            result.iterCount = lowWord(stop.count);
-            result.writes = KernelResult::kIterCount;
-            break;
-        case Kernel::JuliaNormal32:
-        case Kernel::Dragon32:
-            return normalSlotResult(normalResult(stop), maxIterations);
-        case Kernel::JuliaBinary32:
-            result.zImagFixed = stop.escaped ? stop.y : 0;
-            result.writes = KernelResult::kZImagFixed;
-            break;
-        case Kernel::Quadratic16:
-        case Kernel::Dragon16:
-            return routine16Result(stop);
-        case Kernel::None:
-            break;
-    }
-    return result;
-}
-
-Stop completePeriodicFor(Kernel kernel, const KernelInputs& in, const Stop& at, uint32_t period,
-                         int16_t maxIterations) {
-    const uint32_t passes = passesFor(kernel, maxIterations);
-    const bool need = needsFinalState(kernel);
-    const int32_t pr = in.paramRealFixed;
-    const int32_t pi = in.paramImagFixed;
-    switch (kernel) {
-        case Kernel::Mandelbrot32:
-        case Kernel::JuliaNormal32:
-        case Kernel::JuliaBinary32:
-            return completePeriodic(Quadratic32{pr, pi}, at, period, passes, need);
-        case Kernel::Dragonland32:
-        case Kernel::Dragon32:
-            return completePeriodic(Dragon32{pr, pi}, at, period, passes, need);
-        case Kernel::Quadratic16:
-            return completePeriodic(Quadratic16{pr, pi}, at, period, passes, need);
-        case Kernel::Dragon16:
-            return completePeriodic(Dragon16{pr, pi}, at, period, passes, need);
-        case Kernel::None:
-            break;
-    }
-    return at;
-}
-
 }  // namespace fixed_orbit
 
 uint32_t mandelbrot32(int32_t cRe, int32_t cIm, int16_t limit, Cycles cycles) {

@@ -128,12 +128,49 @@ Stop iterate(const Map& map, int32_t x, int32_t y, uint32_t passes, Cycles cycle
     return iterateWith<Map, Escapes, true>(map, x, y, passes, needState);
 }
 
-// The slot result of a routine from where its loop stopped.
-KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations);
+// The result of juliaNormal32 and dragon32.
+inline uint32_t normalResult(const Stop& s) {
+    return s.escaped ? 0xFFFF0000u | s.count : s.r;
+}
 
-// For the row batches: a point found periodic at `at` (period `period`), completed to the limit.
-Stop completePeriodicFor(Kernel kernel, const KernelInputs& in, const Stop& at, uint32_t period,
-                         int16_t maxIterations);
+// A 16-bit count from a word.
+inline int16_t lowWord(uint32_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}
+
+// runJuliaNormal32 and runDragon32: a non-negative high word means the limit was reached.
+inline KernelResult normalSlotResult(uint32_t v, int16_t maxIterations) {
+    KernelResult result;
+    if (static_cast<int16_t>(static_cast<uint16_t>(v >> 16)) < 0) {
+        result.iterCount = lowWord(v);
+        result.writes = KernelResult::kIterCount;
+    } else {
+        // maxIterations + 1, held inside the 16-bit count.
+        result.iterCount =
+            maxIterations == INT16_MAX ? INT16_MAX : static_cast<int16_t>(maxIterations + 1);
+        result.modulusSqFixed = static_cast<int32_t>(v);
+        result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed;
+    }
+    return result;
+}
+
+// The 16-bit routines leave everything at either stop.
+inline KernelResult routine16Result(const Stop& s) {
+    KernelResult result;
+    result.iterCount = lowWord(s.count);
+    result.modulusSqFixed = static_cast<int32_t>(s.r);
+    result.zRealFixed = s.x;
+    result.zImagFixed = s.y;
+    result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed |
+                    KernelResult::kZRealFixed | KernelResult::kZImagFixed;
+    return result;
+}
+
+// Whether the routine reports r or the iterate at the limit (else only the count matters).
+inline bool needsFinalState(Kernel kernel) {
+    return kernel == Kernel::JuliaNormal32 || kernel == Kernel::Dragon32 ||
+           kernel == Kernel::Quadratic16 || kernel == Kernel::Dragon16;
+}
 
 // The escape test of a routine.
 inline bool escapesFor(Kernel kernel, uint32_t r) {
@@ -141,6 +178,69 @@ inline bool escapesFor(Kernel kernel, uint32_t r) {
 }
 
 // The passes of the limit test of a routine.
-uint32_t passesFor(Kernel kernel, int16_t maxIterations);
+inline uint32_t passesFor(Kernel kernel, int16_t maxIterations) {
+    return kernel == Kernel::Quadratic16 ? passesSigned(maxIterations)
+                                         : passesUnsigned(maxIterations);
+}
+
+// The slot result of a routine from where its loop stopped.
+inline KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations) {
+    KernelResult result;
+    switch (kernel) {
+        case Kernel::Mandelbrot32:
+        case Kernel::Dragonland32:
+            result.iterCount = lowWord(stop.count);
+            result.writes = KernelResult::kIterCount;
+            break;
+        case Kernel::JuliaNormal32:
+        case Kernel::Dragon32:
+            return normalSlotResult(normalResult(stop), maxIterations);
+        case Kernel::JuliaBinary32:
+            result.zImagFixed = stop.escaped ? stop.y : 0;
+            result.writes = KernelResult::kZImagFixed;
+            break;
+        case Kernel::Quadratic16:
+        case Kernel::Dragon16:
+            return routine16Result(stop);
+        case Kernel::None:
+            break;
+    }
+    return result;
+}
+
+// Stores a result field by field: a copy of the whole value, as the compiler makes it, reloads
+// the stack across two earlier stores, which stalls the pipeline for every pixel.
+inline void storeResult(KernelResult& to, const KernelResult& from) {
+    to.modulusSqFixed = from.modulusSqFixed;
+    to.zRealFixed = from.zRealFixed;
+    to.zImagFixed = from.zImagFixed;
+    to.iterCount = from.iterCount;
+    to.writes = from.writes;
+}
+
+// A point found periodic at `at` (period `period`), completed to the limit.
+inline Stop completePeriodicFor(Kernel kernel, const KernelInputs& in, const Stop& at,
+                                uint32_t period, int16_t maxIterations) {
+    const uint32_t passes = passesFor(kernel, maxIterations);
+    const bool need = needsFinalState(kernel);
+    const int32_t pr = in.paramRealFixed;
+    const int32_t pi = in.paramImagFixed;
+    switch (kernel) {
+        case Kernel::Mandelbrot32:
+        case Kernel::JuliaNormal32:
+        case Kernel::JuliaBinary32:
+            return completePeriodic(Quadratic32{pr, pi}, at, period, passes, need);
+        case Kernel::Dragonland32:
+        case Kernel::Dragon32:
+            return completePeriodic(Dragon32{pr, pi}, at, period, passes, need);
+        case Kernel::Quadratic16:
+            return completePeriodic(Quadratic16{pr, pi}, at, period, passes, need);
+        case Kernel::Dragon16:
+            return completePeriodic(Dragon16{pr, pi}, at, period, passes, need);
+        case Kernel::None:
+            break;
+    }
+    return at;
+}
 
 }  // namespace ixoral::fixed_orbit

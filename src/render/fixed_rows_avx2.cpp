@@ -10,6 +10,7 @@
 // caller chooses when the processor has AVX2.
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -134,6 +135,112 @@ inline Vec escapedSignedHigh(Vec r) {
     return _mm256_cmpgt_epi32(r, splat(fixed::kFour - 1));
 }
 
+
+template <class A>
+inline Vec load(const A& a) {
+    return _mm256_load_si256(reinterpret_cast<const Vec*>(a.data()));
+}
+template <class A>
+inline void store(A& a, Vec v) {
+    _mm256_store_si256(reinterpret_cast<Vec*>(a.data()), v);
+}
+
+// The state of a pixel between the two stages below.
+struct Survivor {
+    int32_t pixel;
+    int32_t x, y, r, keptX, keptY, paramRe, paramIm;
+    uint32_t count;
+};
+
+// The tests in their order: the limit, the escape, then (what else stopped the lane) the repeat.
+inline LaneStop laneStop(Kernel kernel, uint32_t passes, uint32_t count, int32_t r, int32_t x,
+                         int32_t y) {
+    const uint32_t ur = static_cast<uint32_t>(r);
+    const LaneStop::Kind kind = count == passes                       ? LaneStop::Kind::Limit
+                                : fixed_orbit::escapesFor(kernel, ur) ? LaneStop::Kind::Escaped
+                                                                      : LaneStop::Kind::Repeated;
+    return {count, ur, x, y, kind};
+}
+
+// The first stage: eight neighbouring pixels start together and run the first passes side by
+// side; a lane that stops is frozen (its values no longer change) until all eight have stopped
+// or the passes are done. Most pixels of a picture stop here, neighbours after similar counts,
+// at the cost of one exit per eight pixels. The others go on to the second stage as survivors.
+// The stage ends before the first count at which an iterate is kept after count 0, so the only
+// kept iterate here is z0.
+template <class Map, Vec (*Escaped)(Vec), bool kDetect>
+size_t firstPasses(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
+                   std::span<Survivor> survivors) {
+    constexpr uint32_t kPasses = period::kFirstGap;
+    const bool mandelbrot = row.kernel == Kernel::Mandelbrot32;
+    const int32_t first = row.sweepsParameter ? row.first.paramRealFixed : row.first.zRealFixed;
+    const Vec laneIndex = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const Vec laneSteps = _mm256_mullo_epi32(laneIndex, splat(row.columnStep));
+    const Vec one = splat(1);
+    const int32_t z0Re = mandelbrot ? 0 : row.first.zRealFixed;
+    const int32_t z0Im = mandelbrot ? 0 : row.first.zImagFixed;
+    size_t kept = 0;
+    alignas(32) std::array<int32_t, kLanes> ax, ay, ar, an, ap, aq;
+    for (size_t base = 0; base < out.size(); base += kLanes) {
+        const size_t lanes = std::min<size_t>(kLanes, out.size() - base);
+        // The swept coordinate of the eight pixels.
+        const Vec swept = _mm256_add_epi32(
+            splat(fixed::add(first, fixed::mulLow(static_cast<int32_t>(base), row.columnStep))),
+            laneSteps);
+        Params p;
+        p.re = row.sweepsParameter ? swept : splat(row.first.paramRealFixed);
+        p.im = splat(row.first.paramImagFixed);
+        p.reOdd = oddDown(p.re);
+        p.imOdd = oddDown(p.im);
+        const Vec x0 = row.sweepsParameter ? splat(z0Re) : swept;
+        const Vec y0 = splat(z0Im);
+        Vec x = x0, y = y0, r = _mm256_setzero_si256(), n = _mm256_setzero_si256();
+        // Lanes past the end of the row count as stopped from the start.
+        Vec frozen = _mm256_cmpgt_epi32(laneIndex, splat(static_cast<int32_t>(lanes) - 1));
+        for (uint32_t c = 0; c < kPasses; ++c) {
+            if (c == passes) {
+                frozen = _mm256_set1_epi32(-1);
+                break;
+            }
+            Vec stop = Escaped(r);
+            if (kDetect && c > 0) {
+                stop = _mm256_or_si256(
+                    stop, _mm256_and_si256(_mm256_cmpeq_epi32(x, x0), _mm256_cmpeq_epi32(y, y0)));
+            }
+            frozen = _mm256_or_si256(frozen, stop);
+            if (_mm256_movemask_ps(_mm256_castsi256_ps(frozen)) == 0xFF) {
+                break;
+            }
+            Vec nx = x, ny = y;
+            const Vec nr = Map::step(p, nx, ny);
+            x = _mm256_blendv_epi8(nx, x, frozen);
+            y = _mm256_blendv_epi8(ny, y, frozen);
+            r = _mm256_blendv_epi8(nr, r, frozen);
+            n = _mm256_add_epi32(n, _mm256_andnot_si256(frozen, one));
+        }
+        const uint32_t stopped =
+            static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(frozen)));
+        store(ax, x);
+        store(ay, y);
+        store(ar, r);
+        store(an, n);
+        store(ap, p.re);
+        store(aq, swept);
+        for (size_t k = 0; k < lanes; ++k) {
+            const uint32_t nk = static_cast<uint32_t>(an[k]);
+            if ((stopped >> k & 1) != 0) {
+                out[base + k] = laneStop(row.kernel, passes, nk, ar[k], ax[k], ay[k]);
+            } else {
+                const int32_t kx = row.sweepsParameter ? z0Re : aq[k];
+                survivors[kept++] = {
+                    static_cast<int32_t>(base + k), ax[k], ay[k], ar[k], kx, z0Im, ap[k],
+                    row.first.paramImagFixed,       nk};
+            }
+        }
+    }
+    return kept;
+}
+
 // A lane without a pixel: z = 0 under a zero parameter stays 0 and never escapes; its count
 // never meets the limit nor a count at which an iterate is kept within the passes of a row, and
 // its kept iterate (-1) differs from 0.
@@ -145,47 +252,30 @@ struct alignas(32) LaneState {
     std::array<int32_t, kLanes> pixel{};
 };
 
-template <class A>
-inline Vec load(const A& a) {
-    return _mm256_load_si256(reinterpret_cast<const Vec*>(a.data()));
-}
-template <class A>
-inline void store(A& a, Vec v) {
-    _mm256_store_si256(reinterpret_cast<Vec*>(a.data()), v);
-}
-
-// Each pass runs the loop's tests on all lanes (limit, escape and, with period detection, the
-// comparison with the kept iterate), keeps the iterate of the lanes whose count is due, and
-// steps. When some lane stops, its stop is written and the next pixel of the row takes the lane.
+// The second stage, for the survivors of the first. Each pass runs the loop's tests on all
+// lanes (limit, escape and, with period detection, the comparison with the kept iterate), keeps
+// the iterate of the lanes whose count is due, and steps. When some lane stops, its stop is
+// written and the next survivor takes the lane.
 template <class Map, Vec (*Escaped)(Vec), bool kDetect>
-void runLanes(const FixedRow& row, std::span<LaneStop> out) {
-    const uint32_t passes = fixed_orbit::passesFor(row.kernel, row.maxIterations);
-    const bool mandelbrot = row.kernel == Kernel::Mandelbrot32;
-    const int32_t count = static_cast<int32_t>(out.size());
+void runLanes(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
+              std::span<const Survivor> survivors) {
     LaneState s;
-    int32_t next = 0;
-    int32_t swept = row.sweepsParameter ? row.first.paramRealFixed : row.first.zRealFixed;
+    size_t next = 0;
     int32_t live = 0;
 
-    // Puts the next pixel of the row into lane `k`, or makes the lane idle.
+    // Puts the next survivor into lane `k`, or makes the lane idle.
     auto start = [&](int k) {
-        if (next < count) {
-            KernelInputs in = row.first;
-            (row.sweepsParameter ? in.paramRealFixed : in.zRealFixed) = swept;
-            swept = fixed::add(swept, row.columnStep);
-            if (mandelbrot) {
-                in.zRealFixed = 0;
-                in.zImagFixed = 0;
-            }
-            s.x[k] = in.zRealFixed;
-            s.y[k] = in.zImagFixed;
-            s.paramRe[k] = in.paramRealFixed;
-            s.paramIm[k] = in.paramImagFixed;
-            s.r[k] = 0;
-            s.count[k] = 0;
-            s.keptX[k] = ~in.zRealFixed;  // differs from z0
-            s.keptY[k] = in.zImagFixed;
-            s.pixel[k] = next++;
+        if (next < survivors.size()) {
+            const Survivor& v = survivors[next++];
+            s.x[k] = v.x;
+            s.y[k] = v.y;
+            s.r[k] = v.r;
+            s.count[k] = v.count;
+            s.keptX[k] = v.keptX;
+            s.keptY[k] = v.keptY;
+            s.paramRe[k] = v.paramRe;
+            s.paramIm[k] = v.paramIm;
+            s.pixel[k] = v.pixel;
             ++live;
         } else {
             s.x[k] = s.y[k] = s.r[k] = 0;
@@ -237,25 +327,35 @@ void runLanes(const FixedRow& row, std::span<LaneStop> out) {
         store(s.keptY, keptY);
         for (uint32_t bits = stopped; bits != 0; bits &= bits - 1) {
             const int k = std::countr_zero(bits);
-            const uint32_t rk = static_cast<uint32_t>(s.r[k]);
-            // The tests in their order: the limit, the escape, then the repeat.
-            const LaneStop::Kind kind = s.count[k] == passes ? LaneStop::Kind::Limit
-                                        : fixed_orbit::escapesFor(row.kernel, rk)
-                                            ? LaneStop::Kind::Escaped
-                                            : LaneStop::Kind::Repeated;
-            out[static_cast<size_t>(s.pixel[k])] = {s.count[k], rk, s.x[k], s.y[k], kind};
+            out[static_cast<size_t>(s.pixel[k])] =
+                laneStop(row.kernel, passes, s.count[k], s.r[k], s.x[k], s.y[k]);
             --live;
             start(k);
         }
     }
 }
 
+template <class Map, Vec (*Escaped)(Vec), bool kDetect>
+void runStages(const FixedRow& row, std::span<LaneStop> out) {
+    const uint32_t passes = fixed_orbit::passesFor(row.kernel, row.maxIterations);
+    std::array<Survivor, 640> survivors;
+    for (size_t at = 0; at < out.size(); at += survivors.size()) {
+        FixedRow part = row;
+        int32_t& swept = part.sweepsParameter ? part.first.paramRealFixed : part.first.zRealFixed;
+        swept = fixed::add(swept, fixed::mulLow(static_cast<int32_t>(at), row.columnStep));
+        const std::span<LaneStop> chunk =
+            out.subspan(at, std::min(survivors.size(), out.size() - at));
+        const size_t kept = firstPasses<Map, Escaped, kDetect>(part, passes, chunk, survivors);
+        runLanes<Map, Escaped, kDetect>(part, passes, chunk, std::span(survivors.data(), kept));
+    }
+}
+
 template <class Map, Vec (*Escaped)(Vec)>
 void runLanesFor(const FixedRow& row, std::span<LaneStop> out) {
     if (row.cycles == Cycles::Detect) {
-        runLanes<Map, Escaped, true>(row, out);
+        runStages<Map, Escaped, true>(row, out);
     } else {
-        runLanes<Map, Escaped, false>(row, out);
+        runStages<Map, Escaped, false>(row, out);
     }
 }
 

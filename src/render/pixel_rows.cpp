@@ -15,7 +15,7 @@ void fixedRowScalar(const FixedRow& row, std::span<KernelResult> out) {
     KernelInputs in = row.first;
     int32_t& swept = row.sweepsParameter ? in.paramRealFixed : in.zRealFixed;
     for (KernelResult& result : out) {
-        result = runKernel(row.kernel, in, row.maxIterations, row.cycles);
+        fixed_orbit::storeResult(result, runKernel(row.kernel, in, row.maxIterations, row.cycles));
         swept = fixed::add(swept, row.columnStep);
     }
 }
@@ -39,7 +39,8 @@ void fixedRowLanes(const FixedRow& row, std::span<KernelResult> out) {
                                                         stop.count - period::keptIndex(stop.count),
                                                         chunk.maxIterations);
             }
-            out[at + i] = fixed_orbit::resultFor(chunk.kernel, stop, chunk.maxIterations);
+            fixed_orbit::storeResult(
+                out[at + i], fixed_orbit::resultFor(chunk.kernel, stop, chunk.maxIterations));
             swept = fixed::add(swept, chunk.columnStep);
         }
     }
@@ -78,7 +79,9 @@ void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd
 }
 
 double iterateFloatRow(const FloatRow& row, std::span<FloatOrbit> out, Simd simd) {
-    (void)simd;
+    if (simd == Simd::Best && row.maxIterations > 0) {
+        return row_batches::floatRowLockstep(row, out);
+    }
     return floatRowScalar(row, out);
 }
 

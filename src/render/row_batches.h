@@ -27,7 +27,8 @@ bool haveAvx2();
 // Eight 32-bit lanes per vector; requires haveAvx2() and a limit of at least one pass.
 void fixedRowAvx2(const FixedRow& row, std::span<LaneStop> out);
 
-// Several pixels interleaved through the extended-precision steps.
+// Several pixels interleaved through the extended-precision steps; requires a limit of at
+// least one pass.
 double floatRowLockstep(const FloatRow& row, std::span<FloatOrbit> out);
 
 }  // namespace ixoral::row_batches
