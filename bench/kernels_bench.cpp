@@ -39,8 +39,8 @@ struct Picture {
 };
 
 constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 350};
-constexpr Picture kInside{kind::kMandelbrot, -0.1 - 0.01, 0.1 + 0.0075, 0.015, 0.0, 0.0, 32767,
-                          350};
+constexpr Picture kInside{
+    kind::kMandelbrot, -0.1 - 0.01, 0.1 + 0.0075, 0.015, 0.0, 0.0, 32767, 350};
 constexpr Picture kJulia{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 175};
 
 ColorBounds overviewBounds() {
@@ -67,8 +67,8 @@ struct RowResult {
     uint64_t checksum = 0;
 };
 
-RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int first,
-                      int stride, bool withColors) {
+RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int first, int stride,
+                      bool withColors) {
     const RegionSteps steps = computeSteps(p.fractalType, p.imagSide);
     const bool sweeps = p.fractalType == kind::kMandelbrot;
     const ColorBounds bounds = overviewBounds();
@@ -81,8 +81,8 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
     const int32_t dIm = fixed::fix(steps.imagStep);
     for (int y = first; y < p.rows; y += stride) {
         if (a == Arith::Float) {
-            const double rowValue = firstRowValue(p.imagStart, static_cast<int16_t>(y),
-                                                  steps.imagStep);
+            const double rowValue =
+                firstRowValue(p.imagStart, static_cast<int16_t>(y), steps.imagStep);
             FloatRow row;
             row.map = FloatMap::Quadratic;
             row.maxIterations = p.maxIterations;
@@ -101,8 +101,8 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
             row.kernel = kernelOf(p, a);
             row.maxIterations = p.maxIterations;
             row.first = sweeps ? KernelInputs{re0, rowFixed, 0, 0}
-                               : KernelInputs{fixed::fix(p.paramReal), fixed::fix(p.paramImag),
-                                              re0, rowFixed};
+                               : KernelInputs{fixed::fix(p.paramReal), fixed::fix(p.paramImag), re0,
+                                              rowFixed};
             row.columnStep = fixed::fix(steps.realStep);
             row.sweepsParameter = sweeps;
             row.cycles = cycles;
@@ -122,9 +122,8 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
                 applyKernelResult(fixedOut[x], values);
             }
             result.passes += static_cast<uint64_t>(std::min(values.iterCount, p.maxIterations));
-            result.checksum = result.checksum * 31 +
-                              static_cast<uint64_t>(*colorIndexFor(fn, values, p.maxIterations,
-                                                                   bounds));
+            result.checksum = result.checksum * 31 + static_cast<uint64_t>(*colorIndexFor(
+                                                         fn, values, p.maxIterations, bounds));
         }
     }
     return result;

@@ -45,9 +45,13 @@ std::vector<FixedCase> fixedCases(int32_t rowImag) {
         {Kernel::Quadratic16, false, {-kOne / 8, kOne * 3 / 4, -2 * kOne, rowImag}, dRe},
         {Kernel::Dragonland32, true, {-2 * kOne, 2 * rowImag, fixed::kHalf, 0}, dRe * 3 / 2},
         {Kernel::Dragon16, true, {-2 * kOne, 2 * rowImag, fixed::kHalf, 0}, dRe * 3 / 2},
-        {Kernel::Dragon32, false, {2 * kOne + kOne * 9 / 10, kOne * 4 / 10, -kOne / 2, rowImag / 2},
+        {Kernel::Dragon32,
+         false,
+         {2 * kOne + kOne * 9 / 10, kOne * 4 / 10, -kOne / 2, rowImag / 2},
          dRe / 2},
-        {Kernel::Dragon16, false, {2 * kOne + kOne * 9 / 10, kOne * 4 / 10, -kOne / 2, rowImag / 2},
+        {Kernel::Dragon16,
+         false,
+         {2 * kOne + kOne * 9 / 10, kOne * 4 / 10, -kOne / 2, rowImag / 2},
          dRe / 2},
     };
 }
@@ -55,7 +59,7 @@ std::vector<FixedCase> fixedCases(int32_t rowImag) {
 TEST(FixedRows, LanesAndPeriodsGiveThePlainResults) {
     for (int32_t rowImag : {0, kOne / 10, kOne / 3, -kOne * 2 / 3}) {
         for (const FixedCase& c : fixedCases(rowImag)) {
-            for (int16_t limit : {1, 2, 3, 6, 17, 150, 1000}) {
+            for (int16_t limit : {1, 2, 3, 6, 15, 16, 17, 31, 32, 33, 150, 1000}) {
                 FixedRow row{c.kernel, limit, c.first, c.step, c.sweepsParameter, Cycles::Iterate};
                 std::vector<KernelResult> plain(640), fast(640);
                 iterateFixedRow(row, plain, Simd::Scalar);
@@ -116,10 +120,16 @@ TEST(FloatRows, LockstepAndPeriodsGiveThePlainResultsBitForBit) {
             {FloatMap::Dragon, false, 2.9, 0.4, 0.0, rowValue / 2, -0.4, 1.6 * 1.8 / 1024},
         };
         for (const Case& c : cases) {
-            for (int16_t limit : {1, 2, 5, 33, 300}) {
-                FloatRow row{c.map, limit, c.sweepsParameter ? c.start : c.pr, c.pi,
-                             c.sweepsParameter ? c.zr : c.start, c.zi, c.step,
-                             c.sweepsParameter, Cycles::Iterate};
+            for (int16_t limit : {1, 2, 5, 16, 17, 33, 300}) {
+                FloatRow row{c.map,
+                             limit,
+                             c.sweepsParameter ? c.start : c.pr,
+                             c.pi,
+                             c.sweepsParameter ? c.zr : c.start,
+                             c.zi,
+                             c.step,
+                             c.sweepsParameter,
+                             Cycles::Iterate};
                 std::vector<FloatOrbit> plain(640), fast(640);
                 const double endPlain = iterateFloatRow(row, plain, Simd::Scalar);
                 row.cycles = Cycles::Detect;

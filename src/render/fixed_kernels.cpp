@@ -3,6 +3,8 @@
 
 #include "render/fixed_orbit.h"
 
+#include <type_traits>
+
 namespace ixoral {
 namespace fixed_orbit {
 namespace {
@@ -10,29 +12,17 @@ namespace {
 Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     const uint32_t passes = passesFor(kernel, maxIterations);
     const bool need = needsFinalState(kernel);
-    const int32_t pr = in.paramRealFixed;
-    const int32_t pi = in.paramImagFixed;
-    switch (kernel) {
-        case Kernel::Mandelbrot32:
-            return iterate<Quadratic32, escapesUnsigned>({pr, pi}, 0, 0, passes, cycles, need);
-        case Kernel::JuliaNormal32:
-        case Kernel::JuliaBinary32:
-            return iterate<Quadratic32, escapesUnsigned>({pr, pi}, in.zRealFixed, in.zImagFixed,
-                                                         passes, cycles, need);
-        case Kernel::Dragonland32:
-        case Kernel::Dragon32:
-            return iterate<Dragon32, escapesUnsigned>({pr, pi}, in.zRealFixed, in.zImagFixed,
-                                                      passes, cycles, need);
-        case Kernel::Quadratic16:
-            return iterate<Quadratic16, escapesSignedHigh>({pr, pi}, in.zRealFixed, in.zImagFixed,
-                                                           passes, cycles, need);
-        case Kernel::Dragon16:
-            return iterate<Dragon16, escapesUnsigned>({pr, pi}, in.zRealFixed, in.zImagFixed,
-                                                      passes, cycles, need);
-        case Kernel::None:
-            break;
-    }
-    return {};
+    // mandelbrot32 starts from 0 whatever the start value holds.
+    const bool fromZero = kernel == Kernel::Mandelbrot32;
+    const int32_t x0 = fromZero ? 0 : in.zRealFixed;
+    const int32_t y0 = fromZero ? 0 : in.zImagFixed;
+    return withMap(
+        kernel, in.paramRealFixed, in.paramImagFixed,
+        [&](const auto& map, auto escape) {
+            return iterate<std::decay_t<decltype(map)>, escape.value>(map, x0, y0, passes, cycles,
+                                                                      need);
+        },
+        Stop{});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "render/fixed_kernels.h"
 #include "render/fixed_point.h"
@@ -218,29 +219,38 @@ inline void storeResult(KernelResult& to, const KernelResult& from) {
     to.writes = from.writes;
 }
 
+// Calls f(map, escapeTest) with the map and the escape test of a routine (the escape test as a
+// std::integral_constant holding the function); Kernel::None gives `none`.
+template <class F, class R>
+R withMap(Kernel kernel, int32_t paramRe, int32_t paramIm, F&& f, R none) {
+    using Unsigned = std::integral_constant<bool (*)(uint32_t), escapesUnsigned>;
+    using SignedHigh = std::integral_constant<bool (*)(uint32_t), escapesSignedHigh>;
+    switch (kernel) {
+        case Kernel::Mandelbrot32:
+        case Kernel::JuliaNormal32:
+        case Kernel::JuliaBinary32:
+            return f(Quadratic32{paramRe, paramIm}, Unsigned{});
+        case Kernel::Dragonland32:
+        case Kernel::Dragon32:
+            return f(Dragon32{paramRe, paramIm}, Unsigned{});
+        case Kernel::Quadratic16:
+            return f(Quadratic16{paramRe, paramIm}, SignedHigh{});
+        case Kernel::Dragon16:
+            return f(Dragon16{paramRe, paramIm}, Unsigned{});
+        case Kernel::None:
+            break;
+    }
+    return none;
+}
+
 // A point found periodic at `at` (period `period`), completed to the limit.
 inline Stop completePeriodicFor(Kernel kernel, const KernelInputs& in, const Stop& at,
                                 uint32_t period, int16_t maxIterations) {
     const uint32_t passes = passesFor(kernel, maxIterations);
     const bool need = needsFinalState(kernel);
-    const int32_t pr = in.paramRealFixed;
-    const int32_t pi = in.paramImagFixed;
-    switch (kernel) {
-        case Kernel::Mandelbrot32:
-        case Kernel::JuliaNormal32:
-        case Kernel::JuliaBinary32:
-            return completePeriodic(Quadratic32{pr, pi}, at, period, passes, need);
-        case Kernel::Dragonland32:
-        case Kernel::Dragon32:
-            return completePeriodic(Dragon32{pr, pi}, at, period, passes, need);
-        case Kernel::Quadratic16:
-            return completePeriodic(Quadratic16{pr, pi}, at, period, passes, need);
-        case Kernel::Dragon16:
-            return completePeriodic(Dragon16{pr, pi}, at, period, passes, need);
-        case Kernel::None:
-            break;
-    }
-    return at;
+    return withMap(
+        kernel, in.paramRealFixed, in.paramImagFixed,
+        [&](const auto& map, auto) { return completePeriodic(map, at, period, passes, need); }, at);
 }
 
 }  // namespace ixoral::fixed_orbit

@@ -21,8 +21,12 @@
 #include "render/period_schedule.h"
 #include "render/row_batches.h"
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 namespace ixoral::row_batches {
 namespace {
@@ -134,7 +138,6 @@ inline Vec escapedUnsigned(Vec r) {
 inline Vec escapedSignedHigh(Vec r) {
     return _mm256_cmpgt_epi32(r, splat(fixed::kFour - 1));
 }
-
 
 template <class A>
 inline Vec load(const A& a) {
@@ -382,4 +385,8 @@ void fixedRowAvx2(const FixedRow& row, std::span<LaneStop> out) {
 
 }  // namespace ixoral::row_batches
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif

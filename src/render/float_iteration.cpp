@@ -15,14 +15,6 @@ FloatOrbit iterateFloat(FloatMap map, double paramReal, double paramImag, double
                                 maxIterations, cycles);
 }
 
-double walkAdd(double a, double b) {
-    return static_cast<double>(static_cast<long double>(a) + b);
-}
-
-double walkSub(double a, double b) {
-    return static_cast<double>(static_cast<long double>(a) - b);
-}
-
 double firstRowValue(double imagStart, int16_t resumeRow, double imagStep) {
     return static_cast<double>(imagStart - static_cast<long double>(resumeRow) * imagStep);
 }

@@ -30,8 +30,12 @@ FloatOrbit iterateFloat(FloatMap map, double paramReal, double paramImag, double
                         double zImag, int16_t maxIterations, Cycles cycles = Cycles::Detect);
 
 // The coordinate walk: sums and differences formed in extended precision, then stored.
-double walkAdd(double a, double b);
-double walkSub(double a, double b);
+inline double walkAdd(double a, double b) {
+    return static_cast<double>(static_cast<long double>(a) + b);
+}
+inline double walkSub(double a, double b) {
+    return static_cast<double>(static_cast<long double>(a) - b);
+}
 // The first row value of a render: imagStart - resumeRow x imagStep, the product extended.
 double firstRowValue(double imagStart, int16_t resumeRow, double imagStep);
 

@@ -49,13 +49,14 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
 
     // The next pixel at count 0, its iterate kept; every test of count 0 has passed (the limit
     // is at least one pass, and modulusSq starts at 0).
+    // Field by field throughout: copies of whole lanes or results, as the compiler makes them,
+    // reload the stack across earlier stores and stall the pipeline.
     auto start = [&](Lane<Step>& lane) {
-        lane = Lane<Step>{};
         if (next < count) {
-            const double pr = row.sweepsParameter ? column : row.paramReal;
-            lane.step = Step{pr, row.paramImag};
+            lane.step = Step{row.sweepsParameter ? column : row.paramReal, row.paramImag};
             lane.x = row.sweepsParameter ? row.zReal : column;
             lane.y = row.zImag;
+            lane.modulusSq = 0.0;
             lane.keptX = std::bit_cast<uint64_t>(lane.x);
             lane.keptY = std::bit_cast<uint64_t>(lane.y);
             lane.startPass = clock;
@@ -63,6 +64,11 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             lane.pixel = next++;
             column = walkAdd(column, row.columnStep);
             ++live;
+        } else {
+            lane.step = Step{0.0, 0.0};
+            lane.x = lane.y = lane.modulusSq = 0.0;
+            lane.keptX = lane.keptY = ~0ull;
+            lane.pixel = -1;
         }
     };
     for (Lane<Step>& lane : lanes) {
@@ -88,8 +94,8 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 const Lane<Step>& lane = lanes[k];
                 bool s = float_orbit::escapes(lane.modulusSq);
                 if constexpr (kDetect) {
-                    s |= (std::bit_cast<uint64_t>(lane.x) == lane.keptX) &
-                         (std::bit_cast<uint64_t>(lane.y) == lane.keptY);
+                    s |= ((std::bit_cast<uint64_t>(lane.x) ^ lane.keptX) |
+                          (std::bit_cast<uint64_t>(lane.y) ^ lane.keptY)) == 0;
                 }
                 stopped |= static_cast<uint32_t>(s) << k;
             }
@@ -97,8 +103,8 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
         for (int k = 0; k < kLanes; ++k) {
             Lane<Step>& lane = lanes[k];
             const uint32_t n = clock - lane.startPass;
-            if (lane.pixel < 0 || ((stopped >> k & 1) == 0 && n != passes &&
-                                   !(kDetect && n == lane.nextKeep))) {
+            if (lane.pixel < 0 ||
+                ((stopped >> k & 1) == 0 && n != passes && !(kDetect && n == lane.nextKeep))) {
                 continue;
             }
             // The tests in their order: the limit, the escape, the repeat, then the keep.
@@ -114,7 +120,11 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 lane.nextKeep = period::nextKeep(n);
                 continue;
             }
-            out[static_cast<size_t>(lane.pixel)] = o;
+            FloatOrbit& to = out[static_cast<size_t>(lane.pixel)];
+            to.zReal = o.zReal;
+            to.zImag = o.zImag;
+            to.modulusSq = o.modulusSq;
+            to.iterCount = o.iterCount;
             --live;
             start(lane);
         }
