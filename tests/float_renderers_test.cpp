@@ -195,6 +195,14 @@ TEST(FloatRenderers, JuliaStandardViewIsMirroredAndACustomRegionIsNot) {
     EXPECT_EQ(custom.app->state.realStart, -1.0);
     EXPECT_EQ(custom.app->state.imagSide, 1.0);
     EXPECT_NE(rowsOf(custom.visiblePixels(), 175, 349), std::vector<uint8_t>(175 * 640, 15));
+    // This region is not centred on 0: without the mirror its picture is not point-symmetric.
+    bool symmetric = true;
+    for (int y = 0; y < 350 && symmetric; ++y) {
+        for (int x = 0; x < 640 && symmetric; ++x) {
+            symmetric = custom.hm->pixel(x, y) == custom.hm->pixel(639 - x, 349 - y);
+        }
+    }
+    EXPECT_FALSE(symmetric);
 }
 
 // Keys other than Esc are read one per row and dropped; at the end only Esc leaves.

@@ -69,7 +69,15 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     const int32_t slot = slotOf(item, window_);
     ++inFlight_;
     lock.unlock();
-    compute_(item, slot);
+    try {
+        compute_(item, slot);
+    } catch (...) {
+        // Only the program's thread can get here (a worker's exception ends the process): the
+        // run is left by the exception, and its destructor must not wait for this item.
+        lock.lock();
+        --inFlight_;
+        throw;
+    }
     lock.lock();
     --inFlight_;
     ready_[static_cast<size_t>(slot)] = item;

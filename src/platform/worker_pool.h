@@ -26,7 +26,7 @@ class WorkerPool {
 
     // The threads that compute. With 1 the program's thread computes each item itself when it
     // awaits it, in order, and no thread is started; with more, that many workers compute while
-    // the program's thread takes the results. 0 selects the machine's size.
+    // the program's thread takes the results. 0 selects the machine's size. Not during a run.
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
