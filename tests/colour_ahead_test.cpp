@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/headless/headless_machine.h"
+#include "render/ega_screen.h"
+
 namespace ixoral {
 namespace {
 
@@ -86,6 +89,34 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
     }
     // Most routines decide most pixels ahead.
     EXPECT_GT(decided, 60);
+}
+
+// An escaped point whose count is negative (a negative limit from a file lets the 32-bit routines
+// count past 32767) gets a negative index from methods 1 and 3, as the signed remainder gives
+// it. Such an index is a colour like any other: the drawing colour takes its bits, whether it
+// was decided ahead or at commit.
+TEST(ColourAhead, NegativeIndicesAreColoursToo) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    enterGraphicsMode(app, 1);
+    Colouring colouring;
+    colouring.maxIterations = -1;
+    for (const ColorFn fn : {ColorFn::Method1, ColorFn::Method3}) {
+        colouring.colorFn = fn;
+        for (int count = -32768; count < -1; count += 7) {
+            RenderValues values;
+            values.iterCount = static_cast<int16_t>(count);
+            unsigned writes = written::kIterCount;
+            const std::optional<int16_t> index =
+                colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
+            ASSERT_TRUE(index.has_value());
+            setDrawColor(app, 7);
+            applyColour(app, colourAhead(colouring, values, writes));
+            EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
+                      static_cast<uint8_t>(*index))
+                << static_cast<int>(fn) << " count " << count << " index " << *index;
+        }
+    }
 }
 
 }  // namespace

@@ -55,15 +55,16 @@ int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& 
 }
 
 void applyColour(App& app, int16_t colourAhead) {
-    if (colourAhead >= 0) {
+    if (colourAhead == kNoColour) {
+        return;
+    }
+    if (colourAhead != kColourAtCommit) {
         setDrawColor(app, colourAhead);
         return;
     }
-    if (colourAhead == kColourAtCommit) {
-        if (const auto index = colorIndexFor(app.settings.colorFn, app.render,
-                                             app.state.maxIterations, app.state.colorBounds)) {
-            setDrawColor(app, *index);
-        }
+    if (const auto index = colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
+                                         app.state.colorBounds)) {
+        setDrawColor(app, *index);
     }
 }
 

@@ -23,9 +23,11 @@ inline constexpr unsigned kZImagFixed = KernelResult::kZImagFixed;
 inline constexpr unsigned kFloatOrbit = 0x10;  // zReal, zImag, modulusSq
 }  // namespace written
 
-// A pixel's colour as a worker decided it: an index, or one of these.
-inline constexpr int16_t kColourAtCommit = -1;
-inline constexpr int16_t kNoColour = -2;  // no colouring routine: the drawing colour stays
+// A pixel's colour as a worker decided it: an index, or one of these. The routines give indices
+// from -12 to 14 (methods 1 and 3 give negative ones for the negative counts that a negative
+// limit from a file allows), so the two markers lie below anything they give.
+inline constexpr int16_t kColourAtCommit = INT16_MIN;
+inline constexpr int16_t kNoColour = INT16_MIN + 1;  // no routine: the drawing colour stays
 
 // What the colouring routine reads besides the pixel's values; fixed for a whole render.
 struct Colouring {
