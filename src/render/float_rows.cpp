@@ -26,15 +26,27 @@ struct Lane {
     uint64_t keptX = ~0ull;
     uint64_t keptY = ~0ull;
     // The pass of the row's clock at which the pixel started (its count is the clock minus
-    // this), the count at which its iterate is kept next, and the pixel (-1: idle).
+    // this), the count of the kept iterate, the count from which the next one is kept, and the
+    // pixel (-1: idle).
     uint32_t startPass = 0;
+    uint32_t keptCount = 0;
     uint32_t nextKeep = 0;
     int32_t pixel = -1;
 };
 
+// Iterates are kept at the first multiple of this on the row's clock at which a lane's count
+// has reached its next keep (the first gap, then twice the count of the last kept iterate), so
+// that the lanes of a row keep theirs together rather than each on its own pass.
+constexpr uint32_t kKeepClock = 64;
+
+inline uint32_t keepClock(uint32_t startPass, uint32_t count) {
+    const uint32_t at = startPass + count;
+    return (at + kKeepClock - 1) / kKeepClock * kKeepClock;
+}
+
 // The lanes run on one clock: each pass steps every lane. Between passes only the escape test
 // and (with period detection) the comparison with the kept iterate run; the passes at which a
-// lane meets its limit or keeps its iterate are known in advance, and the loop stops there to
+// lane meets its limit or keeps an iterate are known in advance, and the loop stops there to
 // deal with them. A lane without a pixel holds z = 0 under a zero parameter, which stays 0,
 // never escapes and never repeats its kept iterate.
 template <class Step, bool kDetect>
@@ -60,6 +72,7 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             lane.keptX = std::bit_cast<uint64_t>(lane.x);
             lane.keptY = std::bit_cast<uint64_t>(lane.y);
             lane.startPass = clock;
+            lane.keptCount = 0;
             lane.nextKeep = period::nextKeep(0);
             lane.pixel = next++;
             column = walkAdd(column, row.columnStep);
@@ -78,8 +91,10 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
         uint32_t event = UINT32_MAX;
         for (const Lane<Step>& lane : lanes) {
             if (lane.pixel >= 0) {
-                const uint32_t due = kDetect ? std::min(passes, lane.nextKeep) : passes;
-                event = std::min(event, lane.startPass + due);
+                event = std::min(event, lane.startPass + passes);
+                if constexpr (kDetect) {
+                    event = std::min(event, keepClock(lane.startPass, lane.nextKeep));
+                }
             }
         }
         uint32_t stopped = 0;
@@ -104,7 +119,7 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             Lane<Step>& lane = lanes[k];
             const uint32_t n = clock - lane.startPass;
             if (lane.pixel < 0 ||
-                ((stopped >> k & 1) == 0 && n != passes && !(kDetect && n == lane.nextKeep))) {
+                ((stopped >> k & 1) == 0 && n != passes && !(kDetect && n >= lane.nextKeep))) {
                 continue;
             }
             // The tests in their order: the limit, the escape, the repeat, then the keep.
@@ -113,10 +128,11 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 // Stopped by the limit or the escape test.
             } else if (kDetect && std::bit_cast<uint64_t>(lane.x) == lane.keptX &&
                        std::bit_cast<uint64_t>(lane.y) == lane.keptY) {
-                float_orbit::completePeriodic(lane.step, o, n, n - period::keptIndex(n), passes);
+                float_orbit::completePeriodic(lane.step, o, n, n - lane.keptCount, passes);
             } else {
                 lane.keptX = std::bit_cast<uint64_t>(lane.x);
                 lane.keptY = std::bit_cast<uint64_t>(lane.y);
+                lane.keptCount = n;
                 lane.nextKeep = period::nextKeep(n);
                 continue;
             }
