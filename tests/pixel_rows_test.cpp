@@ -80,7 +80,7 @@ TEST(FixedRows, LanesAndPeriodsGiveThePlainResults) {
     }
 }
 
-TEST(FixedRows, ShortRowsAndLimitsFromDamagedFiles) {
+TEST(FixedRows, RowLengthsAndLimitsFromDamagedFiles) {
     for (const FixedCase& c : fixedCases(kOne / 7)) {
         for (int16_t limit : {0, -1, -300}) {
             FixedRow row{c.kernel, limit, c.first, c.step, c.sweepsParameter, Cycles::Detect};
@@ -102,6 +102,14 @@ TEST(FixedRows, ShortRowsAndLimitsFromDamagedFiles) {
             EXPECT_TRUE(sameResult(three[x], runKernel(c.kernel, in, 100, Cycles::Iterate)));
         }
         iterateFixedRow(row, std::span<KernelResult>{}, Simd::Best);
+        // Rows longer than the batches' working chunks.
+        std::vector<KernelResult> longScalar(1300), longLanes(1300);
+        row.columnStep = c.step / 3;
+        iterateFixedRow(row, longScalar, Simd::Scalar);
+        iterateFixedRow(row, longLanes, Simd::Best);
+        for (size_t x = 0; x < longScalar.size(); ++x) {
+            ASSERT_TRUE(sameResult(longScalar[x], longLanes[x])) << "long row, column " << x;
+        }
     }
 }
 

@@ -2,9 +2,14 @@
 //
 // A 32 x 32 -> 64-bit product exists for the even lanes only (vpmuldq, vpmuludq), so every
 // product is formed twice, for the even lanes and for the odd lanes shifted down, and the bits
-// 24..55 of both are merged back. Each lane carries its own pixel: when one stops (limit,
-// escape or a repeated iterate), its result is written and the next pixel of the row takes its
-// place, so the lanes stay busy until the row runs out.
+// 24..55 of both are merged back.
+//
+// A row goes through two stages. In the first, eight neighbouring pixels run their first passes
+// side by side, and those that stop wait for the others; most pixels of a picture end here. In
+// the second, each lane carries its own pixel: when one stops (limit, escape or a repeated
+// iterate), where it stopped is written and the next surviving pixel takes its place, so the
+// lanes stay busy until the row runs out. Each lane runs the loop of one pixel exactly; the
+// caller turns the stops into the routines' results.
 //
 // The whole file is compiled for AVX2; it is entered only through fixedRowAvx2, which the
 // caller chooses when the processor has AVX2.

@@ -13,8 +13,9 @@
 
 namespace ixoral {
 
-// Best: vector code where the processor has it; Scalar: one pixel at a time. Both give the same
-// results.
+// Best: the fastest path (fixed point in AVX2 lanes where the processor has them, floating
+// point several pixels in lockstep); Scalar: the routines of one pixel, one after the other.
+// Both give the same results.
 enum class Simd : uint8_t { Best, Scalar };
 
 struct FixedRow {
