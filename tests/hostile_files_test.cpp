@@ -5,20 +5,20 @@
 
 #include <array>
 #include <bit>
-#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "files/screen_file_header.h"
 #include "program_session.h"
 #include "render/ega_screen.h"
+#include "screen_file_fixture.h"
 
 namespace ixoral {
 namespace {
 
 using testing::ProgramSession;
+using testing::writeScreenFile;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -74,24 +74,6 @@ struct Hostile {
 
 void PrintTo(const Hostile& c, std::ostream* os) {
     *os << c.name;
-}
-
-// The header of `state`, then `picture` as the picture data (the reader fills what is missing
-// with colour 15).
-void writeScreenFile(const std::string& name, const FractalState& state,
-                     const std::vector<uint8_t>& picture = {}) {
-    screen_file::Header header;
-    header.signature = screen_file::kSignature;
-    for (const screen_file::HeaderField& field : screen_file::headerFields) {
-        field.store(state, header);
-    }
-    std::FILE* out = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(&header, 1, sizeof header, out);
-    if (!picture.empty()) {
-        std::fwrite(picture.data(), 1, picture.size(), out);
-    }
-    std::fclose(out);
 }
 
 bool sameBits(double a, double b) {

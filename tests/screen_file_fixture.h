@@ -1,0 +1,35 @@
+// Screen files made for a test: the header of a FractalState as the writer lays it out, then
+// any picture data.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "files/screen_file_header.h"
+#include "setup/fractal_state.h"
+
+namespace ixoral::testing {
+
+// The header of `state`, then `picture` as the picture data (the reader fills what is missing
+// with colour 15).
+inline void writeScreenFile(const std::string& name, const FractalState& state,
+                            const std::vector<uint8_t>& picture = {}) {
+    screen_file::Header header;
+    header.signature = screen_file::kSignature;
+    for (const screen_file::HeaderField& field : screen_file::headerFields) {
+        field.store(state, header);
+    }
+    std::FILE* out = std::fopen(name.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << name;
+    std::fwrite(&header, 1, sizeof header, out);
+    if (!picture.empty()) {
+        std::fwrite(picture.data(), 1, picture.size(), out);
+    }
+    std::fclose(out);
+}
+
+}  // namespace ixoral::testing
