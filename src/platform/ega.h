@@ -58,25 +58,89 @@ public:
 
     // Port output. A word write puts the low byte on the port and the high byte on port + 1,
     // as the processor's OUT DX,AX does.
-    void outb(uint16_t portNumber, uint8_t value);
-    void outw(uint16_t portNumber, uint16_t value);
+    void outb(uint16_t portNumber, uint8_t value) {
+        switch (portNumber) {
+            case port::kGraphicsIndex:
+                graphicsIndex_ = value & 0x0F;
+                return;
+            case port::kGraphicsData:
+                if (graphicsIndex_ < gc::kCount) {
+                    graphics_[graphicsIndex_] = value;
+                    decodeGraphicsRegister(graphicsIndex_);
+                }
+                return;
+            case port::kSequencerIndex:
+                sequencerIndex_ = value & 0x07;
+                return;
+            case port::kSequencerData:
+                if (sequencerIndex_ < seq::kCount) {
+                    sequencer_[sequencerIndex_] = value;
+                    mapMask_ = spread(sequencer_[seq::kMapMask] & 0x0F);
+                }
+                return;
+            default:
+                outbOther(portNumber, value);
+        }
+    }
+    void outw(uint16_t portNumber, uint16_t value) {
+        outb(portNumber, static_cast<uint8_t>(value & 0xFF));
+        outb(static_cast<uint16_t>(portNumber + 1), static_cast<uint8_t>(value >> 8));
+    }
     // Port input. Reading 3DAh also resets the attribute controller's flip-flop to its index state.
     uint8_t inb(uint16_t portNumber);
 
     // Processor access to display memory (segment A000h). A read loads all four latches and
     // returns the plane selected by Read Map Select (read mode 0). A write goes through the
     // write mode, Set/Reset, the function, the Bit Mask and the Map Mask.
-    uint8_t read(uint16_t offset);
-    void write(uint16_t offset, uint8_t value);
+    uint8_t read(uint16_t offset) {
+        latches_ = memory_[offset];
+        if (!readMode1_) {
+            return static_cast<uint8_t>(latches_ >> readShift_);
+        }
+        return compareColors();
+    }
+    void write(uint16_t offset, uint8_t value) {
+        uint32_t result;
+        if (writeMode_ == 1) {
+            result = latches_;
+        } else {
+            uint32_t data;
+            if (writeMode_ == 2) {
+                data = spread(value & 0x0F);
+            } else {
+                data = (broadcast(rotate(value)) & ~setResetEnable_) | setResetData_;
+            }
+            switch (function_) {
+                case WriteFunction::And:
+                    data &= latches_;
+                    break;
+                case WriteFunction::Or:
+                    data |= latches_;
+                    break;
+                case WriteFunction::Xor:
+                    data ^= latches_;
+                    break;
+                case WriteFunction::Replace:
+                    break;
+            }
+            result = (data & bitMask_) | (latches_ & ~bitMask_);
+        }
+        memory_[offset] = (memory_[offset] & ~mapMask_) | (result & mapMask_);
+    }
 
     // Direct views without latch effects: for the scan-out, the image writers and the tests.
-    uint8_t planeByte(int plane, uint16_t offset) const { return planes_[plane & 3][offset]; }
-    void setPlaneByte(int plane, uint16_t offset, uint8_t value) { planes_[plane & 3][offset] = value; }
+    uint8_t planeByte(int plane, uint16_t offset) const {
+        return static_cast<uint8_t>(memory_[offset] >> (8 * (plane & 3)));
+    }
+    void setPlaneByte(int plane, uint16_t offset, uint8_t value) {
+        const int shift = 8 * (plane & 3);
+        memory_[offset] = (memory_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+    }
     // Colour index 0..15 of pixel (x, y); y may run up to 818 (the shadow page lies at 460..809).
     int pixel(int x, int y) const;
     uint8_t graphicsRegister(int index) const { return graphics_[index % gc::kCount]; }
     uint8_t sequencerRegister(int index) const { return sequencer_[index % seq::kCount]; }
-    uint8_t latch(int plane) const { return latches_[plane & 3]; }
+    uint8_t latch(int plane) const { return static_cast<uint8_t>(latches_ >> (8 * (plane & 3))); }
     // The 16 palette registers as loaded (6-bit EGA colour values; the low 6 bits count).
     uint8_t paletteRegister(int index) const { return palette_[index & 15]; }
     const std::array<uint8_t, 16>& palette() const { return palette_; }
@@ -89,13 +153,53 @@ public:
     void resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory);
 
 private:
+    // A byte in each of the four planes, plane p in bits 8p..8p+7.
+    static constexpr uint32_t broadcast(uint8_t byte) { return uint32_t{byte} * 0x01010101u; }
+    // FFh in the planes whose bit is set in `planes` (bits 0..3), 00h in the others.
+    static constexpr uint32_t spread(unsigned planes) {
+        return ((planes & 1) ? 0x000000FFu : 0) | ((planes & 2) ? 0x0000FF00u : 0) |
+               ((planes & 4) ? 0x00FF0000u : 0) | ((planes & 8) ? 0xFF000000u : 0);
+    }
+    uint8_t rotate(uint8_t value) const {
+        return rotateCount_ == 0
+                   ? value
+                   : static_cast<uint8_t>((value >> rotateCount_) | (value << (8 - rotateCount_)));
+    }
+    // The Graphics Controller's registers as the memory accesses use them: all of them, or the
+    // one just written.
+    void decodeGraphics();
+    void decodeGraphicsRegister(uint8_t index) {
+        switch (index) {
+            case gc::kBitMask:
+                bitMask_ = broadcast(graphics_[gc::kBitMask]);
+                return;
+            case gc::kSetReset:
+                setResetData_ = spread(graphics_[gc::kSetReset] & 0x0F) & setResetEnable_;
+                return;
+            default:
+                decodeGraphics();
+        }
+    }
+    uint8_t compareColors() const;
+    void outbOther(uint16_t portNumber, uint8_t value);
+
     RetraceClock& clock_;
-    std::array<std::array<uint8_t, kPlaneBytes>, kPlanes> planes_{};
-    std::array<uint8_t, kPlanes> latches_{};
+    std::array<uint32_t, kPlaneBytes> memory_{};
+    uint32_t latches_ = 0;
     std::array<uint8_t, gc::kCount> graphics_{};
     std::array<uint8_t, seq::kCount> sequencer_{};
     uint8_t graphicsIndex_ = 0;
     uint8_t sequencerIndex_ = 0;
+    // Decoded from the registers.
+    uint32_t setResetEnable_ = 0;
+    uint32_t setResetData_ = 0;
+    uint32_t bitMask_ = 0xFFFFFFFFu;
+    uint32_t mapMask_ = 0xFFFFFFFFu;
+    WriteFunction function_ = WriteFunction::Replace;
+    uint8_t rotateCount_ = 0;
+    uint8_t writeMode_ = 0;
+    bool readMode1_ = false;
+    uint8_t readShift_ = 0;
     std::array<uint8_t, 16> palette_{};
     uint8_t attributeIndex_ = 0;
     bool attributeFlipFlopData_ = false;

@@ -7,45 +7,34 @@ namespace ixoral::platform {
 Ega::Ega(RetraceClock& clock) : clock_(clock) {
     graphics_[gc::kBitMask] = 0xFF;
     sequencer_[seq::kMapMask] = 0x0F;
+    decodeGraphics();
+    mapMask_ = spread(0x0F);
 }
 
-void Ega::outb(uint16_t portNumber, uint8_t value) {
-    switch (portNumber) {
-        case port::kGraphicsIndex:
-            graphicsIndex_ = value & 0x0F;
-            break;
-        case port::kGraphicsData:
-            if (graphicsIndex_ < gc::kCount) {
-                graphics_[graphicsIndex_] = value;
-            }
-            break;
-        case port::kSequencerIndex:
-            sequencerIndex_ = value & 0x07;
-            break;
-        case port::kSequencerData:
-            if (sequencerIndex_ < seq::kCount) {
-                sequencer_[sequencerIndex_] = value;
-            }
-            break;
-        case port::kAttributeController:
-            if (!attributeFlipFlopData_) {
-                // Index state: bits 0-4 address a register; bit 5 clear blanks the display while
-                // the palette is addressed.
-                attributeIndex_ = value & 0x1F;
-                displayEnabled_ = (value & 0x20) != 0;
-            } else if (attributeIndex_ < 16) {
-                palette_[attributeIndex_] = value & 0x3F;
-            }
-            attributeFlipFlopData_ = !attributeFlipFlopData_;
-            break;
-        default:
-            break;  // ports the program does not use
+void Ega::decodeGraphics() {
+    setResetEnable_ = spread(graphics_[gc::kEnableSetReset] & 0x0F);
+    setResetData_ = spread(graphics_[gc::kSetReset] & 0x0F) & setResetEnable_;
+    bitMask_ = broadcast(graphics_[gc::kBitMask]);
+    rotateCount_ = graphics_[gc::kDataRotate] & 7;
+    function_ = static_cast<WriteFunction>((graphics_[gc::kDataRotate] >> 3) & 3);
+    writeMode_ = graphics_[gc::kMode] & 3;
+    readMode1_ = (graphics_[gc::kMode] & 0x08) != 0;
+    readShift_ = static_cast<uint8_t>(8 * (graphics_[gc::kReadMapSelect] & 3));
+}
+
+void Ega::outbOther(uint16_t portNumber, uint8_t value) {
+    if (portNumber != port::kAttributeController) {
+        return;  // ports the program does not use
     }
-}
-
-void Ega::outw(uint16_t portNumber, uint16_t value) {
-    outb(portNumber, static_cast<uint8_t>(value & 0xFF));
-    outb(static_cast<uint16_t>(portNumber + 1), static_cast<uint8_t>(value >> 8));
+    if (!attributeFlipFlopData_) {
+        // Index state: bits 0-4 address a register; bit 5 clear blanks the display while the
+        // palette is addressed.
+        attributeIndex_ = value & 0x1F;
+        displayEnabled_ = (value & 0x20) != 0;
+    } else if (attributeIndex_ < 16) {
+        palette_[attributeIndex_] = value & 0x3F;
+    }
+    attributeFlipFlopData_ = !attributeFlipFlopData_;
 }
 
 uint8_t Ega::inb(uint16_t portNumber) {
@@ -71,15 +60,15 @@ void Ega::resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemo
     sequencer_[seq::kMapMask] = 0x0F;
     graphicsIndex_ = 0;
     sequencerIndex_ = 0;
+    decodeGraphics();
+    mapMask_ = spread(0x0F);
     for (size_t i = 0; i < palette_.size(); ++i) {
         palette_[i] = standard[i] & 0x3F;
     }
     attributeFlipFlopData_ = false;
     displayEnabled_ = true;
     if (clearMemory) {
-        for (auto& plane : planes_) {
-            plane.fill(0);
-        }
+        memory_.fill(0);
     }
 }
 
