@@ -32,6 +32,8 @@ struct Picture {
 };
 
 constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 1, 350};
+// One iteration per pixel: what the program's thread costs per picture (colour, plot, fill, backup).
+constexpr Picture kCommitOnly{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 1, 1, 350};
 constexpr Picture kJuliaView{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 0, 175};
 
 void prepare(App& app, const Picture& p, Arithmetic a) {
@@ -124,6 +126,8 @@ void threadArgs(benchmark::internal::Benchmark* b) {
         "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
+BENCHMARK_CAPTURE(renderPicture, commit_only_float, kCommitOnly, Arithmetic::Float)
+    ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_float, kOverview, Arithmetic::Float)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int32, kOverview, Arithmetic::Int32)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int16, kOverview, Arithmetic::Int16)->Apply(threadArgs);

@@ -7,6 +7,17 @@ namespace ixoral::platform {
 
 namespace {
 
+constexpr int kAwaitSpins = 4000;
+
+// A pause inside a spin loop.
+void cpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
 int32_t slotOf(int32_t item, int32_t window) {
     const int32_t slot = item % window;
     return slot < 0 ? slot + window : slot;
@@ -80,14 +91,20 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     }
     lock.lock();
     --inFlight_;
-    ready_[static_cast<size_t>(slot)] = item;
-    itemDone_.notify_all();
+    ready_[static_cast<size_t>(slot)].store(item, std::memory_order_release);
+    if (programWaiting_) {
+        itemDone_.notify_all();
+    }
 }
 
 void WorkerPool::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        workAvailable_.wait(lock, [this] { return stopping_ || claimable(); });
+        while (!stopping_ && !claimable()) {
+            ++sleepingWorkers_;
+            workAvailable_.wait(lock);
+            --sleepingWorkers_;
+        }
         if (stopping_) {
             return;
         }
@@ -108,7 +125,12 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
         pool_.released_ = first;
         pool_.window_ = window < 1 ? 1 : window;
         pool_.inFlight_ = 0;
-        pool_.ready_.assign(static_cast<size_t>(pool_.window_), -1);
+        if (pool_.ready_.size() != static_cast<size_t>(pool_.window_)) {
+            pool_.ready_ = std::vector<std::atomic<int32_t>>(static_cast<size_t>(pool_.window_));
+        }
+        for (std::atomic<int32_t>& r : pool_.ready_) {
+            r.store(-1, std::memory_order_relaxed);
+        }
     }
     pool_.workAvailable_.notify_all();
 }
@@ -117,31 +139,50 @@ WorkerPool::Run::~Run() {
     std::unique_lock lock(pool_.mutex_);
     // No further claims; the items in flight still finish into their slots.
     pool_.end_ = pool_.next_;
+    pool_.programWaiting_ = true;
     pool_.itemDone_.wait(lock, [this] { return pool_.inFlight_ == 0; });
+    pool_.programWaiting_ = false;
     pool_.active_ = false;
     pool_.compute_ = nullptr;
 }
 
 int32_t WorkerPool::Run::await(int32_t item) {
     const int32_t slot = slotOf(item, pool_.window_);
-    std::unique_lock lock(pool_.mutex_);
-    while (pool_.ready_[static_cast<size_t>(slot)] != item) {
-        if (pool_.workers_.empty() && pool_.claimable()) {
-            // Without workers the program's thread computes each item when it needs it.
+    std::atomic<int32_t>& ready = pool_.ready_[static_cast<size_t>(slot)];
+    if (pool_.workers_.empty()) {
+        // Without workers the program's thread computes each item when it needs it.
+        std::unique_lock lock(pool_.mutex_);
+        while (ready.load(std::memory_order_acquire) != item && pool_.claimable()) {
             pool_.computeOne(lock);
-        } else {
-            pool_.itemDone_.wait(lock);
         }
+        return slot;
     }
+    // A row is usually a fraction of a millisecond of work: a short spin saves the sleep and the
+    // wake-up on most rows.
+    for (int spin = 0; spin < kAwaitSpins; ++spin) {
+        if (ready.load(std::memory_order_acquire) == item) {
+            return slot;
+        }
+        cpuRelax();
+    }
+    std::unique_lock lock(pool_.mutex_);
+    pool_.programWaiting_ = true;
+    pool_.itemDone_.wait(lock,
+                         [&ready, item] { return ready.load(std::memory_order_acquire) == item; });
+    pool_.programWaiting_ = false;
     return slot;
 }
 
 void WorkerPool::Run::release() {
+    bool wake = false;
     {
         std::lock_guard lock(pool_.mutex_);
         ++pool_.released_;
+        wake = pool_.sleepingWorkers_ > 0;
     }
-    pool_.workAvailable_.notify_one();
+    if (wake) {
+        pool_.workAvailable_.notify_one();
+    }
 }
 
 }  // namespace ixoral::platform

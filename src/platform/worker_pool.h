@@ -4,6 +4,7 @@
 // nothing but its own inputs and the result slot it is given.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -78,7 +79,9 @@ class WorkerPool {
     int32_t released_ = 0;  // items given back; claims stay below released_ + window_
     int32_t window_ = 1;
     int32_t inFlight_ = 0;
-    std::vector<int32_t> ready_;  // per slot: the item it holds, or -1
+    std::vector<std::atomic<int32_t>> ready_;  // per slot: the item it holds, or -1
+    bool programWaiting_ = false;              // the program's thread sleeps on itemDone_
+    int sleepingWorkers_ = 0;
 };
 
 }  // namespace ixoral::platform
