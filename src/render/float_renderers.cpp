@@ -89,6 +89,14 @@ class FloatRows {
         }
     }
 
+    static void fold(Pixel& into, const Pixel& next) {
+        into.orbit = next.orbit;
+        if (next.setsModulusSqFixed) {
+            into.setsModulusSqFixed = true;
+            into.modulusSqFixed = next.modulusSqFixed;
+        }
+    }
+
     void commit(App& app, const Pixel& pixel) const {
         RenderValues& v = app.render;
         v.zReal = pixel.orbit.zReal;

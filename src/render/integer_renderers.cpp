@@ -91,6 +91,24 @@ class FixedRows {
         }
     }
 
+    static void fold(Pixel& into, const Pixel& next) {
+        KernelResult& r = into.result;
+        const KernelResult& n = next.result;
+        if (n.writes & KernelResult::kIterCount) {
+            r.iterCount = n.iterCount;
+        }
+        if (n.writes & KernelResult::kModulusSqFixed) {
+            r.modulusSqFixed = n.modulusSqFixed;
+        }
+        if (n.writes & KernelResult::kZRealFixed) {
+            r.zRealFixed = n.zRealFixed;
+        }
+        if (n.writes & KernelResult::kZImagFixed) {
+            r.zImagFixed = n.zImagFixed;
+        }
+        r.writes |= n.writes;
+    }
+
     void commit(App& app, const Pixel& pixel) const { applyKernelResult(pixel.result, app.render); }
 
     // After row y the running real has passed the last column and the row value has moved on.

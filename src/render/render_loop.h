@@ -10,14 +10,21 @@
 //                                                       see colour_ahead.h)
 //   void compute(int16_t y, Pixel* row) const;          the 640 pixels of row y; runs on any
 //                                                       thread and reads only the source itself
+//   static void fold(Pixel& into, const Pixel& next);   `into` becomes what committing both
+//                                                       leaves in app.render
 //   void commit(App&, const Pixel&) const;              hands one pixel's values to app.render
 //   void finishRow(App&, int16_t y) const;              the running values after row y
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 #include "platform/worker_pool.h"
+#include "render/colour_ahead.h"
 #include "shell/app.h"
 
 namespace ixoral {
@@ -70,25 +77,84 @@ int16_t finishPicture(App& app);
 // How many rows the workers may compute ahead of the row being committed.
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
 
+// One computed row as the program's thread takes it: the colours, and the values the pixels
+// leave behind. When every colour was decided ahead nothing reads the render-time values between
+// the pixels, and the row's values are committed at once (`summary`, all pixels folded);
+// otherwise they are committed pixel by pixel before each colour.
+template <class Pixel>
+struct ComputedRow {
+    std::array<int16_t, kPictureColumns> colours;
+    bool coloursAhead;
+    Pixel summary;
+    std::array<Pixel, kPictureColumns> pixels;
+};
+
+// The slots of a render's rows. Each row is constructed by the worker that computes into its
+// slot, so the program's thread neither clears nor touches the memory before it is computed.
+template <class Row>
+class RowSlots {
+  public:
+    static_assert(std::is_trivially_destructible_v<Row>);
+
+    explicit RowSlots(size_t count) : storage_(new std::byte[count * sizeof(Row)]) {}
+
+    Row& construct(size_t slot) { return *::new (address(slot)) Row; }
+    const Row& at(size_t slot) const {
+        return *std::launder(reinterpret_cast<const Row*>(address(slot)));
+    }
+
+  private:
+    void* address(size_t slot) const { return storage_.get() + slot * sizeof(Row); }
+
+    std::unique_ptr<std::byte[]> storage_;
+};
+
+template <class Source>
+void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pixel>& row) {
+    source.compute(y, row.pixels.data());
+    row.coloursAhead = true;
+    row.summary = row.pixels[0];
+    for (size_t x = 0; x < kPictureColumns; ++x) {
+        const int16_t colour = row.pixels[x].colour;
+        row.colours[x] = colour;
+        row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
+        if (x > 0) {
+            Source::fold(row.summary, row.pixels[x]);
+        }
+    }
+}
+
+template <class Source>
+void commitRow(App& app, const Source& source, const ComputedRow<typename Source::Pixel>& row,
+               int16_t y, bool mirror) {
+    if (row.coloursAhead) {
+        for (int16_t x = 0; x < kPictureColumns; ++x) {
+            colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
+        }
+        source.commit(app, row.summary);
+        return;
+    }
+    for (int16_t x = 0; x < kPictureColumns; ++x) {
+        source.commit(app, row.pixels[static_cast<size_t>(x)]);
+        colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
+    }
+}
+
 // The rows of `range`, the key tests and the end. Returns 1 (finished) or 2 (interrupted).
 template <class Source>
 int16_t renderRows(App& app, const Source& source, const RowRange& range) {
-    using Pixel = typename Source::Pixel;
+    using Row = ComputedRow<typename Source::Pixel>;
     if (range.first < range.limit) {
         platform::WorkerPool& pool = app.machine.workers();
         const int32_t window = rowWindow(pool, range);
-        std::vector<Pixel> rows(static_cast<size_t>(window) * kPictureColumns);
+        std::vector<Row> rows(static_cast<size_t>(window));
         platform::WorkerPool::Run run(
             pool, range.first, range.limit, window, [&source, &rows](int32_t y, int32_t slot) {
-                source.compute(static_cast<int16_t>(y),
-                               rows.data() + static_cast<size_t>(slot) * kPictureColumns);
+                computeRow(source, static_cast<int16_t>(y), rows[static_cast<size_t>(slot)]);
             });
         for (int16_t y = range.first; y < range.limit; ++y) {
-            const Pixel* row = rows.data() + static_cast<size_t>(run.await(y)) * kPictureColumns;
-            for (int16_t x = 0; x < kPictureColumns; ++x) {
-                source.commit(app, row[x]);
-                colorAndPlot(app, x, y, range.mirror, row[x].colour);
-            }
+            const Row& row = rows[static_cast<size_t>(run.await(y))];
+            commitRow(app, source, row, y, range.mirror);
             run.release();
             source.finishRow(app, y);
             if (escapeAfterRow(app, y)) {
