@@ -119,5 +119,34 @@ TEST(RenderPool, ValuesCarriedFromPixelToPixelColourAlike) {
     }
 }
 
+// A row whose colours were all decided ahead hands its values over at once; a row coloured at
+// commit hands them over pixel by pixel. Both leave the same render-time values (the routines
+// chosen here write none themselves).
+TEST(RenderPool, RowsCommittedAtOnceLeaveWhatTheirPixelsLeave) {
+    const Arithmetic arithmetics[] = {Arithmetic::Float, Arithmetic::Int32, Arithmetic::Int16};
+    for (const int16_t fractalType :
+         {kind::kMandelbrot, kind::kJulia, kind::kDragonland, kind::kDragon}) {
+        for (const Arithmetic arithmetic : arithmetics) {
+            SCOPED_TRACE("kind " + std::to_string(fractalType) + " arithmetic " +
+                         std::to_string(static_cast<int>(arithmetic)));
+            RenderCase c = caseFor(fractalType, arithmetic);
+            c.maxIterations = 40;
+            RenderSetup ahead(c, 4);
+            RenderSetup atCommit(c, 4);
+            ahead.app->settings.colorFn = ColorFn::Method1;
+            // The other arithmetic's binary routine reads a value no kernel here writes.
+            atCommit.app->settings.colorFn =
+                arithmetic == Arithmetic::Float ? ColorFn::BinaryInt : ColorFn::BinaryFloat;
+            for (RenderSetup* run : {&ahead, &atCommit}) {
+                run->app->render.iterCount = 9;
+                run->hm->escape();
+                ASSERT_EQ(run->render(), 1);
+            }
+            testing::expectSameRenderValues(ahead.app->render, atCommit.app->render);
+            EXPECT_GT(ahead.app->render.iterationTotal, 0u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ixoral

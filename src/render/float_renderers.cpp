@@ -89,6 +89,8 @@ class FloatRows {
         }
     }
 
+    static const int16_t* iterCountOf(const Pixel& pixel) { return &pixel.orbit.iterCount; }
+
     static void fold(Pixel& into, const Pixel& next) {
         into.orbit = next.orbit;
         if (next.setsModulusSqFixed) {

@@ -91,6 +91,11 @@ class FixedRows {
         }
     }
 
+    static const int16_t* iterCountOf(const Pixel& pixel) {
+        return (pixel.result.writes & KernelResult::kIterCount) != 0 ? &pixel.result.iterCount
+                                                                     : nullptr;
+    }
+
     static void fold(Pixel& into, const Pixel& next) {
         KernelResult& r = into.result;
         const KernelResult& n = next.result;

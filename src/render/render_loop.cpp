@@ -33,8 +33,11 @@ void startPicture(App& app) {
     }
 }
 
+void countIterations(RenderValues& values, uint64_t pixels) {
+    values.iterationTotal += pixels * static_cast<uint64_t>(std::max<int16_t>(values.iterCount, 0));
+}
+
 void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead) {
-    app.render.iterationTotal += static_cast<uint64_t>(std::max<int16_t>(app.render.iterCount, 0));
     applyColour(app, colourAhead);
     plotPixel(app, x, y);
     if (mirror) {

@@ -12,10 +12,12 @@
 //                                                       thread and reads only the source itself
 //   static void fold(Pixel& into, const Pixel& next);   `into` becomes what committing both
 //                                                       leaves in app.render
+//   static const int16_t* iterCountOf(const Pixel&);    the count the pixel wrote, or nullptr
 //   void commit(App&, const Pixel&) const;              hands one pixel's values to app.render
 //   void finishRow(App&, int16_t y) const;              the running values after row y
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +65,9 @@ int16_t firstRow(const FractalState& state);
 // The start of every render: drawing colour 15, and a new picture (first row 0) filled with it.
 void startPicture(App& app);
 
+// Adds the iteration count in force, as for `pixels` pixels, to the running total.
+void countIterations(RenderValues& values, uint64_t pixels);
+
 // The pixel's colour (decided ahead, or colorFn now), then plotPixel (x, y) and for a mirrored
 // view also (639 - x, 349 - y).
 void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead);
@@ -86,6 +91,10 @@ struct ComputedRow {
     std::array<int16_t, kPictureColumns> colours;
     bool coloursAhead;
     Pixel summary;
+    // The row's share of iterationTotal: the counts known on the worker, and the pixels before
+    // the row's first count, which count what the row starts with.
+    uint64_t iterations;
+    uint64_t pixelsBeforeFirstCount;
     std::array<Pixel, kPictureColumns> pixels;
 };
 
@@ -114,7 +123,18 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
     source.compute(y, row.pixels.data());
     row.coloursAhead = true;
     row.summary = row.pixels[0];
+    row.iterations = 0;
+    row.pixelsBeforeFirstCount = 0;
+    const int16_t* count = nullptr;
     for (size_t x = 0; x < kPictureColumns; ++x) {
+        if (const int16_t* written = Source::iterCountOf(row.pixels[x])) {
+            count = written;
+        }
+        if (count == nullptr) {
+            ++row.pixelsBeforeFirstCount;
+        } else {
+            row.iterations += static_cast<uint64_t>(std::max<int16_t>(*count, 0));
+        }
         const int16_t colour = row.pixels[x].colour;
         row.colours[x] = colour;
         row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
@@ -131,11 +151,14 @@ void commitRow(App& app, const Source& source, const ComputedRow<typename Source
         for (int16_t x = 0; x < kPictureColumns; ++x) {
             colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
         }
+        countIterations(app.render, row.pixelsBeforeFirstCount);
+        app.render.iterationTotal += row.iterations;
         source.commit(app, row.summary);
         return;
     }
     for (int16_t x = 0; x < kPictureColumns; ++x) {
         source.commit(app, row.pixels[static_cast<size_t>(x)]);
+        countIterations(app.render, 1);
         colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
     }
 }

@@ -153,6 +153,21 @@ void expectMatchesReference(const RenderSetup& setup, const std::string& referen
     EXPECT_EQ(firstDifference(setup.shadowPixels(), *ref), "") << "shadow page";
 }
 
+void expectSameRenderValues(const RenderValues& v, const RenderValues& w) {
+    EXPECT_EQ(v.iterCount, w.iterCount);
+    EXPECT_EQ(bits(v.zReal), bits(w.zReal));
+    EXPECT_EQ(bits(v.zImag), bits(w.zImag));
+    EXPECT_EQ(bits(v.modulusSq), bits(w.modulusSq));
+    EXPECT_EQ(bits(v.pixelReal), bits(w.pixelReal));
+    EXPECT_EQ(bits(v.rowImag), bits(w.rowImag));
+    EXPECT_EQ(v.modulusSqFixed, w.modulusSqFixed);
+    EXPECT_EQ(v.zImagFixed, w.zImagFixed);
+    EXPECT_EQ(v.paramRealFixed, w.paramRealFixed);
+    EXPECT_EQ(v.paramImagFixed, w.paramImagFixed);
+    EXPECT_EQ(v.zRealFixed, w.zRealFixed);
+    EXPECT_EQ(v.iterationTotal, w.iterationTotal);
+}
+
 void expectSameOutcome(const RenderSetup& a, const RenderSetup& b) {
     const FractalState& s = a.app->state;
     const FractalState& t = b.app->state;
@@ -170,19 +185,7 @@ void expectSameOutcome(const RenderSetup& a, const RenderSetup& b) {
     EXPECT_EQ(s.customRegion, t.customRegion);
     EXPECT_EQ(s.palette, t.palette);
     EXPECT_EQ(s.colorBounds, t.colorBounds);
-    const RenderValues& v = a.app->render;
-    const RenderValues& w = b.app->render;
-    EXPECT_EQ(v.iterCount, w.iterCount);
-    EXPECT_EQ(bits(v.zReal), bits(w.zReal));
-    EXPECT_EQ(bits(v.zImag), bits(w.zImag));
-    EXPECT_EQ(bits(v.modulusSq), bits(w.modulusSq));
-    EXPECT_EQ(bits(v.pixelReal), bits(w.pixelReal));
-    EXPECT_EQ(bits(v.rowImag), bits(w.rowImag));
-    EXPECT_EQ(v.modulusSqFixed, w.modulusSqFixed);
-    EXPECT_EQ(v.zImagFixed, w.zImagFixed);
-    EXPECT_EQ(v.paramRealFixed, w.paramRealFixed);
-    EXPECT_EQ(v.paramImagFixed, w.paramImagFixed);
-    EXPECT_EQ(v.zRealFixed, w.zRealFixed);
+    expectSameRenderValues(a.app->render, b.app->render);
     EXPECT_TRUE(a.visiblePixels() == b.visiblePixels()) << "visible page";
     EXPECT_TRUE(a.shadowPixels() == b.shadowPixels()) << "shadow page";
     EXPECT_EQ(a.hm->machine().ega().graphicsRegister(0), b.hm->machine().ega().graphicsRegister(0))

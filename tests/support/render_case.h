@@ -50,6 +50,9 @@ struct RenderSetup {
 // `referenceName` field by field (the steps and parameters bit for bit) and pixel by pixel.
 void expectMatchesReference(const RenderSetup& setup, const std::string& referenceName);
 
+// The same render-time values, bit for bit.
+void expectSameRenderValues(const RenderValues& a, const RenderValues& b);
+
 // Two runs left the same pictures on both pages, the same FractalState and the same render-time
 // values, bit for bit.
 void expectSameOutcome(const RenderSetup& a, const RenderSetup& b);
