@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "render/fixed_point.h"
@@ -147,6 +148,93 @@ TEST(FloatRows, LockstepAndPeriodsGiveThePlainResultsBitForBit) {
                     ASSERT_TRUE(sameOrbit(plain[x], fast[x]))
                         << "map " << static_cast<int>(c.map) << " row " << rowValue << " limit "
                         << limit << " column " << x;
+                }
+            }
+        }
+    }
+}
+
+// Inputs only a file can bring: coordinates at the ends of the fixed-point range (where the
+// products wrap) and limits of 0, below 0 and at 32767. The lanes give what one pixel at a time
+// gives; with short rows and limits up to 300, so does plain iteration without period detection.
+// Each routine sweeps what its renderers sweep: the parameter of the Mandelbrot set and
+// Dragonland, the start value of the Julia set and the dragon, either for the 16-bit routines.
+TEST(FixedRows, ExtremeInputsAndLimitsGiveThePlainResults) {
+    struct Routine {
+        Kernel kernel;
+        std::vector<bool> sweeps;
+    };
+    const Routine routines[] = {
+        {Kernel::Mandelbrot32, {true}},   {Kernel::JuliaNormal32, {false}},
+        {Kernel::JuliaBinary32, {false}}, {Kernel::Dragonland32, {true}},
+        {Kernel::Dragon32, {false}},      {Kernel::Quadratic16, {false, true}},
+        {Kernel::Dragon16, {false, true}}};
+    const KernelInputs inputs[] = {
+        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {INT32_MAX, -1, 0, INT32_MAX},
+        {0, 0, 0, 0},
+        {kOne / 4, 0, fixed::kHalf, 0},
+    };
+    for (const auto& [kernel, sweepsOf] : routines) {
+        for (const KernelInputs& first : inputs) {
+            for (const int32_t step : {0, 1, INT32_MIN, 0x12345679}) {
+                for (const int16_t limit : {int16_t{-32768}, int16_t{-1}, int16_t{0}, int16_t{1},
+                                            int16_t{300}, int16_t{32767}}) {
+                    for (const bool sweeps : sweepsOf) {
+                        FixedRow row{kernel, limit, first, step, sweeps, Cycles::Detect};
+                        std::vector<KernelResult> scalar(20), lanes(20);
+                        iterateFixedRow(row, scalar, Simd::Scalar);
+                        iterateFixedRow(row, lanes, Simd::Best);
+                        const bool cheap = limit >= 0 && limit <= 300;
+                        std::vector<KernelResult> plain(cheap ? 20 : 0);
+                        row.cycles = Cycles::Iterate;
+                        iterateFixedRow(row, plain, Simd::Scalar);
+                        for (size_t x = 0; x < scalar.size(); ++x) {
+                            ASSERT_TRUE(sameResult(scalar[x], lanes[x]))
+                                << "kernel " << static_cast<int>(kernel) << " limit " << limit
+                                << " step " << step << " column " << x;
+                            ASSERT_TRUE(!cheap || sameResult(plain[x], lanes[x]))
+                                << "kernel " << static_cast<int>(kernel) << " limit " << limit
+                                << " step " << step << " column " << x;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(FloatRows, NonNumbersInfinitiesAndExtremeLimitsGiveThePlainResults) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double values[] = {kNaN, kInf, -kInf, 1e300, -1e-300, 5e-324, -0.0, 128.0};
+    for (const FloatMap map : {FloatMap::Quadratic, FloatMap::Dragon}) {
+        for (const double value : values) {
+            for (const double step : {0.0, kNaN, kInf, 1e-300, -1e300}) {
+                for (const int16_t limit :
+                     {int16_t{-32768}, int16_t{0}, int16_t{1}, int16_t{300}, int16_t{32767}}) {
+                    for (const bool sweeps : {false, true}) {
+                        FloatRow row{map, limit, value,  -value,        value,
+                                     0.5, step,  sweeps, Cycles::Detect};
+                        std::vector<FloatOrbit> scalar(20), lanes(20), plain(20);
+                        const double endScalar = iterateFloatRow(row, scalar, Simd::Scalar);
+                        const double endLanes = iterateFloatRow(row, lanes, Simd::Best);
+                        EXPECT_EQ(std::bit_cast<uint64_t>(endScalar),
+                                  std::bit_cast<uint64_t>(endLanes));
+                        const bool cheap = limit <= 300;
+                        if (cheap) {
+                            row.cycles = Cycles::Iterate;
+                            iterateFloatRow(row, plain, Simd::Scalar);
+                        }
+                        for (size_t x = 0; x < scalar.size(); ++x) {
+                            ASSERT_TRUE(sameOrbit(scalar[x], lanes[x]))
+                                << "map " << static_cast<int>(map) << " value " << value << " step "
+                                << step << " limit " << limit << " column " << x;
+                            ASSERT_TRUE(!cheap || sameOrbit(plain[x], lanes[x]))
+                                << "map " << static_cast<int>(map) << " value " << value << " step "
+                                << step << " limit " << limit << " column " << x;
+                        }
+                    }
                 }
             }
         }

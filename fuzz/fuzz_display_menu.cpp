@@ -1,0 +1,217 @@
+// Any bytes as a saved screen, loaded through the MAIN MENU and put through the DISPLAY menu by
+// a fixed key script: completion, the zoom box with a small picture after it, the colour
+// animation, the palette editor, a mirror and a save. Every header value is taken as stored;
+// nothing may crash or touch memory outside the planes.
+//
+// The harness's own limit (not one of the program): a completion costs up to rows x 640 x the
+// passes the limit allows per pixel, and a limit from the file may allow 65535. The script
+// breaks every completion off with Esc after a few rows, and leaves " Complete graphics
+// screen " out when even those rows could take more than kPassBudget passes.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "files/screen_file_header.h"
+#include "frontend/headless/headless_machine.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace ixoral;
+namespace scan = platform::scan;
+
+constexpr int kRowsBeforeEsc = 12;
+constexpr uint64_t kPassBudget = 1'000'000;
+
+// Memory-backed when possible.
+std::filesystem::path scratchFolder() {
+    std::error_code error;
+    return std::filesystem::is_directory("/dev/shm", error)
+               ? std::filesystem::path("/dev/shm")
+               : std::filesystem::temp_directory_path();
+}
+
+// The folder the inputs are written to, the working folder for the whole run: the names the
+// script types stay short.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern = (scratchFolder() / "fuzz-display-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        std::filesystem::current_path(dir);
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(dir, error);
+    }
+    std::filesystem::path dir;
+};
+
+// One machine per processor model for the whole run; every input starts the program anew on it
+// with a fresh App.
+struct Session {
+    explicit Session(platform::CpuModel cpu) : hm(cpu) { hm.machine().workers().setThreadCount(2); }
+    headless::HeadlessMachine hm;
+};
+
+int16_t int16At(const uint8_t* data, size_t offset) {
+    return static_cast<int16_t>(data[offset] | (data[offset + 1] << 8));
+}
+
+// What the script needs to know of the header to stay in step with the menus.
+struct Header {
+    int16_t fractalType;
+    int16_t maxIterations;
+    int16_t resumeRow;
+    int16_t customRegion;
+};
+
+bool computedKind(int16_t type) {
+    return type >= kind::kMandelbrot && type <= kind::kDragon;
+}
+
+int toolItems(int16_t type) {
+    if (type == kind::kMandelbrot || type == kind::kDragonland) {
+        return 9;
+    }
+    return type == 5 || type == 6 || type == kind::kMirrored ? 7 : 8;
+}
+
+// The most passes one pixel of the completion may take: the float loop and the 16-bit quadratic
+// routine stop at once for a limit of 0 or less, the other routines count an unsigned word.
+uint64_t passesPerPixel(const Header& h, bool useFloat, bool is386) {
+    const bool signedLimit =
+        useFloat ||
+        (!is386 && (h.fractalType == kind::kMandelbrot || h.fractalType == kind::kJulia));
+    return signedLimit ? static_cast<uint64_t>(std::max<int16_t>(h.maxIterations, 0))
+                       : static_cast<uint16_t>(h.maxIterations);
+}
+
+bool completionAffordable(const Header& h, bool useFloat, bool is386) {
+    const bool half =
+        (h.fractalType == kind::kJulia || h.fractalType == kind::kDragon) && h.customRegion == 0;
+    const int limit = half ? 175 : 350;
+    const int first = std::max<int>(h.resumeRow, 0);
+    const int rows = std::clamp(limit - first, 0, kRowsBeforeEsc);
+    return static_cast<uint64_t>(rows) * 640 * passesPerPixel(h, useFloat, is386) <= kPassBudget;
+}
+
+void choose(headless::HeadlessMachine& hm, int index) {
+    hm.stage([index](platform::Keyboard& keyboard) {
+        for (int i = 0; i < index; ++i) {
+            keyboard.pushExtended(scan::kDown);
+        }
+        keyboard.pushByte(platform::kEnter);
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Files the reader refuses are the other target's business.
+    if (size < sizeof(screen_file::Header) || data[0] != 'K' || data[1] != 'X' || data[2] != 'T') {
+        return 0;
+    }
+    const Header h{int16At(data, 3), int16At(data, 5), int16At(data, 65), int16At(data, 67)};
+    const bool is386 = (size & 2) == 0;
+    const bool useFloat = (size & 1) != 0;
+    static Session session386(platform::CpuModel::I386);
+    static Session session8086(platform::CpuModel::I8086);
+    headless::HeadlessMachine& hm = (is386 ? session386 : session8086).hm;
+
+    static ScratchFolder folder;
+    const std::string in = "in.kxt";
+    std::filesystem::remove("out.kxt");
+    if (FILE* f = std::fopen(in.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+
+    // The render of a completion is broken off with Esc after a few rows, the animation after a
+    // few frames.
+    int escapeAfter = 0;
+    hm.onKeyTest = [&escapeAfter](headless::HeadlessMachine& m) {
+        if (escapeAfter > 0 && --escapeAfter == 0) {
+            m.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+    const auto armEscape = [&hm, &escapeAfter](int keyTests) {
+        hm.stage([&escapeAfter, keyTests](platform::Keyboard& keyboard) {
+            escapeAfter = keyTests;
+            keyboard.pushByte(platform::kEnter);
+        });
+    };
+    const auto disarmAndEscape = [&hm, &escapeAfter] {
+        hm.stage([&escapeAfter](platform::Keyboard& keyboard) {
+            escapeAfter = 0;
+            keyboard.pushByte(platform::kEscape);
+        });
+    };
+    const int numericItem = useFloat ? 1 : 0;
+    const int tools = toolItems(h.fractalType);
+
+    // The viewer, then the picture until Esc. An Esc too many is ignored by every menu.
+    choose(hm, 0);
+    choose(hm, 0);
+    hm.type(in + "\r").escape();
+    if (completionAffordable(h, useFloat, is386)) {
+        choose(hm, 5);  // " Complete graphics screen "
+        if (h.resumeRow == 0) {
+            hm.enter();  // "Display is complete"
+        } else if (h.fractalType < 7) {
+            for (int i = 0; i < numericItem; ++i) {
+                hm.key(scan::kDown);
+            }
+            if (computedKind(h.fractalType)) {
+                armEscape(kRowsBeforeEsc);
+            } else {
+                hm.enter();
+            }
+        }
+        disarmAndEscape();  // the end of the render, or the picture shown until Esc
+    }
+    if (tools >= 8) {
+        choose(hm, 7);  // " Zoom in with box "
+        hm.type("+").key(scan::kRight, platform::shift::kLeft).escape();
+        choose(hm, numericItem);
+        // The last answer starts the small picture, which is broken off after a few rows too.
+        if (h.fractalType >= kind::kMandelbrot && h.fractalType <= kind::kDragonland) {
+            hm.type("5\r");
+            armEscape(kRowsBeforeEsc);  // method 1, or " Normal "
+        } else {
+            hm.type("5");
+            armEscape(kRowsBeforeEsc);
+        }
+        disarmAndEscape();
+    }
+    choose(hm, 3);  // " Animate colors on graphics screen "
+    armEscape(3);
+    disarmAndEscape();
+    choose(hm, 1);  // " Change colors on graphics screen "
+    hm.type("+").key(scan::kLeft).type("-").enter().escape();
+    choose(hm, 0);  // " Save graphics screen to disk "
+    hm.type("out.kxt\r").enter();
+    choose(hm, 4);  // " Create mirror images "
+    choose(hm, static_cast<int>(size % 8));
+    hm.escape();
+
+    App app(hm.machine());
+    hm.machine().keyboard().clear();
+    try {
+        runProgram(app);
+        abort();  // the script never chooses the exit item
+    } catch (const headless::InputExhausted&) {
+    }
+    // Whatever the file held, the script ran to its end: the menus offered what it expected.
+    if (!hm.scriptDone() || app.state.fractalType != kind::kMirrored) {
+        abort();
+    }
+    hm.onKeyTest = nullptr;
+    hm.machine().keyboard().clear();
+    return 0;
+}
