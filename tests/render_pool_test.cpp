@@ -1,6 +1,7 @@
 // Rows computed ahead on many threads give exactly what a one-row-at-a-time run gives.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/keyboard.h"
@@ -144,6 +145,35 @@ TEST(RenderPool, RowsCommittedAtOnceLeaveWhatTheirPixelsLeave) {
             }
             testing::expectSameRenderValues(ahead.app->render, atCommit.app->render);
             EXPECT_GT(ahead.app->render.iterationTotal, 0u);
+        }
+    }
+}
+
+// Regions and parameters that a damaged file can bring (NaN, infinities, huge magnitudes, a
+// negative side) and limits of 0 or less are used as they are, without undefined behaviour.
+TEST(RenderPool, ExtremeRegionsAndLimitsAreSafe) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double values[] = {nan, inf, -inf, 1e300, -1e300, -3.0};
+    const Arithmetic arithmetics[] = {Arithmetic::Float, Arithmetic::Int32, Arithmetic::Int16};
+    for (const int16_t fractalType :
+         {kind::kMandelbrot, kind::kJulia, kind::kDragonland, kind::kDragon}) {
+        for (const Arithmetic arithmetic : arithmetics) {
+            for (const double v : values) {
+                RenderCase c = caseFor(fractalType, arithmetic);
+                c.customRegion = 1;
+                c.realStart = v;
+                c.imagStart = -v;
+                c.imagSide = v;
+                c.paramReal = v;
+                c.paramImag = v;
+                c.maxIterations = v > 0 ? int16_t{0} : int16_t{3};
+                RenderSetup setup(c, 2);
+                setup.app->state.resumeRow = 345;
+                setup.hm->escape();
+                EXPECT_EQ(setup.render(), 1);
+                EXPECT_EQ(setup.app->state.resumeRow, 0);
+            }
         }
     }
 }
