@@ -118,6 +118,21 @@ TEST_F(FileSystemTest, OrdinaryFailuresOfTheSystemAreResults) {
     EXPECT_FALSE(files_.exists(path("b")));
 }
 
+// A name to read that is not a plain file does not block the program: a pipe without a writer,
+// or a terminal, would wait for input for ever when opened or read. Opening one for reading
+// fails at once, as an ordinary failure.
+TEST_F(FileSystemTest, PipesAndDevicesAreRefusedForReadingInsteadOfWaitedFor) {
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    for (const std::string& name : {path("pipe"), std::string("/dev/null")}) {
+        EXPECT_EQ(files_.open(name, FileMode::Read), nullptr) << name;
+        EXPECT_EQ(files_.lastError(), EINVAL) << name;
+    }
+    // A plain file reads and writes as before.
+    writeFile("plain", 5);
+    EXPECT_NE(files_.open(path("plain"), FileMode::Read), nullptr);
+    EXPECT_NE(files_.open(path("plain"), FileMode::Write), nullptr);
+}
+
 // Each operation, failed by the hook with an ordinary error and with each device error: the
 // first is a failure result with lastError set, the others throw DeviceErrorEvent.
 TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) {

@@ -2,6 +2,7 @@
 // DISPLAY menu, and the same files used as overview maps by the four flows. Every value is taken
 // as stored; the menu offers the items of the picture's kind, and the program goes on working.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <bit>
@@ -650,6 +651,22 @@ INSTANTIATE_TEST_SUITE_P(Maps, HostileOverviewMap, ::testing::ValuesIn(kHostileM
                          [](const ::testing::TestParamInfo<Hostile>& info) {
                              return std::string(info.param.name);
                          });
+
+// A name that is no plain file (here a pipe nobody writes to) is refused at once, as a file that
+// could not be opened, instead of waiting for input for ever.
+class PipeAsScreenFile : public ProgramSession {};
+
+TEST_F(PipeAsScreenFile, IsReportedAsNotOpened) {
+    ASSERT_EQ(::mkfifo("pipe.kxt", 0600), 0);
+    choose(0).choose(0);
+    line("pipe.kxt");
+    ASSERT_TRUE(run());
+    const std::string message = "The file \"pipe.kxt\" was not found or could not be opened.";
+    EXPECT_EQ(hm.textAt(12, (80 - static_cast<int>(message.size())) / 2,
+                        static_cast<int>(message.size())),
+              message)
+        << screen();
+}
 
 }  // namespace
 }  // namespace ixoral

@@ -262,7 +262,8 @@ std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
         fail(fault);
         return nullptr;
     }
-    const int flags = mode == FileMode::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    // Read without blocking at the open: a pipe would otherwise wait for a writer for ever.
+    const int flags = mode == FileMode::Read ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_CREAT | O_TRUNC;
     const int fd = retrying([&] { return ::open(path.c_str(), flags | O_CLOEXEC, 0666); });
     if (fd < 0) {
         fail(errno);
@@ -273,6 +274,16 @@ std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
         ::close(fd);
         fail(EISDIR);
         return nullptr;
+    }
+    if (mode == FileMode::Read) {
+        // Only a plain file is read: a pipe, a terminal or another device could keep a read
+        // waiting for input that never comes.
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            fail(EINVAL);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     return std::make_unique<File>(fd, mode, path, *this);
 }
