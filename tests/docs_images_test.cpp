@@ -1,6 +1,6 @@
 // The pictures of the documentation, drawn on the headless machine and rendered through the real
 // font. Each test checks its picture; with IXORAL_DOCS_DIR set it also writes it there:
-//   IXORAL_DOCS_DIR=docs ./build/ixoral_tests --gtest_filter='DocsImages.*'
+//   IXORAL_DOCS_DIR=docs ./build/ixoral_tests --gtest_filter='Docs*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The pictures of the four kinds for the documentation, computed by the renderers on the
 // headless machine. Each test checks its picture; with IXORAL_DOCS_DIR set it also writes it:
-//   IXORAL_DOCS_DIR=docs ./build/ixoral_tests --gtest_filter='DocsImages.*'
+//   IXORAL_DOCS_DIR=docs ./build/ixoral_tests --gtest_filter='Docs*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>

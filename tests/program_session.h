@@ -77,6 +77,8 @@ class ProgramSession : public ::testing::Test {
         return std::filesystem::exists(directory_ / name);
     }
     const std::filesystem::path& directory() const { return directory_; }
+    // The working directory the test started in.
+    const std::filesystem::path& startDirectory() const { return previous_; }
     std::string screen() const { return screenDump(hm); }
 
     headless::HeadlessMachine hm;
