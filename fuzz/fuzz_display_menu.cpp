@@ -29,21 +29,14 @@ namespace scan = platform::scan;
 constexpr int kRowsBeforeEsc = 12;
 constexpr uint64_t kPassBudget = 1'000'000;
 
-// Memory-backed when possible.
-std::filesystem::path scratchFolder() {
-    std::error_code error;
-    return std::filesystem::is_directory("/dev/shm", error)
-               ? std::filesystem::path("/dev/shm")
-               : std::filesystem::temp_directory_path();
-}
-
-// The folder the inputs are written to, the working folder for the whole run: the names the
-// script types stay short.
+// The folder the inputs are written to: memory-backed when possible, and with a short name,
+// since the save dialog takes names of up to 39 characters.
 struct ScratchFolder {
     ScratchFolder() {
-        std::string pattern = (scratchFolder() / "fuzz-display-XXXXXX").string();
+        std::error_code error;
+        const char* base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/fzdm-XXXXXX";
         dir = mkdtemp(pattern.data());
-        std::filesystem::current_path(dir);
     }
     ~ScratchFolder() {
         std::error_code error;
@@ -125,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     headless::HeadlessMachine& hm = (is386 ? session386 : session8086).hm;
 
     static ScratchFolder folder;
-    const std::string in = "in.kxt";
-    std::filesystem::remove("out.kxt");
+    const std::string in = (folder.dir / "in.kxt").string();
+    const std::string out = (folder.dir / "out.kxt").string();
+    std::filesystem::remove(out);
     if (FILE* f = std::fopen(in.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
         std::fclose(f);
@@ -195,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     choose(hm, 1);  // " Change colors on graphics screen "
     hm.type("+").key(scan::kLeft).type("-").enter().escape();
     choose(hm, 0);  // " Save graphics screen to disk "
-    hm.type("out.kxt\r").enter();
+    hm.type(out + "\r").enter();
     choose(hm, 4);  // " Create mirror images "
     choose(hm, static_cast<int>(size % 8));
     hm.escape();
