@@ -76,7 +76,8 @@ void paletteEditor(App& app) {
         key = keyboard.readByte();
         if (key == '+' || key == '=' || key == '-') {
             // The values run round: after 63 comes 0 and before 0 comes 63. A value outside
-            // 0..63 (from a screen file) steps into the range the same way.
+            // 0..63 (from a screen file) counts as past the end it lies beyond: '+' above 63
+            // and '-' below 0 come back into the range; the other key moves it by one.
             if (key == '-') {
                 value = value <= 0 ? int16_t{63} : static_cast<int16_t>(value - 1);
             } else {
