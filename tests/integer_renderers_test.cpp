@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "support/reference_cases.h"
 #include "support/render_case.h"
 
 namespace ixoral {
@@ -16,46 +17,10 @@ using testing::Arithmetic;
 using testing::RenderCase;
 using testing::RenderSetup;
 
-RenderCase mandelbrotMap() {
-    RenderCase c;
-    c.fractalType = kind::kMandelbrot;
-    c.realStart = -2.25;
-    c.imagStart = 1.25;
-    c.imagSide = 2.5;
-    c.maxIterations = 500;
-    c.customRegion = 1;
-    c.overviewBounds = true;
-    c.mapPalette = true;
-    return c;
-}
-
-RenderCase dragonlandMap() {
-    RenderCase c = mandelbrotMap();
-    c.fractalType = kind::kDragonland;
-    c.realStart = -2.0;
-    c.imagStart = 2.25;
-    c.imagSide = 4.5;
-    return c;
-}
-
-RenderCase julia(double cr, double ci, bool binary) {
-    RenderCase c;
-    c.fractalType = kind::kJulia;
-    c.paramReal = cr;
-    c.paramImag = ci;
-    c.maxIterations = 200;
-    c.binary = binary;
-    return c;
-}
-
-RenderCase dragon() {
-    RenderCase c;
-    c.fractalType = kind::kDragon;
-    c.paramReal = 2.9;
-    c.paramImag = 0.4;
-    c.maxIterations = 500;
-    return c;
-}
+using testing::dragon;
+using testing::dragonlandMap;
+using testing::julia;
+using testing::mandelbrotMap;
 
 RenderCase with(RenderCase c, Arithmetic a) {
     c.arithmetic = a;
