@@ -32,7 +32,9 @@ class ExploreFlows : public ProgramSession {};
 
 TEST_F(ExploreFlows, NoToTheCreateQuestionWritesNothingAndReturnsToTheMainMenu) {
     choose(1).choose(0);
-    hm.type("xN");  // other characters are ignored
+    // Other characters are ignored, and so is an extended key whose scan code is the code of
+    // "Y" (Shift-F6: 0, 59h).
+    hm.type("x").key(0x59).type("N");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU") << screen();
     EXPECT_FALSE(exists("mandelbr.map"));

@@ -7,7 +7,7 @@
 
 namespace ixoral {
 
-// The longest message a row of the frame shows (the 80-byte buffers of the original hold 79).
+// The longest message a row of the frame shows: the frame's message lines hold 79 characters.
 inline constexpr size_t kMaxMessageLength = 79;
 
 // prefix + name + suffix, with the name cut at its end so that the whole message is at most

@@ -153,7 +153,8 @@ void beep(App& app) {
 
 bool readYesNo(App& app) {
     for (;;) {
-        switch (app.machine.keyboard().readByte()) {
+        // An extended key is one key here too: its scan code never answers the question.
+        switch (readKey(app)) {
             case 'y':
             case 'Y':
                 return true;

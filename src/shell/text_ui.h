@@ -39,7 +39,7 @@ int readKey(App& app);
 // Shows `text` (as a rule pressEnterPrompt) on the help row and reads keys until Enter.
 void waitForEnter(App& app, std::string_view text = pressEnterPrompt);
 void beep(App& app);
-// Reads keys without echo until one of y, Y, n, N arrives; true for y or Y.
+// Reads keys without echo (readKey) until one of y, Y, n, N arrives; true for y or Y.
 bool readYesNo(App& app);
 // Places the cursor at (row, column) through cursorRow / cursorColumn; row 25 hides it.
 void placeCursor(App& app, int16_t row, int16_t column);
