@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "program_session.h"
@@ -55,6 +56,32 @@ TEST_F(ExploreFlows, AMapThatIsNotAScreenFileLeadsToTheReadErrorScreen) {
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 32, 17), "READ ERROR ACTION") << screen();
     EXPECT_EQ(hm.textAt(9, 22, 21), " Return to last menu ");
+}
+
+TEST_F(ExploreFlows, MainMenuAtTheMapsNumericQuestionMakesNoMap) {
+    choose(1).choose(0);
+    hm.type("Y");
+    choose(2);  // " Main Menu "
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU") << screen();
+    EXPECT_FALSE(exists("mandelbr.map"));
+}
+
+TEST_F(ExploreFlows, AMapThatCannotBeWrittenLeadsToTheWriteErrorScreen) {
+    // A folder of the map's name: there is no map to load, and none can be written.
+    std::filesystem::create_directory(directory() / "mandelbr.map");
+    choose(1).choose(0);
+    hm.type("Y");
+    choose(1);    // " Floating point "
+    hm.escape();  // the finished map
+    then([&] {
+        EXPECT_EQ(hm.textAt(14, 23, 34), "Write error on file \"mandelbr.map\"") << screen();
+    });
+    hm.enter();
+    choose(0);  // " Return to last menu "
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU") << screen();
+    EXPECT_TRUE(std::filesystem::is_directory(directory() / "mandelbr.map"));
 }
 
 TEST_F(ExploreFlows, ZoomBoxOnTheMapTakesTheRegionUnderTheBox) {
