@@ -32,8 +32,12 @@ struct Picture {
 };
 
 constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 1, 350};
-// One iteration per pixel: what the program's thread costs per picture (colour, plot, fill, backup).
+// One iteration per pixel: what the program's thread costs per picture (colour, plot, fill,
+// backup).
 constexpr Picture kCommitOnly{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 1, 1, 350};
+// Seahorse valley near -0.7454 + 0.1130i: nearly every pixel lies close to the boundary and
+// escapes late, so the picture costs the iteration routines far more than the commit.
+constexpr Picture kBoundaryZoom{kind::kMandelbrot, -0.752, 0.118, 0.01, 0.0, 0.0, 2000, 1, 350};
 constexpr Picture kJuliaView{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 0, 175};
 
 void prepare(App& app, const Picture& p, Arithmetic a) {
@@ -131,6 +135,10 @@ BENCHMARK_CAPTURE(renderPicture, commit_only_float, kCommitOnly, Arithmetic::Flo
 BENCHMARK_CAPTURE(renderPicture, overview_float, kOverview, Arithmetic::Float)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int32, kOverview, Arithmetic::Int32)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int16, kOverview, Arithmetic::Int16)->Apply(threadArgs);
+BENCHMARK_CAPTURE(renderPicture, boundary_float_2000, kBoundaryZoom, Arithmetic::Float)
+    ->Apply(threadArgs);
+BENCHMARK_CAPTURE(renderPicture, boundary_int32_2000, kBoundaryZoom, Arithmetic::Int32)
+    ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, julia_float_1000, kJuliaView, Arithmetic::Float)
     ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, julia_int32_1000, kJuliaView, Arithmetic::Int32)

@@ -110,8 +110,7 @@ TEST(ColourAhead, NegativeIndicesAreColoursToo) {
             const std::optional<int16_t> index =
                 colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
             ASSERT_TRUE(index.has_value());
-            setDrawColor(app, 7);
-            applyColour(app, colourAhead(colouring, values, writes));
+            setDrawColor(app, drawnColour(app, colourAhead(colouring, values, writes), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
                       static_cast<uint8_t>(*index))
                 << static_cast<int>(fn) << " count " << count << " index " << *index;

@@ -46,7 +46,7 @@ inline constexpr int kCount = 5;
 enum class WriteFunction : uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
 
 class Ega {
-public:
+  public:
     static constexpr int kPlanes = 4;
     static constexpr size_t kPlaneBytes = 65536;
     static constexpr int kBytesPerRow = 80;
@@ -136,10 +136,15 @@ public:
         const int shift = 8 * (plane & 3);
         memory_[offset] = (memory_[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
     }
+    // All four planes of one byte, plane p in bits 8p..8p+7; also without latch effects.
+    uint32_t planeBytes(uint16_t offset) const { return memory_[offset]; }
+    void setPlaneBytes(uint16_t offset, uint32_t planes) { memory_[offset] = planes; }
     // Colour index 0..15 of pixel (x, y); y may run up to 818 (the shadow page lies at 460..809).
     int pixel(int x, int y) const;
     uint8_t graphicsRegister(int index) const { return graphics_[index % gc::kCount]; }
     uint8_t sequencerRegister(int index) const { return sequencer_[index % seq::kCount]; }
+    uint8_t graphicsIndex() const { return graphicsIndex_; }
+    uint8_t sequencerIndex() const { return sequencerIndex_; }
     uint8_t latch(int plane) const { return static_cast<uint8_t>(latches_ >> (8 * (plane & 3))); }
     // The 16 palette registers as loaded (6-bit EGA colour values; the low 6 bits count).
     uint8_t paletteRegister(int index) const { return palette_[index & 15]; }
@@ -152,7 +157,7 @@ public:
     // Display memory is cleared only when `clearMemory` is true.
     void resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory);
 
-private:
+  private:
     // A byte in each of the four planes, plane p in bits 8p..8p+7.
     static constexpr uint32_t broadcast(uint8_t byte) { return uint32_t{byte} * 0x01010101u; }
     // FFh in the planes whose bit is set in `planes` (bits 0..3), 00h in the others.

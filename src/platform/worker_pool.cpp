@@ -1,5 +1,6 @@
 #include "platform/worker_pool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -79,7 +80,13 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     const int32_t item = next_++;
     const int32_t slot = slotOf(item, window_);
     ++inFlight_;
+    // Sleepers are woken in a chain, each by the one before it, so that the program's thread
+    // wakes at most one of them.
+    const bool wakeAnother = sleepingWorkers_ > 0 && claimable();
     lock.unlock();
+    if (wakeAnother) {
+        workAvailable_.notify_one();
+    }
     try {
         compute_(item, slot);
     } catch (...) {
@@ -178,7 +185,13 @@ void WorkerPool::Run::release() {
     {
         std::lock_guard lock(pool_.mutex_);
         ++pool_.released_;
-        wake = pool_.sleepingWorkers_ > 0;
+        // Workers that found the window full sleep until a batch of slots is free again: a
+        // wake-up costs the program's thread more than committing a row. The batch is at most
+        // the window, so the item awaited next is claimed before the last one computed ahead
+        // is taken.
+        const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
+        wake = pool_.sleepingWorkers_ > 0 && pool_.claimable() &&
+               free >= std::max<int32_t>(1, pool_.window_ / 4);
     }
     if (wake) {
         pool_.workAvailable_.notify_one();

@@ -1,6 +1,6 @@
 #include "render/colour_ahead.h"
 
-#include "render/ega_screen.h"
+#include "platform/ega.h"
 
 namespace ixoral {
 namespace {
@@ -54,18 +54,20 @@ int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& 
     return index.value_or(kNoColour);
 }
 
-void applyColour(App& app, int16_t colourAhead) {
+int16_t drawColourInForce(const App& app) {
+    return app.machine.ega().graphicsRegister(platform::gc::kSetReset);
+}
+
+int16_t drawnColour(App& app, int16_t colourAhead, int16_t inForce) {
     if (colourAhead == kNoColour) {
-        return;
+        return inForce;
     }
     if (colourAhead != kColourAtCommit) {
-        setDrawColor(app, colourAhead);
-        return;
+        return colourAhead;
     }
-    if (const auto index = colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
-                                         app.state.colorBounds)) {
-        setDrawColor(app, *index);
-    }
+    return colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
+                         app.state.colorBounds)
+        .value_or(inForce);
 }
 
 }  // namespace ixoral

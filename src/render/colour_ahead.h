@@ -44,8 +44,12 @@ Colouring colouringOf(const App& app);
 // `values` and its bit added to `writtenFields`.
 int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields);
 
-// At commit: the colour decided ahead, or colorFn on the render-time values as they now stand;
-// then setDrawColor unless no routine is chosen.
-void applyColour(App& app, int16_t colourAhead);
+// The drawing colour in force: what Set/Reset holds, as setDrawColor would put it there again.
+int16_t drawColourInForce(const App& app);
+
+// At commit, the colour a pixel is plotted in: the colour decided ahead, or colorFn on the
+// render-time values as they now stand (which the interior routine of floating point writes
+// to); where no routine gives one, the colour in force stays.
+int16_t drawnColour(App& app, int16_t colourAhead, int16_t inForce);
 
 }  // namespace ixoral

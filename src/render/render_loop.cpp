@@ -37,15 +37,6 @@ void countIterations(RenderValues& values, uint64_t pixels) {
     values.iterationTotal += pixels * static_cast<uint64_t>(std::max<int16_t>(values.iterCount, 0));
 }
 
-void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead) {
-    applyColour(app, colourAhead);
-    plotPixel(app, x, y);
-    if (mirror) {
-        plotPixel(app, static_cast<int16_t>(kPictureColumns - 1 - x),
-                  static_cast<int16_t>(kPictureRows - 1 - y));
-    }
-}
-
 bool escapeAfterRow(App& app, int16_t y) {
     platform::Keyboard& keyboard = app.machine.keyboard();
     if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {

@@ -27,6 +27,7 @@
 
 #include "platform/worker_pool.h"
 #include "render/colour_ahead.h"
+#include "render/ega_row_plot.h"
 #include "shell/app.h"
 
 namespace ixoral {
@@ -68,10 +69,6 @@ void startPicture(App& app);
 // Adds the iteration count in force, as for `pixels` pixels, to the running total.
 void countIterations(RenderValues& values, uint64_t pixels);
 
-// The pixel's colour (decided ahead, or colorFn now), then plotPixel (x, y) and for a mirrored
-// view also (639 - x, 349 - y).
-void colorAndPlot(App& app, int16_t x, int16_t y, bool mirror, int16_t colourAhead);
-
 // The key test after a row: true when Esc was read (the picture is then backed up and
 // resumeRow set to the next row). Any other key is dropped, one per row.
 bool escapeAfterRow(App& app, int16_t y);
@@ -88,8 +85,9 @@ int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
 // otherwise they are committed pixel by pixel before each colour.
 template <class Pixel>
 struct ComputedRow {
-    std::array<int16_t, kPictureColumns> colours;
+    RowColours colours;
     bool coloursAhead;
+    bool everyPixelColoured;  // no marker at all: the colours are setDrawColor's arguments
     Pixel summary;
     // The row's share of iterationTotal: the counts known on the worker, and the pixels before
     // the row's first count, which count what the row starts with.
@@ -122,6 +120,7 @@ template <class Source>
 void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pixel>& row) {
     source.compute(y, row.pixels.data());
     row.coloursAhead = true;
+    row.everyPixelColoured = true;
     row.summary = row.pixels[0];
     row.iterations = 0;
     row.pixelsBeforeFirstCount = 0;
@@ -138,29 +137,42 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
         const int16_t colour = row.pixels[x].colour;
         row.colours[x] = colour;
         row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
+        row.everyPixelColoured =
+            row.everyPixelColoured && colour != kColourAtCommit && colour != kNoColour;
         if (x > 0) {
             Source::fold(row.summary, row.pixels[x]);
         }
     }
 }
 
+// Commits row y: the values, then the pixels. Colouring reads only app.render and the
+// settings, plotting only changes the adapter, so all colours can be chosen before the first
+// pixel is plotted; `drawn` receives them.
 template <class Source>
 void commitRow(App& app, const Source& source, const ComputedRow<typename Source::Pixel>& row,
-               int16_t y, bool mirror) {
+               int16_t y, bool mirror, RowColours& drawn) {
+    int16_t inForce = drawColourInForce(app);
     if (row.coloursAhead) {
-        for (int16_t x = 0; x < kPictureColumns; ++x) {
-            colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
-        }
         countIterations(app.render, row.pixelsBeforeFirstCount);
         app.render.iterationTotal += row.iterations;
         source.commit(app, row.summary);
-        return;
+        if (row.everyPixelColoured) {
+            plotPixelRow(app, y, row.colours, mirror);
+            return;
+        }
+        for (size_t x = 0; x < kPictureColumns; ++x) {
+            inForce = drawnColour(app, row.colours[x], inForce);
+            drawn[x] = inForce;
+        }
+    } else {
+        for (size_t x = 0; x < kPictureColumns; ++x) {
+            source.commit(app, row.pixels[x]);
+            countIterations(app.render, 1);
+            inForce = drawnColour(app, row.colours[x], inForce);
+            drawn[x] = inForce;
+        }
     }
-    for (int16_t x = 0; x < kPictureColumns; ++x) {
-        source.commit(app, row.pixels[static_cast<size_t>(x)]);
-        countIterations(app.render, 1);
-        colorAndPlot(app, x, y, mirror, row.colours[static_cast<size_t>(x)]);
-    }
+    plotPixelRow(app, y, drawn, mirror);
 }
 
 // The rows of `range`, the key tests and the end. Returns 1 (finished) or 2 (interrupted).
@@ -171,13 +183,14 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
         platform::WorkerPool& pool = app.machine.workers();
         const int32_t window = rowWindow(pool, range);
         std::vector<Row> rows(static_cast<size_t>(window));
+        RowColours drawn;
         platform::WorkerPool::Run run(
             pool, range.first, range.limit, window, [&source, &rows](int32_t y, int32_t slot) {
                 computeRow(source, static_cast<int16_t>(y), rows[static_cast<size_t>(slot)]);
             });
         for (int16_t y = range.first; y < range.limit; ++y) {
             const Row& row = rows[static_cast<size_t>(run.await(y))];
-            commitRow(app, source, row, y, range.mirror);
+            commitRow(app, source, row, y, range.mirror, drawn);
             run.release();
             source.finishRow(app, y);
             if (escapeAfterRow(app, y)) {
