@@ -1,7 +1,9 @@
-// The per-pixel cost of the program's thread: a colour and a pixel through the adapter.
+// The per-pixel cost of the program's thread: a colour and a pixel through the adapter, a whole
+// row at once, and the fill and backup that every new picture costs besides.
 #include <benchmark/benchmark.h>
 
 #include "frontend/headless/headless_machine.h"
+#include "render/ega_row_plot.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
@@ -24,6 +26,41 @@ void plotWholePage(benchmark::State& state) {
         benchmark::Counter(640.0 * 350.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(plotWholePage)->Unit(benchmark::kMillisecond);
+
+void plotWholePageByRows(benchmark::State& state) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    enterGraphicsMode(app, 1);
+    std::array<RowColours, 16> rows;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        for (size_t x = 0; x < 640; ++x) {
+            rows[k][x] = static_cast<int16_t>((x ^ k) & 15);
+        }
+    }
+    for (auto _ : state) {
+        for (int16_t y = 0; y < 350; ++y) {
+            plotPixelRow(app, y, rows[static_cast<size_t>(y & 15)], false);
+        }
+        benchmark::DoNotOptimize(hm.machine().ega().planeByte(0, 0));
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(640.0 * 350.0, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(plotWholePageByRows)->Unit(benchmark::kMillisecond);
+
+// The fill of a new picture and the backup into the shadow page.
+void fillAndBackUpPage(benchmark::State& state) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    enterGraphicsMode(app, 1);
+    for (auto _ : state) {
+        setDrawColor(app, 15);
+        fillRect(app, 0, 0, 639, 349);
+        backupScreenRect(app, 0, 0, 639, 349);
+        benchmark::DoNotOptimize(hm.machine().ega().planeByte(0, 0));
+    }
+}
+BENCHMARK(fillAndBackUpPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ixoral

@@ -128,6 +128,14 @@ class Ega {
         memory_[offset] = (memory_[offset] & ~mapMask_) | (result & mapMask_);
     }
 
+    // `count` writes of `value` at consecutive offsets from `offset` (wrapping in the segment),
+    // with exactly the effect of that many write() calls.
+    void writeRun(uint16_t offset, uint16_t count, uint8_t value);
+    // `count` pairs of read(src + i) and write(dst + i, value), i counting up from 0 (wrapping in
+    // the segment), with exactly the effect of those calls: in write mode 1 the latch copy of a
+    // block of bytes.
+    void copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value);
+
     // Direct views without latch effects: for the scan-out, the image writers and the tests.
     uint8_t planeByte(int plane, uint16_t offset) const {
         return static_cast<uint8_t>(memory_[offset] >> (8 * (plane & 3)));

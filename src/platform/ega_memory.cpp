@@ -13,6 +13,38 @@ uint8_t Ega::compareColors() const {
     return static_cast<uint8_t>(~any);
 }
 
+void Ega::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
+    if (count == 0) {
+        return;
+    }
+    // Nothing between the writes reads, so the latches stay and every write stores the same
+    // planes: the first write shows which.
+    write(offset, value);
+    const uint32_t stored = memory_[offset] & mapMask_;
+    for (uint16_t i = 1; i < count; ++i) {
+        uint32_t& word = memory_[static_cast<uint16_t>(offset + i)];
+        word = (word & ~mapMask_) | stored;
+    }
+}
+
+void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
+    if (writeMode_ != 1) {
+        for (uint16_t i = 0; i < count; ++i) {
+            read(static_cast<uint16_t>(src + i));
+            write(static_cast<uint16_t>(dst + i), value);
+        }
+        return;
+    }
+    // Write mode 1 stores the latches that the read just loaded, in the planes of the Map Mask.
+    uint32_t latches = latches_;
+    for (uint16_t i = 0; i < count; ++i) {
+        latches = memory_[static_cast<uint16_t>(src + i)];
+        uint32_t& word = memory_[static_cast<uint16_t>(dst + i)];
+        word = (word & ~mapMask_) | (latches & mapMask_);
+    }
+    latches_ = latches;
+}
+
 int Ega::pixel(int x, int y) const {
     const auto offset = static_cast<uint16_t>(y * kBytesPerRow + (x >> 3));
     const int bit = 7 - (x & 7);

@@ -1,5 +1,7 @@
 // Moving display memory around: latch copies of blocks between the visible page and the shadow
 // page, and whole rows of the four planes through ordinary memory.
+#include <algorithm>
+
 #include "render/ega_register_writes.h"
 #include "render/ega_screen.h"
 
@@ -13,15 +15,11 @@ void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t 
     uint16_t dst = pixelOffset(dstX, dstY);
     const auto rowSkip = static_cast<uint16_t>(platform::Ega::kBytesPerRow - rect.widthBytes);
     for (int row = 0; row < rect.height; ++row) {
-        for (int column = 0; column < rect.widthBytes; ++column) {
-            // The read loads the four latches; write mode 1 stores them into the enabled planes.
-            ega.read(src);
-            ega.write(dst, 0xFF);
-            ++src;
-            ++dst;
-        }
-        src = static_cast<uint16_t>(src + rowSkip);
-        dst = static_cast<uint16_t>(dst + rowSkip);
+        // Each read loads the four latches; write mode 1 stores them into the enabled planes.
+        const int width = std::max<int>(rect.widthBytes, 0);
+        ega.copyRun(src, dst, static_cast<uint16_t>(width), 0xFF);
+        src = static_cast<uint16_t>(src + width + rowSkip);
+        dst = static_cast<uint16_t>(dst + width + rowSkip);
     }
     ega.outw(platform::port::kGraphicsIndex, 0x0005);
 }

@@ -50,10 +50,8 @@ void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
                 // The interior goes as one block of plain writes: with Bit Mask FFh the latches
                 // do not count.
                 loadBitMask(ega, 0xFF);
-                for (int i = 0; i < n - 2; ++i) {
-                    ega.write(offset, fill[static_cast<size_t>(i) % fill.size()]);
-                    ++offset;
-                }
+                ega.writeRun(offset, static_cast<uint16_t>(n - 2), 0xFF);
+                offset = static_cast<uint16_t>(offset + n - 2);
             }
             loadBitMask(ega, rightMask);
             readModifyWrite(ega, offset);

@@ -182,14 +182,15 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
     if (range.first < range.limit) {
         platform::WorkerPool& pool = app.machine.workers();
         const int32_t window = rowWindow(pool, range);
-        std::vector<Row> rows(static_cast<size_t>(window));
+        RowSlots<Row> rows(static_cast<size_t>(window));
         RowColours drawn;
-        platform::WorkerPool::Run run(
-            pool, range.first, range.limit, window, [&source, &rows](int32_t y, int32_t slot) {
-                computeRow(source, static_cast<int16_t>(y), rows[static_cast<size_t>(slot)]);
-            });
+        platform::WorkerPool::Run run(pool, range.first, range.limit, window,
+                                      [&source, &rows](int32_t y, int32_t slot) {
+                                          computeRow(source, static_cast<int16_t>(y),
+                                                     rows.construct(static_cast<size_t>(slot)));
+                                      });
         for (int16_t y = range.first; y < range.limit; ++y) {
-            const Row& row = rows[static_cast<size_t>(run.await(y))];
+            const Row& row = rows.at(static_cast<size_t>(run.await(y)));
             commitRow(app, source, row, y, range.mirror, drawn);
             run.release();
             source.finishRow(app, y);
