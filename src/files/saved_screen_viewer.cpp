@@ -52,7 +52,7 @@ void displaySavedScreen(App& app) {
                     showLoadError(app, result, name);
                     continue;
                 }
-                while (app.machine.keyboard().readByte() != platform::kEscape) {
+                while (readKey(app) != platform::kEscape) {
                 }
                 displayMenu(app);
                 return;

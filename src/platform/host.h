@@ -14,7 +14,7 @@ public:
     // The program must wait: a key is awaited and none is queued. Block until an event may have
     // arrived. The headless machine delivers its next scripted stage here (or ends the run).
     virtual void idle(Machine& machine) = 0;
-    // The real-time cost of one key-waiting test, about 10 us on the original machine.
+    // The real-time cost of one key-waiting test, about 10 us, as the DOS input-status call took.
     virtual void keyTestCost() = 0;
     // A short tone.
     virtual void beep() = 0;

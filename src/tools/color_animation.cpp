@@ -4,6 +4,7 @@
 
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
+#include "shell/text_ui.h"
 
 namespace ixoral {
 
@@ -19,7 +20,7 @@ void animateColors(App& app, int16_t n) {
     resetGraphicsControllerForText(app);
     writeGraphicsText(app, 25, 5, 15,
                       " +/- keys increase/decrease speed, Enter key to start, Esc key to quit ");
-    while (keyboard.readByte() != platform::kEnter) {
+    while (readKey(app) != platform::kEnter) {
     }
     restoreScreenRect(app);
     int16_t delay = 0;

@@ -83,7 +83,7 @@ void showPicture(App& app) {
 }
 
 void waitForEscape(App& app) {
-    while (app.machine.keyboard().readByte() != platform::kEscape) {
+    while (readKey(app) != platform::kEscape) {
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ega.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
+#include "shell/text_ui.h"
 
 namespace ixoral {
 
@@ -104,7 +105,7 @@ void paletteEditor(App& app) {
     }
 
     restoreScreenRect(app);
-    while (keyboard.readByte() != platform::kEscape) {
+    while (readKey(app) != platform::kEscape) {
     }
 }
 
