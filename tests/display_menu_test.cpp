@@ -289,5 +289,99 @@ TEST_F(DisplayMenu, ViewerReportsAFileThatIsNotAScreenFile) {
     EXPECT_EQ(hm.textAt(13, column, 31), "be other than an Ixoral screen.");
 }
 
+TEST_F(DisplayMenu, ZoomOnAJuliaPictureAsksItsColouringAndStartsWithTheDefaultPalette) {
+    juliaPicture();
+    hm.escape();
+    choose(1);  // " Change colors on graphics screen "
+    hm.key(platform::scan::kLeft).type("+").enter().escape();  // register 14: 62 -> 63
+    FractalState before;
+    then([&] { before = app.state; });
+    choose(7);    // " Zoom in with box "
+    hm.escape();  // the start box at once
+    choose(0);    // " Integer "
+    line("12");
+    then([&] { EXPECT_EQ(hm.textAt(6, 22, 36), "SELECT COLORING METHOD FOR JULIA SET"); });
+    choose(1);    // " Binary Decomposition "
+    hm.escape();  // the finished picture
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+    const FractalState& s = app.state;
+    EXPECT_EQ(s.fractalType, kind::kJulia);
+    EXPECT_EQ(s.realStart, before.realStart + 293 * before.realStep);
+    EXPECT_EQ(s.imagStart, before.imagStart - 160 * before.imagStep);
+    EXPECT_EQ(s.imagSide, 30 / 350.0 * before.imagSide);
+    EXPECT_EQ(s.customRegion, 1);
+    EXPECT_EQ(s.resumeRow, 0);
+    EXPECT_EQ(s.colorMethod, 4);
+    EXPECT_EQ(app.settings.colorFn, ColorFn::BinaryInt);
+    EXPECT_EQ(app.settings.juliaKernel, Kernel::JuliaBinary32);
+    EXPECT_EQ(s.palette[14], 62);
+    EXPECT_EQ(hm.paletteRegister(14), 62);
+}
+
+TEST_F(DisplayMenu, MainMenuInADialogAfterTheZoomKeepsTheNewRegionAndTheOldPicture) {
+    mandelbrotPicture();
+    hm.escape();
+    FractalState before;
+    then([&] { before = app.state; });
+    choose(7);    // " Zoom in with box "
+    hm.escape();  // the start box at once
+    choose(2);    // " Main Menu " of the numeric type dialog
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
+    EXPECT_EQ(app.state.realStart, before.realStart + 293 * before.realStep);
+    EXPECT_EQ(app.state.imagSide, 30 / 350.0 * before.imagSide);
+    EXPECT_EQ(app.state.customRegion, before.customRegion);
+    EXPECT_EQ(app.state.resumeRow, before.resumeRow);
+    EXPECT_EQ(app.state.maxIterations, before.maxIterations);
+}
+
+TEST_F(DisplayMenu, CursorOnAMandelbrotPictureThenMainMenuInTheJuliaColouringLeavesAJuliaSet) {
+    mandelbrotPicture();
+    hm.escape();
+    FractalState before;
+    then([&] { before = app.state; });
+    choose(8);    // " Get Julia set coordinates with cursor "
+    hm.escape();  // the cross-hair at its start
+    choose(0);    // " Integer "
+    choose(2);    // " Main Menu " of the Julia colouring
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
+    EXPECT_EQ(app.state.fractalType, kind::kJulia);
+    EXPECT_EQ(app.state.paramReal, before.realStart + 325 * before.realStep);
+    EXPECT_EQ(app.state.paramImag, before.imagStart - 175 * before.imagStep);
+    EXPECT_EQ(app.state.customRegion, 0);
+}
+
+TEST_F(DisplayMenu, CursorOnDragonlandStartsASelfSquaredDragonFromItsFullView) {
+    choose(3).choose(1);  // Dragonland, typed region
+    line("-2.0").line("2.25").line("4.5");
+    hm.type("y");
+    choose(0);
+    line("12");
+    choose(0);
+    hm.escape();
+    FractalState before;
+    then([&] {
+        before = app.state;
+        EXPECT_EQ(item(8), padded(" Get dragon coordinates with cursor "));
+    });
+    choose(8);
+    hm.key(platform::scan::kRight).escape();
+    choose(0);  // " Integer "
+    line("12");
+    hm.escape();  // the finished dragon
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+    EXPECT_EQ(app.state.fractalType, kind::kDragon);
+    EXPECT_EQ(app.state.paramReal, before.realStart + 326 * before.realStep);
+    EXPECT_EQ(app.state.customRegion, 0);
+    EXPECT_EQ(app.state.resumeRow, 0);
+    EXPECT_EQ(app.settings.colorFn, ColorFn::InteriorInt);
+    EXPECT_EQ(app.settings.dragonKernel, Kernel::Dragon32);
+    EXPECT_EQ(item(7), padded(" Zoom in with box "));
+    EXPECT_EQ(item(8), padded(" Main Menu "));
+}
+
 }  // namespace
 }  // namespace ixoral
