@@ -154,6 +154,17 @@ TEST_F(PointerTools, StartBoxTakesTheRegionUnderItOnEsc) {
     EXPECT_EQ(hm.pixel(292, 159 + kShadowPageRow), picture(292, 159));
 }
 
+TEST_F(PointerTools, StartBoxOnASelfSquaredDragonIs65Wide) {
+    FractalState& s = app.state;
+    s.fractalType = kind::kDragon;
+    s.realStep = s.imagSide * 1.8 / 1024;
+    s.imagStep = s.imagSide / 350;
+    hm.escape();
+    runZoomBox();
+    EXPECT_EQ(app.pointer.boxWidth, 65);
+    expectMarks(boxOutline(293, 160, 65, 30));
+}
+
 TEST_F(PointerTools, BoxSizeAndMovesKeepTheLimits) {
     struct Case {
         const char* name;
