@@ -383,5 +383,23 @@ TEST_F(DisplayMenu, CursorOnDragonlandStartsASelfSquaredDragonFromItsFullView) {
     EXPECT_EQ(item(8), padded(" Main Menu "));
 }
 
+TEST_F(DisplayMenu, AFailedLoadLeavesABlackPictureAndTheRecordAsItWas) {
+    mandelbrotPicture();
+    hm.escape();
+    choose(9);  // " Main Menu "
+    FractalState before;
+    then([&] { before = app.state; });
+    choose(0).choose(0);
+    line("missing.kxt");
+    hm.enter();
+    choose(1);  // " Main Menu " of the viewer
+    choose(5);  // " Display the graphics screen "
+    then([&] { EXPECT_EQ(pixels(), std::vector<int>(640 * 350, 0)); });
+    hm.escape();
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+    EXPECT_TRUE(app.state == before);
+}
+
 }  // namespace
 }  // namespace ixoral
