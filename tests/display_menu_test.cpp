@@ -42,15 +42,17 @@ class DisplayMenu : public ProgramSession {
         s.resize(45, ' ');
         return s;
     }
-    std::vector<int> pixels() const {
+    // The visible page, or the shadow page from `firstRow` 460.
+    std::vector<int> pixels(int firstRow = 0) const {
         std::vector<int> all;
         for (int y = 0; y < 350; ++y) {
             for (int x = 0; x < 640; ++x) {
-                all.push_back(hm.pixel(x, y));
+                all.push_back(hm.pixel(x, firstRow + y));
             }
         }
         return all;
     }
+    std::vector<int> shadowPixels() const { return pixels(460); }
 };
 
 TEST_F(DisplayMenu, MandelbrotPictureHasTwelveItemsWithTheCursorItemAt8) {
@@ -399,6 +401,18 @@ TEST_F(DisplayMenu, AFailedLoadLeavesABlackPictureAndTheRecordAsItWas) {
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
     EXPECT_TRUE(app.state == before);
+}
+
+TEST_F(DisplayMenu, MainMenuInTheMirrorSubMenuLeavesThePictureAndItsKind) {
+    mandelbrotPicture();
+    hm.escape();
+    std::vector<int> shadow;
+    then([&] { shadow = shadowPixels(); });
+    choose(4).choose(8);  // " Create mirror images ", " Main Menu "
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
+    EXPECT_EQ(app.state.fractalType, kind::kMandelbrot);
+    EXPECT_TRUE(shadowPixels() == shadow);
 }
 
 }  // namespace
