@@ -4,6 +4,7 @@
 // read and written byte by byte, and every effect follows the adapter's latch and write-mode rules.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -194,6 +195,19 @@ class Ega {
         }
     }
     uint8_t compareColors() const;
+    // Applies `f` to the words at `count` consecutive offsets from `offset`, wrapping in the
+    // segment.
+    template <class F>
+    void forEachWord(uint16_t offset, uint16_t count, F f) {
+        const size_t first = offset;
+        const size_t beforeEnd = std::min<size_t>(count, kPlaneBytes - first);
+        for (size_t i = 0; i < beforeEnd; ++i) {
+            f(memory_[first + i]);
+        }
+        for (size_t i = 0; i < count - beforeEnd; ++i) {
+            f(memory_[i]);
+        }
+    }
     void outbOther(uint16_t portNumber, uint8_t value);
 
     RetraceClock& clock_;

@@ -20,11 +20,10 @@ void Ega::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
     // Nothing between the writes reads, so the latches stay and every write stores the same
     // planes: the first write shows which.
     write(offset, value);
-    const uint32_t stored = memory_[offset] & mapMask_;
-    for (uint16_t i = 1; i < count; ++i) {
-        uint32_t& word = memory_[static_cast<uint16_t>(offset + i)];
-        word = (word & ~mapMask_) | stored;
-    }
+    const uint32_t planes = mapMask_;
+    const uint32_t stored = memory_[offset] & planes;
+    forEachWord(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 1),
+                [planes, stored](uint32_t& word) { word = (word & ~planes) | stored; });
 }
 
 void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
@@ -36,11 +35,12 @@ void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
         return;
     }
     // Write mode 1 stores the latches that the read just loaded, in the planes of the Map Mask.
+    const uint32_t planes = mapMask_;
     uint32_t latches = latches_;
     for (uint16_t i = 0; i < count; ++i) {
         latches = memory_[static_cast<uint16_t>(src + i)];
         uint32_t& word = memory_[static_cast<uint16_t>(dst + i)];
-        word = (word & ~mapMask_) | (latches & mapMask_);
+        word = (word & ~planes) | (latches & planes);
     }
     latches_ = latches;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <utility>
 
 namespace ixoral::platform {
@@ -9,6 +10,9 @@ namespace ixoral::platform {
 namespace {
 
 constexpr int kAwaitSpins = 4000;
+// How long a worker whose run has no more items looks out for the next run before it sleeps:
+// pictures rendered one after the other then start without a wake-up per worker.
+constexpr auto kNextRunSpin = std::chrono::milliseconds(2);
 
 // A pause inside a spin loop.
 void cpuRelax() {
@@ -54,8 +58,8 @@ void WorkerPool::startWorkers() {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    workers_.reserve(threadCount_);
-    for (unsigned i = 0; i < threadCount_; ++i) {
+    workers_.reserve(threadCount_ - 1);
+    for (unsigned i = 1; i < threadCount_; ++i) {
         workers_.emplace_back([this] { workerLoop(); });
     }
 }
@@ -64,6 +68,7 @@ void WorkerPool::stopWorkers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        runsStarted_.fetch_add(1, std::memory_order_relaxed);
     }
     workAvailable_.notify_all();
     for (std::thread& t : workers_) {
@@ -104,10 +109,32 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     }
 }
 
+bool WorkerPool::awaitNextRun(std::unique_lock<std::mutex>& lock) {
+    const uint32_t seen = runsStarted_.load(std::memory_order_relaxed);
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + kNextRunSpin;
+    bool started = false;
+    for (int spin = 1; !started; ++spin) {
+        started = runsStarted_.load(std::memory_order_relaxed) != seen;
+        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+            break;
+        }
+        cpuRelax();
+    }
+    lock.lock();
+    return started;
+}
+
 void WorkerPool::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         while (!stopping_ && !claimable()) {
+            // A full window is left to the batched wake-ups of release(); the end of a run to
+            // the next one.
+            const bool runOver = !active_ || next_ >= end_;
+            if (runOver && awaitNextRun(lock)) {
+                continue;
+            }
             ++sleepingWorkers_;
             workAvailable_.wait(lock);
             --sleepingWorkers_;
@@ -138,6 +165,7 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
         for (std::atomic<int32_t>& r : pool_.ready_) {
             r.store(-1, std::memory_order_relaxed);
         }
+        pool_.runsStarted_.fetch_add(1, std::memory_order_relaxed);
     }
     pool_.workAvailable_.notify_all();
 }
@@ -156,16 +184,22 @@ WorkerPool::Run::~Run() {
 int32_t WorkerPool::Run::await(int32_t item) {
     const int32_t slot = slotOf(item, pool_.window_);
     std::atomic<int32_t>& ready = pool_.ready_[static_cast<size_t>(slot)];
-    if (pool_.workers_.empty()) {
-        // Without workers the program's thread computes each item when it needs it.
+    if (ready.load(std::memory_order_acquire) == item) {
+        return slot;
+    }
+    {
+        // The item is in flight on a worker or not yet claimed: meanwhile the program's thread
+        // computes what is still to be claimed, which includes the item itself without workers.
         std::unique_lock lock(pool_.mutex_);
         while (ready.load(std::memory_order_acquire) != item && pool_.claimable()) {
             pool_.computeOne(lock);
         }
+    }
+    if (pool_.workers_.empty()) {
         return slot;
     }
-    // A row is usually a fraction of a millisecond of work: a short spin saves the sleep and the
-    // wake-up on most rows.
+    // The item is in flight and the window is claimed. A row is usually a fraction of a
+    // millisecond of work: a short spin saves the sleep and the wake-up on most rows.
     for (int spin = 0; spin < kAwaitSpins; ++spin) {
         if (ready.load(std::memory_order_acquire) == item) {
             return slot;

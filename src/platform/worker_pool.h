@@ -25,9 +25,10 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The threads that compute. With 1 the program's thread computes each item itself when it
-    // awaits it, in order, and no thread is started; with more, that many workers compute while
-    // the program's thread takes the results. 0 selects the machine's size. Not during a run.
+    // The threads that compute: the program's thread and threadCount() - 1 workers. Whenever the
+    // item the program's thread awaits is not ready, it computes the next unclaimed item itself
+    // (with 1, every item in order, and no thread is started), so that waiting costs no core.
+    // 0 selects the machine's size. Not during a run.
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
@@ -62,6 +63,9 @@ class WorkerPool {
     bool claimable() const;
     // Claims, computes and publishes one item; called and returns with the lock held.
     void computeOne(std::unique_lock<std::mutex>& lock);
+    // Spins a short while without the lock for the next run (or the end of the pool); true when
+    // one started. Called and returns with the lock held.
+    bool awaitNextRun(std::unique_lock<std::mutex>& lock);
 
     unsigned threadCount_;
     std::vector<std::thread> workers_;
@@ -82,6 +86,8 @@ class WorkerPool {
     std::vector<std::atomic<int32_t>> ready_;  // per slot: the item it holds, or -1
     bool programWaiting_ = false;              // the program's thread sleeps on itemDone_
     int sleepingWorkers_ = 0;
+    // Counts the runs started (and the stop), so that workers can watch for one without the lock.
+    std::atomic<uint32_t> runsStarted_{0};
 };
 
 }  // namespace ixoral::platform
