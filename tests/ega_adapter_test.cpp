@@ -83,6 +83,9 @@ TEST(EgaAdapter, RunsOfAccessesLeaveWhatTheSingleAccessesLeave) {
             if (trial % 4 == 1) {
                 ega->outw(port::kGraphicsIndex, 0x0105);  // write mode 1, as the block copies use
             }
+            if (trial % 8 == 1) {
+                ega->outw(port::kSequencerIndex, 0x0F02);  // all four planes
+            }
         }
         if (trial % 2 == 0) {
             for (uint16_t i = 0; i < count; ++i) {

@@ -1,6 +1,8 @@
 // Display memory: what the inline accesses of ega.h leave out.
 #include "platform/ega.h"
 
+#include <cstring>
+
 namespace ixoral::platform {
 
 uint8_t Ega::compareColors() const {
@@ -36,6 +38,23 @@ void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
     }
     // Write mode 1 stores the latches that the read just loaded, in the planes of the Map Mask.
     const uint32_t planes = mapMask_;
+    const size_t end = kPlaneBytes;
+    const bool apart = src + size_t{count} <= dst || dst + size_t{count} <= src;
+    if (count > 0 && apart && src + size_t{count} <= end && dst + size_t{count} <= end) {
+        // Blocks apart from each other and from the end of the segment: every read sees the
+        // source as it was.
+        const uint32_t* from = memory_.data() + src;
+        uint32_t* to = memory_.data() + dst;
+        if (planes == 0xFFFFFFFFu) {
+            std::memcpy(to, from, size_t{count} * sizeof(uint32_t));
+        } else {
+            for (size_t i = 0; i < count; ++i) {
+                to[i] = (to[i] & ~planes) | (from[i] & planes);
+            }
+        }
+        latches_ = from[count - 1];
+        return;
+    }
     uint32_t latches = latches_;
     for (uint16_t i = 0; i < count; ++i) {
         latches = memory_[static_cast<uint16_t>(src + i)];

@@ -151,7 +151,6 @@ double startRegion(App& app, int16_t fractalType, const RowRange& range) {
 }
 
 int16_t renderParameterPlane(App& app, int16_t fractalType, FloatMap map, double z0Real) {
-    startPicture(app);
     FractalState& state = app.state;
     const RowRange range = fullRows(state);
     state.paramImag = startRegion(app, fractalType, range);
@@ -161,7 +160,6 @@ int16_t renderParameterPlane(App& app, int16_t fractalType, FloatMap map, double
 }
 
 int16_t renderStartPlane(App& app, int16_t fractalType, FloatMap map, const StandardView& view) {
-    startPicture(app);
     FractalState& state = app.state;
     const RowRange range = symmetricRows(state, view);
     app.render.rowImag = startRegion(app, fractalType, range);

@@ -159,7 +159,6 @@ int32_t placeRow(int32_t rowValue, int16_t first, int32_t dIm) {
 
 // The Mandelbrot set and Dragonland: the pixel is the parameter, z0 fixed.
 int16_t renderParameterPlane(App& app, int16_t fractalType, Kernel kernel, int32_t z0Real) {
-    startPicture(app);
     FractalState& state = app.state;
     const RowRange range = fullRows(state);
     const int32_t rowStartReal = fixed::fix(state.realStart);
@@ -199,7 +198,6 @@ int16_t renderDragonlandInt(App& app) {
 }
 
 int16_t renderJuliaInt(App& app) {
-    startPicture(app);
     FractalState& state = app.state;
     const RowRange range = symmetricRows(state, kJuliaView);
     KernelInputs param;
@@ -217,7 +215,6 @@ int16_t renderJuliaInt(App& app) {
 }
 
 int16_t renderDragonInt(App& app) {
-    startPicture(app);
     FractalState& state = app.state;
     const RowRange range = symmetricRows(state, kDragonView);
     const FixedSteps d = storeSteps(state, kind::kDragon);

@@ -175,11 +175,15 @@ void commitRow(App& app, const Source& source, const ComputedRow<typename Source
     plotPixelRow(app, y, drawn, mirror);
 }
 
-// The rows of `range`, the key tests and the end. Returns 1 (finished) or 2 (interrupted).
+// The start of the picture, the rows of `range`, the key tests and the end. Returns 1
+// (finished) or 2 (interrupted). The workers compute from the start: the picture's fill only
+// concerns the adapter.
 template <class Source>
 int16_t renderRows(App& app, const Source& source, const RowRange& range) {
     using Row = ComputedRow<typename Source::Pixel>;
-    if (range.first < range.limit) {
+    if (range.first >= range.limit) {
+        startPicture(app);
+    } else {
         platform::WorkerPool& pool = app.machine.workers();
         const int32_t window = rowWindow(pool, range);
         RowSlots<Row> rows(static_cast<size_t>(window));
@@ -189,6 +193,7 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
                                           computeRow(source, static_cast<int16_t>(y),
                                                      rows.construct(static_cast<size_t>(slot)));
                                       });
+        startPicture(app);
         for (int16_t y = range.first; y < range.limit; ++y) {
             const Row& row = rows.at(static_cast<size_t>(run.await(y)));
             commitRow(app, source, row, y, range.mirror, drawn);
