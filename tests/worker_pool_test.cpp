@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace ixoral::platform {
@@ -72,6 +74,28 @@ TEST(WorkerPool, RunLeftEarlyStopsAndThePoolIsReusable) {
     }
     // An empty range needs no item.
     WorkerPool::Run empty(pool, 7, 7, 4, [](int32_t, int32_t) { FAIL(); });
+}
+
+// Workers whose run is over look out for the next one a short while, then sleep: a pool stopped
+// during either, or as they change over, stops, and a run after the sleep finds its workers.
+TEST(WorkerPool, StopsAndRunsWhetherTheWorkersLookOutOrSleep) {
+    for (int pass = 0; pass < 24; ++pass) {
+        WorkerPool pool;
+        pool.setThreadCount(3);
+        for (int run = 0; run < 2; ++run) {
+            std::vector<int32_t> slots(4, -1);
+            {
+                WorkerPool::Run items(pool, 0, 16, 4, [&](int32_t item, int32_t slot) {
+                    slots[static_cast<size_t>(slot)] = item;
+                });
+                for (int32_t item = 0; item < 16; ++item) {
+                    ASSERT_EQ(slots[static_cast<size_t>(items.await(item))], item);
+                    items.release();
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(150 * pass));
+        }
+    }
 }
 
 }  // namespace

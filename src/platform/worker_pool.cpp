@@ -113,16 +113,16 @@ bool WorkerPool::awaitNextRun(std::unique_lock<std::mutex>& lock) {
     const uint32_t seen = runsStarted_.load(std::memory_order_relaxed);
     lock.unlock();
     const auto until = std::chrono::steady_clock::now() + kNextRunSpin;
-    bool started = false;
-    for (int spin = 1; !started; ++spin) {
-        started = runsStarted_.load(std::memory_order_relaxed) != seen;
+    for (int spin = 1; runsStarted_.load(std::memory_order_relaxed) == seen; ++spin) {
         if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
             break;
         }
         cpuRelax();
     }
     lock.lock();
-    return started;
+    // Decided under the lock, under which runs start and the pool stops: a worker that goes to
+    // sleep now is woken by the next of them.
+    return runsStarted_.load(std::memory_order_relaxed) != seen;
 }
 
 void WorkerPool::workerLoop() {
