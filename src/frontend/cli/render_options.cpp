@@ -384,7 +384,7 @@ freshly started program (default palette, colour boundaries 0 unless given).
                       julia: normal (default), binary; dragon: normal only
   --bounds B2 .. B14  the 13 colour boundaries of method2 or method3, each 0 to N (default:
                       all 0); method3 has no boundaries 2 and 3: give 0 for them
-  --threads N         worker threads (default: one per processor)
+  --threads N         computing threads, the program's own included (default: one per processor)
   -o OUT.kxt          the screen file to write (replaced if it exists)
   --png OUT.png       also a 640 x 480 PNG of the picture
   -h, --help          this text
