@@ -1,4 +1,4 @@
-// Reads the independently computed screen files under shared/reference-pictures for the picture
+// Reads the independently computed screen files under tests/data/reference for the picture
 // tests: the header fields and the 640 x 350 colour indices.
 #pragma once
 
