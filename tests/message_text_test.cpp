@@ -6,7 +6,8 @@ namespace ixoral {
 namespace {
 
 TEST(MessageText, ShortNamesAreKeptAndLongOnesCutBeforeTheClosingQuote) {
-    EXPECT_EQ(quotedMessage("Write error on file \"", "x.pic", "\""), "Write error on file \"x.pic\"");
+    EXPECT_EQ(quotedMessage("Write error on file \"", "x.pic", "\""),
+              "Write error on file \"x.pic\"");
     const std::string longName(100, 'a');
     const std::string message = quotedMessage("Write error on file \"", longName, "\"");
     EXPECT_EQ(message.size(), kMaxMessageLength);

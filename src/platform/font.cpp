@@ -88,7 +88,8 @@ Font Font::load(const std::string& path) {
     } else {
         throw FontError("the file " + path + " is not a console font");
     }
-    if (height != kHeight || glyphBytes != kHeight || glyphStart + glyphCount * glyphBytes > d.size()) {
+    if (height != kHeight || glyphBytes != kHeight ||
+        glyphStart + glyphCount * glyphBytes > d.size()) {
         throw FontError("the console font " + path + " is not an 8 x 14 font");
     }
 
@@ -129,7 +130,8 @@ Font Font::load(const std::string& path) {
     }
 
     Font font;
-    constexpr Glyph kBox = {0x00, 0x00, 0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE, 0x00, 0x00, 0x00};
+    constexpr Glyph kBox = {0x00, 0x00, 0xFE, 0x82, 0x82, 0x82, 0x82,
+                            0x82, 0x82, 0x82, 0xFE, 0x00, 0x00, 0x00};
     for (int code = 0; code < 256; ++code) {
         if (code == 0 || code == 0x20 || code == 0xFF) {
             font.glyphs_[code] = Glyph{};  // blanks

@@ -10,7 +10,7 @@
 namespace ixoral::platform {
 
 class Font {
-public:
+  public:
     static constexpr int kWidth = 8;
     static constexpr int kHeight = 14;
     using Glyph = std::array<uint8_t, kHeight>;  // one byte per pixel row, bit 7 leftmost
@@ -24,12 +24,12 @@ public:
     // The glyph of a CP437 code; a code the font lacks shows as a box.
     const Glyph& glyph(uint8_t cp437) const { return glyphs_[cp437]; }
 
-private:
+  private:
     std::array<Glyph, 256> glyphs_{};
 };
 
 class FontError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

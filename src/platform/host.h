@@ -6,7 +6,7 @@ namespace ixoral::platform {
 class Machine;
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
     // Every console call comes here first: take the events that have arrived (keys go into the
     // machine's keyboard) and present a frame when one is due.

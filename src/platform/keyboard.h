@@ -39,7 +39,7 @@ inline constexpr uint8_t kBackspace = 8;
 inline constexpr uint8_t kTab = 9;
 
 class Keyboard {
-public:
+  public:
     explicit Keyboard(Machine& machine) : machine_(machine) {}
 
     // DOS function 08h: waits for a key and returns one byte without echo. Throws BreakEvent on
@@ -72,7 +72,7 @@ public:
     // A queued break comes out as 03h.
     int takeRaw();
 
-private:
+  private:
     struct Entry {
         uint8_t byte = 0;
         uint8_t shift = 0;

@@ -8,7 +8,7 @@
 namespace ixoral::platform {
 
 class RetraceClock {
-public:
+  public:
     virtual ~RetraceClock() = default;
     // True while a vertical retrace is in progress.
     virtual bool inRetrace() = 0;
@@ -16,23 +16,23 @@ public:
 
 // 60 frames a second, the retrace taking the first 1.25 ms of each frame, from the steady clock.
 class RealTimeRetrace final : public RetraceClock {
-public:
+  public:
     static constexpr double kRefreshHz = 60.0;
     static constexpr double kRetraceMs = 1.25;
     bool inRetrace() override;
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 // Every look moves on by half a frame: retrace, display, retrace, ... so a wait for the start and
 // the end of a retrace costs two looks and no time.
 class SteppedRetrace final : public RetraceClock {
-public:
+  public:
     bool inRetrace() override { return (looks_++ & 1) == 0; }
     uint64_t looks() const { return looks_; }
 
-private:
+  private:
     uint64_t looks_ = 0;
 };
 

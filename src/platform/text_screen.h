@@ -19,8 +19,12 @@ struct TextScreen {
     int cursorColumn = 0;
 
     uint8_t character(int row, int column) const { return cells[(row * kColumns + column) * 2]; }
-    uint8_t attribute(int row, int column) const { return cells[(row * kColumns + column) * 2 + 1]; }
-    bool cursorVisible() const { return cursorRow >= 0 && cursorRow < kRows && cursorColumn >= 0 && cursorColumn < kColumns; }
+    uint8_t attribute(int row, int column) const {
+        return cells[(row * kColumns + column) * 2 + 1];
+    }
+    bool cursorVisible() const {
+        return cursorRow >= 0 && cursorRow < kRows && cursorColumn >= 0 && cursorColumn < kColumns;
+    }
 };
 
 }  // namespace ixoral::platform

@@ -88,7 +88,8 @@ void VideoBios::writeChar(uint8_t character, uint8_t attribute, int count) {
     if (row < 0 || row >= TextScreen::kRows || column < 0 || column >= TextScreen::kColumns) {
         return;
     }
-    count = std::min(count, TextScreen::kRows * TextScreen::kColumns - (row * TextScreen::kColumns + column));
+    count = std::min(
+        count, TextScreen::kRows * TextScreen::kColumns - (row * TextScreen::kColumns + column));
     if (mode_ == VideoMode::Text) {
         for (int i = 0; i < count; ++i) {
             const int at = (row * TextScreen::kColumns + column + i) * 2;
@@ -108,7 +109,8 @@ void VideoBios::writeChar(uint8_t character, uint8_t attribute, int count) {
         const int cellRow = cell / TextScreen::kColumns;
         const int cellColumn = cell % TextScreen::kColumns;
         for (int line = 0; line < Font::kHeight; ++line) {
-            const auto offset = static_cast<uint16_t>((cellRow * Font::kHeight + line) * Ega::kBytesPerRow + cellColumn);
+            const auto offset = static_cast<uint16_t>(
+                (cellRow * Font::kHeight + line) * Ega::kBytesPerRow + cellColumn);
             ega_.outb(port::kSequencerIndex, savedIndex);
             ega_.outb(port::kSequencerData, 0x0F);
             ega_.read(offset);

@@ -17,7 +17,7 @@ inline constexpr std::array<uint8_t, 16> kStandardPalette = {0,  1,  2,  3,  4, 
                                                              56, 57, 58, 59, 60, 61, 62, 63};
 
 class VideoBios {
-public:
+  public:
     VideoBios(Ega& ega, TextScreen& text, const Font& font) : ega_(ega), text_(text), font_(font) {}
 
     // Function 00h. AL = 03h: 80 x 25 colour text; the text screen is cleared (blanks, 07h),
@@ -44,12 +44,13 @@ public:
     // page, written through the Graphics Controller state the caller has set.
     void writeChar(uint8_t character, uint8_t attribute, int count = 1);
     // Function 0Eh: teletype output at the cursor (the echo of line input): printable characters
-    // advance the cursor, 08h moves it back, 0Dh to column 0, 0Ah down a row, scrolling at the bottom.
+    // advance the cursor, 08h moves it back, 0Dh to column 0, 0Ah down a row, scrolling at the
+    // bottom.
     void teletype(uint8_t character);
 
     const Font& font() const { return font_; }
 
-private:
+  private:
     void scrollUp();
     void advanceCursor();
 

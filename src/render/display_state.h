@@ -6,7 +6,8 @@
 
 namespace ixoral {
 
-// The block that the last backupScreenRect copied: upper-left pixel, width in bytes, height in rows.
+// The block that the last backupScreenRect copied: upper-left pixel, width in bytes, height in
+// rows.
 struct BackupRect {
     int16_t x = 0;
     int16_t y = 0;

@@ -15,10 +15,14 @@ namespace ixoral {
 
 inline constexpr int16_t kShadowPageRow = 460;
 
-inline constexpr std::array<uint8_t, 8> pixelBitMask = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-inline constexpr std::array<uint8_t, 8> reversedPixelMask = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
-inline constexpr std::array<uint8_t, 8> leftEdgeMask = {0xFF, 0x7F, 0x3F, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-inline constexpr std::array<uint8_t, 8> rightEdgeMask = {0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+inline constexpr std::array<uint8_t, 8> pixelBitMask = {0x80, 0x40, 0x20, 0x10,
+                                                        0x08, 0x04, 0x02, 0x01};
+inline constexpr std::array<uint8_t, 8> reversedPixelMask = {0x01, 0x02, 0x04, 0x08,
+                                                             0x10, 0x20, 0x40, 0x80};
+inline constexpr std::array<uint8_t, 8> leftEdgeMask = {0xFF, 0x7F, 0x3F, 0x1F,
+                                                        0x0F, 0x07, 0x03, 0x01};
+inline constexpr std::array<uint8_t, 8> rightEdgeMask = {0x80, 0xC0, 0xE0, 0xF0,
+                                                         0xF8, 0xFC, 0xFE, 0xFF};
 inline constexpr std::array<int16_t, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
                                                            56, 57, 58, 59, 60, 61, 62, 63};
 

@@ -8,8 +8,8 @@
 namespace ixoral {
 
 struct MenuPage {
-    static constexpr int kMaxItems = 13;  // rows 9 to 21
-    std::string menuTitle;                // up to 39 characters
+    static constexpr int kMaxItems = 13;           // rows 9 to 21
+    std::string menuTitle;                         // up to 39 characters
     std::array<std::string, kMaxItems> menuItems;  // up to 79 characters each
     int16_t menuItemCount = 0;
     int16_t menuColumn = 0;
