@@ -1,11 +1,17 @@
 # Set-up, build and test on a Debian 12 machine. `make run` and `make test` install what is missing first.
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libvterm-dev libpng-dev zlib1g-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux clang libclang-rt-14-dev
+            libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux clang libclang-rt-14-dev \
+            clang-format-14
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
+# The style is that of this one version: others format a few constructs differently.
+CLANG_FORMAT := clang-format-14
+FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
+                'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
-.PHONY: deps build run test test-fast test-sanitize fuzz bench install clean
+.PHONY: deps build run test test-fast test-sanitize fuzz format format-check bench install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -15,11 +21,18 @@ deps:
 	fi
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_WERROR=ON
 	cmake --build build -j $(JOBS)
 
 run: build
 	./build/ixoral
+
+format-check: deps
+	@echo "Checking the format of $(words $(FORMATTED)) files with $(CLANG_FORMAT)"
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMATTED)
+
+format: deps
+	$(CLANG_FORMAT) -i $(FORMATTED)
 
 test-fast: build
 	cd build && ctest --output-on-failure -j $(JOBS)
@@ -37,13 +50,16 @@ fuzz: deps
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
 
-test: test-fast test-sanitize fuzz
+test: format-check test-fast test-sanitize fuzz
 
 bench: build
 	./build/ixoral_bench
 
+# Installs under PREFIX (default /usr/local); sudo only where the user may not write there.
 install: build
-	cmake --install build
+	@dir=$(PREFIX); while [ ! -e "$$dir" ]; do dir=$$(dirname "$$dir"); done; \
+	if [ -w "$$dir" ]; then cmake --install build --prefix "$(PREFIX)"; \
+	else $(SUDO) cmake --install build --prefix "$(PREFIX)"; fi
 
 clean:
 	rm -rf build build-sanitize build-fuzz
