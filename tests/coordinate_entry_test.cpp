@@ -98,7 +98,7 @@ TEST_F(CoordinateEntryTest, TheLongestNumberAtTheStartIsTaken) {
 // row and the same field is asked again.
 TEST_F(CoordinateEntryTest, BadLinesGiveTheInputErrorAndAskAgain) {
     for (const char* typed :
-         {" 1", "1e3", "--1", "1-", "+", "-", ".", "..", "+.", "1,5", "0x1", "inf", "1 "}) {
+         {" 1", "1e3", "--1", "1-", "+", "-", ".", "..", "+.", "1,5", "0x1", "inf", "1 ", "1\t5"}) {
         SCOPED_TRACE(typed);
         for (const bool pressEnter : {false, true}) {
             headless::HeadlessMachine machine;

@@ -80,6 +80,42 @@ TEST(Keyboard, ReadLineEchoesAtTheCursorAndEditsWithBackspace) {
     EXPECT_EQ(bios.cursorColumn(), 13);
 }
 
+// Tab is a character of the line, echoed as blanks to the next tab stop and taken back whole by
+// Backspace; Esc erases everything typed and typing starts again where the line began.
+TEST(Keyboard, ReadLineTakesTabAndCancelsWithEsc) {
+    struct Case {
+        const char* typed;
+        const char* line;
+        const char* shown;  // columns 8..23 of the row, the line starting at column 10
+        int cursorColumn;
+    };
+    const Case cases[] = {
+        {"1\t5", "1\t5", "..1     5.......", 17},
+        {"\t\t", "\t\t", "..              ", 24},
+        {"12345\tx", "12345\tx", "..12345 x.......", 17},
+        {"1\t\b5", "15", "..15    ........", 12},
+        {"12\x1b"
+         "3",
+         "3", "..3 ............", 11},
+        {"1\t5\x1b", "", "..       .......", 10},
+        {"ab\x1b\x1b"
+         "c\b",
+         "", "..  ............", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HeadlessMachine hm;
+        VideoBios& bios = hm.machine().bios();
+        bios.setMode(0x03);
+        bios.writeString(5, 8, 0x07, "................");
+        bios.setCursor(5, 10);
+        hm.type(std::string(c.typed) + "\r");
+        EXPECT_EQ(hm.machine().keyboard().readLine(10), c.line);
+        EXPECT_EQ(hm.textAt(5, 8, 16), c.shown);
+        EXPECT_EQ(bios.cursorColumn(), c.cursorColumn);
+    }
+}
+
 TEST(Keyboard, ReadLineRefusesCharactersBeyondTheLimitWithoutEcho) {
     HeadlessMachine hm;
     hm.machine().bios().setMode(0x03);

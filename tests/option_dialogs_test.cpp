@@ -216,7 +216,10 @@ TEST_F(OptionDialogsTest, IterationLimitsAccepted) {
     };
     for (const Case c : {Case{"250", 250}, Case{" 250", 250}, Case{"   250", 250},
                          Case{"250abc", 250}, Case{"+250", 250}, Case{"1", 1}, Case{"32767", 32767},
-                         Case{"00042", 42}, Case{"7 8", 7}}) {
+                         Case{"00042", 42}, Case{"7 8", 7}, Case{"25\t0", 25}, Case{"\t250", 250},
+                         Case{"12\x1b"
+                              "3",
+                              3}}) {
         SCOPED_TRACE(c.typed);
         headless::HeadlessMachine machine;
         App dialog(machine.machine());

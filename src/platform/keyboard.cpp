@@ -1,9 +1,18 @@
 #include "platform/keyboard.h"
 
+#include <vector>
+
 #include "platform/events.h"
 #include "platform/machine.h"
 
 namespace ixoral::platform {
+
+namespace {
+
+// The console's tab stops: every eighth column.
+constexpr int kTabWidth = 8;
+
+}  // namespace
 
 void Keyboard::pushByte(uint8_t byte, uint8_t shiftState) {
     queue_.push_back(Entry{byte, shiftState, false});
@@ -68,7 +77,17 @@ int Keyboard::takeRaw() {
 
 std::string Keyboard::readLine(size_t maxChars) {
     std::string line;
+    // How many cells the echo of each character of the line took: one, or up to eight for a
+    // Tab, which is echoed as blanks to the next tab stop.
+    std::vector<uint8_t> widths;
     VideoBios& bios = machine_.bios();
+    const auto erase = [&bios](uint8_t cells) {
+        for (uint8_t i = 0; i < cells; ++i) {
+            bios.teletype(0x08);
+            bios.teletype(' ');
+            bios.teletype(0x08);
+        }
+    };
     for (;;) {
         const uint8_t byte = readByte();
         if (byte == 0) {
@@ -81,20 +100,37 @@ std::string Keyboard::readLine(size_t maxChars) {
         if (byte == kBackspace) {
             if (!line.empty()) {
                 line.pop_back();
-                bios.teletype(0x08);
-                bios.teletype(' ');
-                bios.teletype(0x08);
+                erase(widths.back());
+                widths.pop_back();
             }
             continue;
         }
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte == kEscape) {
+            // The line is cancelled: its echo is erased and typing starts again where it began.
+            for (; !widths.empty(); widths.pop_back()) {
+                erase(widths.back());
+            }
+            line.clear();
+            continue;
+        }
+        if ((byte < 0x20 && byte != kTab) || byte == 0x7F) {
             continue;  // other control characters are not taken into the line
         }
         if (line.size() >= maxChars) {
             continue;  // the line is full: refused without echo
         }
         line.push_back(static_cast<char>(byte));
-        bios.teletype(byte);
+        if (byte == kTab) {
+            const int column = bios.cursorColumn();
+            const int cells = kTabWidth - column % kTabWidth;
+            for (int i = 0; i < cells; ++i) {
+                bios.teletype(' ');
+            }
+            widths.push_back(static_cast<uint8_t>(cells));
+        } else {
+            bios.teletype(byte);
+            widths.push_back(1);
+        }
     }
 }
 

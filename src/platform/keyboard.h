@@ -49,8 +49,11 @@ class Keyboard {
     bool keyWaiting();
     // INT 16h function 02h: the Shift flags that came with the byte read last.
     uint8_t shiftFlags() const { return lastShift_; }
-    // Buffered line input with echo at the cursor: Backspace edits, Enter ends (not stored),
-    // extended keys are ignored, characters beyond `maxChars` are refused without echo.
+    // Buffered line input with echo at the cursor, as the console edits it: Enter ends (not
+    // stored); Backspace takes back the last character; Esc cancels the whole line, its echo
+    // erased, and typing starts again where it began; Tab is a character of the line, echoed as
+    // blanks to the next tab stop (every eighth column); other control characters and extended
+    // keys are ignored; characters beyond `maxChars` are refused without echo.
     // Throws BreakEvent on Ctrl-C or Ctrl-Break.
     std::string readLine(size_t maxChars);
 
