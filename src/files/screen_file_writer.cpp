@@ -8,6 +8,7 @@
 
 #include "files/drawing_state_guard.h"
 #include "files/screen_file.h"
+#include "files/screen_file_codec.h"
 #include "files/screen_file_header.h"
 #include "platform/events.h"
 #include "render/coloring.h"
@@ -58,63 +59,20 @@ bool namesAFile(const std::string& path) {
     return !path.empty() && path.back() != '/';
 }
 
-bool writeHeader(const FractalState& state, File& file) {
-    Header header;
-    header.signature = kSignature;
-    if (file.write(header.signature.data(), header.signature.size()) != header.signature.size()) {
-        return false;
-    }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
-    for (const HeaderField& field : headerFields) {
-        field.store(state, header);
-        if (file.write(bytes + field.offset, field.size) != field.size) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// One run as the file stores it: a lone byte below C0h stands for itself, anything else gets a
-// count byte.
-bool emitRun(File& file, uint8_t count, uint8_t value) {
-    if (count > 1 || (value & kRunMark) == kRunMark) {
-        if (!file.putByte(static_cast<uint8_t>(kRunMark | count))) {
-            return false;
-        }
-    }
-    return file.putByte(value);
-}
-
-// Codes the shadow page row by row, reading each plane through Read Map Select. Runs are greedy,
-// at most 63 long, carry on from one plane into the next, and end with the row.
-bool writePicture(platform::Ega& ega, File& file) {
+// Copies the shadow page into `picture` through Read Map Select, row by row and plane by plane,
+// one read a byte as the file orders them.
+void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
     ega.outb(platform::port::kGraphicsIndex, platform::gc::kReadMapSelect);
-    for (int row = kShadowPageRow; row < kShadowPageRow + kRows; ++row) {
-        const int rowStart = row * kPlaneRowBytes;
-        ega.outb(platform::port::kGraphicsData, 0);
-        uint8_t cur = ega.read(static_cast<uint16_t>(rowStart));
-        uint8_t count = 1;
-        for (int k = 1; k < kRowBytes; ++k) {
-            const int column = k % kPlaneRowBytes;
-            if (column == 0) {
-                ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(k / kPlaneRowBytes));
+    for (int row = 0; row < kRows; ++row) {
+        const int rowStart = (kShadowPageRow + row) * kPlaneRowBytes;
+        for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+            ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(plane));
+            uint8_t* bytes = picture.rowBytes(plane, row);
+            for (int column = 0; column < kPlaneRowBytes; ++column) {
+                bytes[column] = ega.read(static_cast<uint16_t>(rowStart + column));
             }
-            const uint8_t next = ega.read(static_cast<uint16_t>(rowStart + column));
-            if (next == cur && count < kMaxRun) {
-                ++count;
-                continue;
-            }
-            if (!emitRun(file, count, cur)) {
-                return false;
-            }
-            cur = next;
-            count = 1;
-        }
-        if (!emitRun(file, count, cur)) {
-            return false;
         }
     }
-    return true;
 }
 
 }  // namespace
@@ -143,13 +101,16 @@ int16_t saveScreenFile(App& app, const std::string& path) {
     }
     app.state.colorMethod = colorMethodCode(app.settings.colorFn);
 
-    if (!writeHeader(app.state, *file) || !writePicture(ega, *file)) {
+    auto picture = std::make_unique<PlanarPicture>();
+    readShadowPage(ega, *picture);
+    drawingState.restoreAfterSave();
+    const std::vector<uint8_t> bytes = encodeScreenFile(app.state, *picture);
+    if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
         file->clearError();
         file->close();
         temporary.discard();
         return 2;
     }
-    drawingState.restoreAfterSave();
 
     const bool synced = file->sync();
     const bool closed = file->close();

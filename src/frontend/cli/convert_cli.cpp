@@ -1,20 +1,18 @@
 #include "frontend/cli/convert_cli.h"
 
-#include <array>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include "files/screen_file.h"
-#include "files/screen_file_header.h"
+#include "files/screen_file_bytes.h"
+#include "files/screen_file_codec.h"
 #include "frontend/cli/screen_file_info.h"
-#include "frontend/headless/headless_machine.h"
+#include "frontend/image/picture_image.h"
 #include "frontend/image/png_image.h"
 #include "platform/events.h"
-#include "platform/font.h"
-#include "render/ega_screen.h"
+#include "platform/file_system.h"
 
 namespace ixoral::cli {
 
@@ -90,55 +88,47 @@ std::string outputFor(const std::string& input, const Options& options) {
     return (fs::path(input).parent_path() / name).string();
 }
 
-// Why the reader refused a file that it could open: no signature, or a header cut short.
-std::string headerProblem(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::array<char, sizeof(screen_file::Header)> bytes{};
-    in.read(bytes.data(), bytes.size());
-    const auto count = static_cast<size_t>(in.gcount());
-    if (count < screen_file::kSignature.size() ||
-        std::memcmp(bytes.data(), screen_file::kSignature.data(), screen_file::kSignature.size()) !=
-            0) {
-        return "not an Ixoral screen file (it does not begin with \"KXT\")";
-    }
-    return "the header is cut short (" + std::to_string(count) + " of " +
-           std::to_string(bytes.size()) + " bytes)";
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
 }
 
-// Loads one file and writes its PNG or describes it. The reason on failure, else nothing.
+// Decodes one file and writes its PNG or describes it. The reason on failure, else nothing.
 std::optional<std::string> convertOne(const std::string& input, const Options& options,
                                       std::ostream& out) {
-    headless::HeadlessMachine hm;
-    App app(hm.machine());
-    enterGraphicsMode(app, 1);
-    int16_t result = 0;
+    platform::FileSystem files;
+    std::optional<std::vector<uint8_t>> bytes;
     try {
-        result = loadScreenFile(app, input);
+        bytes = screen_file::readScreenFileBytes(files, input);
     } catch (const platform::DeviceErrorEvent& event) {
         return std::string("device error: ") + std::strerror(event.error);
     }
-    if (result == 1) {
-        return std::string("cannot open: ") + std::strerror(hm.machine().files().lastError());
+    if (!bytes) {
+        return std::string("cannot open: ") + std::strerror(files.lastError());
     }
-    if (result == 2) {
-        return headerProblem(input);
+    FractalState state;
+    auto picture = std::make_unique<screen_file::PlanarPicture>();
+    switch (screen_file::decodeScreenFile(*bytes, state, *picture)) {
+        case screen_file::HeaderStatus::NoSignature:
+            return "not an Ixoral screen file (it does not begin with \"KXT\")";
+        case screen_file::HeaderStatus::CutShort:
+            return "the header is cut short (" + std::to_string(bytes->size()) + " of " +
+                   std::to_string(screen_file::kHeaderBytes) + " bytes)";
+        case screen_file::HeaderStatus::Complete:
+            break;
     }
-    // Result 4, closing failed after the whole file was read: the program shows the picture.
     if (options.info) {
         out << input << ":\n";
-        printScreenFileInfo(app.state, out);
+        printScreenFileInfo(state, out);
         return std::nullopt;
     }
     const std::string output = outputFor(input, options);
     if (sameFile(input, output)) {
         return "the PNG would replace the screen file itself (use -o or -d)";
     }
-    const std::string error = image::saveDisplayPng(hm.machine(), output, options.raw);
+    const platform::RgbImage frame = image::pictureImage(*picture, state.palette);
+    const std::string error =
+        image::writePng(options.raw ? frame : image::stretchToFourThirds(frame), output);
     if (!error.empty()) {
         return error;
     }
@@ -196,8 +186,6 @@ int runConverter(std::string_view program, std::span<const std::string> args, st
         std::optional<std::string> problem;
         try {
             problem = convertOne(input, options, out);
-        } catch (const platform::FontError& error) {
-            problem = error.what();
         } catch (const std::exception& error) {
             problem = error.what();
         }
