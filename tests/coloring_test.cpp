@@ -5,6 +5,7 @@
 
 #include "render/coloring.h"
 #include "render/routine_selection.h"
+#include "setup/dialog_answers.h"
 #include "setup/fractal_state.h"
 
 namespace ixoral {

@@ -47,22 +47,6 @@ RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, int16_t binary
 
 }  // namespace
 
-ColorSelection colorSelectionFor(ColorChoice choice, int16_t useFloat) {
-    switch (choice) {
-        case ColorChoice::Method1:
-            return {ColorFn::Method1, 1, std::nullopt};
-        case ColorChoice::Method2:
-            return {ColorFn::Method2, 2, std::nullopt};
-        case ColorChoice::Method3:
-            return {ColorFn::Method3, 5, std::nullopt};
-        case ColorChoice::Normal:
-            return {interiorColoring(useFloat), kInteriorCode, int16_t{0}};
-        case ColorChoice::BinaryDecomposition:
-            break;
-    }
-    return {juliaColoring(1, useFloat), kBinaryCode, int16_t{1}};
-}
-
 ColorFn interiorColoring(int16_t useFloat) {
     return useFloat != 0 ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
 }

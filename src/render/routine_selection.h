@@ -1,7 +1,7 @@
 // Which colouring routine and which iteration routine a computation uses. Every path that starts
 // or continues a computation sets colorFn (and, for integer computation, the slot of its kind)
-// just before it calls the renderer, by one of three rules: the user's choice in a dialog, a
-// choice fixed by the path, or the code stored with the picture.
+// just before it calls the renderer, by one of three rules: the user's choice in a dialog
+// (setup/dialog_answers.h), a choice fixed by the path, or the code stored with the picture.
 #pragma once
 
 #include <cstdint>
@@ -10,19 +10,6 @@
 #include "setup/run_settings.h"
 
 namespace ixoral {
-
-// The items of the colouring dialogs.
-enum class ColorChoice : uint8_t { Method1, Method2, Method3, Normal, BinaryDecomposition };
-
-struct ColorSelection {
-    ColorFn colorFn = ColorFn::None;
-    int16_t colorMethod = 0;
-    // Set by the two Julia items only; the methods leave the flag as it is.
-    std::optional<int16_t> binaryDecomposition;
-};
-
-// The user's choice: routine, code and flag.
-ColorSelection colorSelectionFor(ColorChoice choice, int16_t useFloat);
 
 // Fixed by the path: the interior colouring (every self-squared dragon), and the Julia colouring
 // by the binaryDecomposition flag (the DISPLAY menu's zoom and cross-hair paths).

@@ -7,6 +7,7 @@
 
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
+#include "setup/dialog_answers.h"
 #include "shell/text_ui.h"
 
 namespace ixoral {
@@ -73,11 +74,10 @@ void showBoundaryValue(App& app, int16_t value, int16_t index) {
 
 void editColorBounds(App& app) {
     // Colours 1 to 3 take turns under method 3 and have no boundaries of their own.
-    const int16_t first = app.settings.colorFn == ColorFn::Method3 ? 4 : 2;
+    const int16_t first = firstColorBound(app.settings.colorFn);
+    resetColorBounds(app.state);
     for (int16_t i = 0; i <= kLastBoundary; ++i) {
-        setPaletteRegister(app, i, defaultPalette[i]);
-        app.state.palette[i] = defaultPalette[i];
-        app.state.colorBounds[i] = 0;
+        setPaletteRegister(app, i, app.state.palette[i]);
     }
     drawScreen(app, first);
 

@@ -15,8 +15,6 @@ namespace ixoral {
 namespace {
 
 constexpr std::string_view kInputErrorText = "Input error - press Enter to continue...";
-// Blanks after the echo, so a longer typed line is wiped out as well.
-constexpr std::string_view kEchoTail = "          ";
 
 // One prompted value: the label (its trailing blanks wipe out earlier input on the row) and
 // the column where typing and the echo start.
@@ -67,18 +65,6 @@ std::optional<double> scanNumber(std::string_view line) {
     return value;
 }
 
-// The echo "%+17.10lf" and its trailing blanks, or nothing when it would not fit in inputLine.
-std::optional<std::string> formatEcho(double value) {
-    std::array<char, 400> text{};  // the widest double in this format needs 328 characters
-    const int length = std::snprintf(text.data(), text.size(), "%+17.10lf", value);
-    if (length < 0 || static_cast<size_t>(length) + kEchoTail.size() > kInputLineChars) {
-        return std::nullopt;
-    }
-    std::string echo(text.data(), static_cast<size_t>(length));
-    echo += kEchoTail;
-    return echo;
-}
-
 // Asks one field until a value is accepted, stores it and echoes it over the typed text.
 void enterField(App& app, const Field& field) {
     for (;;) {
@@ -94,7 +80,7 @@ void enterField(App& app, const Field& field) {
             showInputError(app);
             continue;
         }
-        std::optional<std::string> echo = formatEcho(*value);
+        std::optional<std::string> echo = coordinateEcho(*value);
         if (!echo) {
             showInputError(app);
             continue;

@@ -6,12 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "setup/dialog_answers.h"
 #include "shell/app.h"
 
 namespace ixoral {
-
-// Characters that inputLine holds at most.
-inline constexpr size_t kInputLineChars = 55;
 
 // Asks the fields of the current fractalType (the region for kinds 1 and 3, the parameter for
 // kinds 2 and 4) until the user accepts them; returns 0.

@@ -22,7 +22,6 @@ namespace ixoral {
 namespace {
 
 enum class Pointer : uint8_t { ZoomBox, CrossHair };
-enum class Coloring : uint8_t { Method, Julia, Interior };
 
 struct Flow {
     int16_t kind;
@@ -31,7 +30,6 @@ struct Flow {
     const char* mapFile;
     MapKind mapKind;
     Pointer pointer;
-    Coloring coloring;
     int16_t customRegion;
 };
 
@@ -39,19 +37,34 @@ constexpr std::string_view kMandelbrotMapItem =
     " Select coordinates using map of the Mandelbrot set ";
 constexpr std::string_view kDragonlandMapItem = " Select coordinates using map of Dragonland ";
 
-constexpr Flow kExploreMandelbrot = {kind::kMandelbrot,   "EXPLORE THE MANDELBROT SET",
-                                     kMandelbrotMapItem,  kMandelbrotMapFile,
-                                     MapKind::Mandelbrot, Pointer::ZoomBox,
-                                     Coloring::Method,    1};
-constexpr Flow kPlotJulia = {
-    kind::kJulia,        "PLOT A JULIA SET", kMandelbrotMapItem, kMandelbrotMapFile,
-    MapKind::Mandelbrot, Pointer::CrossHair, Coloring::Julia,    0};
-constexpr Flow kExploreDragonland = {
-    kind::kDragonland,   "EXPLORE DRAGONLAND", kDragonlandMapItem, kDragonlandMapFile,
-    MapKind::Dragonland, Pointer::ZoomBox,     Coloring::Method,   1};
-constexpr Flow kPlotDragon = {
-    kind::kDragon,       "PLOT A SELF-SQUARED DRAGON", kDragonlandMapItem, kDragonlandMapFile,
-    MapKind::Dragonland, Pointer::CrossHair,           Coloring::Interior, 0};
+constexpr Flow kExploreMandelbrot = {kind::kMandelbrot,
+                                     "EXPLORE THE MANDELBROT SET",
+                                     kMandelbrotMapItem,
+                                     kMandelbrotMapFile,
+                                     MapKind::Mandelbrot,
+                                     Pointer::ZoomBox,
+                                     1};
+constexpr Flow kPlotJulia = {kind::kJulia,
+                             "PLOT A JULIA SET",
+                             kMandelbrotMapItem,
+                             kMandelbrotMapFile,
+                             MapKind::Mandelbrot,
+                             Pointer::CrossHair,
+                             0};
+constexpr Flow kExploreDragonland = {kind::kDragonland,
+                                     "EXPLORE DRAGONLAND",
+                                     kDragonlandMapItem,
+                                     kDragonlandMapFile,
+                                     MapKind::Dragonland,
+                                     Pointer::ZoomBox,
+                                     1};
+constexpr Flow kPlotDragon = {kind::kDragon,
+                              "PLOT A SELF-SQUARED DRAGON",
+                              kDragonlandMapItem,
+                              kDragonlandMapFile,
+                              MapKind::Dragonland,
+                              Pointer::CrossHair,
+                              0};
 
 // The flow's menu until the region or parameter is fixed; false when the user goes back to the
 // MAIN MENU (or no map could be shown).
@@ -96,24 +109,25 @@ void runFlow(App& app, const Flow& flow) {
         return;
     }
     askMaxIterations(app);
-    if (flow.coloring == Coloring::Method && chooseColorMethod(app) != 0) {
+    if (chooseColoringOf(app, flow.kind) != 0) {
         return;
     }
-    if (flow.coloring == Coloring::Julia && chooseJuliaColoring(app) != 0) {
-        return;
-    }
-    enterGraphicsMode(app, 1);
-    app.state.resumeRow = 0;
-    app.state.customRegion = flow.customRegion;
-    if (flow.coloring == Coloring::Interior) {
-        app.settings.colorFn = interiorColoring(app.settings.useFloat);
-    }
+    prepareNewPicture(app, flow.kind, flow.customRegion);
     fillKernelSlot(app, flow.kind);
     renderPicture(app, flow.kind);
     displayMenu(app);
 }
 
 }  // namespace
+
+void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
+    enterGraphicsMode(app, 1);
+    app.state.resumeRow = 0;
+    app.state.customRegion = customRegion;
+    if (fractalType == kind::kDragon) {
+        app.settings.colorFn = interiorColoring(app.settings.useFloat);
+    }
+}
 
 void exploreMandelbrot(App& app) {
     runFlow(app, kExploreMandelbrot);

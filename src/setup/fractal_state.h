@@ -22,6 +22,12 @@ inline constexpr int16_t kDragon = 4;
 inline constexpr int16_t kMirrored = 99;
 }  // namespace kind
 
+// The Mandelbrot set and Dragonland sweep their parameter over a region of the plane; the Julia
+// set and the dragon iterate one parameter.
+inline constexpr bool isParameterPlane(int16_t fractalType) {
+    return fractalType == kind::kMandelbrot || fractalType == kind::kDragonland;
+}
+
 struct FractalState {
     int16_t fractalType = kind::kNone;
     int16_t maxIterations = 0;
@@ -49,6 +55,12 @@ struct Region {
     double imagStart = 0.0;
     double imagSide = 0.0;
 };
+
+inline void setRegion(FractalState& state, const Region& region) {
+    state.realStart = region.realStart;
+    state.imagStart = region.imagStart;
+    state.imagSide = region.imagSide;
+}
 
 // The regions of the two overview maps.
 inline constexpr Region mandelbrotMapView{-2.25, 1.25, 2.5};

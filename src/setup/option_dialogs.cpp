@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "setup/boundary_editor.h"
 #include "setup/coordinate_entry.h"
+#include "setup/dialog_answers.h"
 #include "shell/menu_driver.h"
 #include "shell/program.h"
 #include "shell/text_ui.h"
@@ -44,8 +44,6 @@ int16_t runSubMenu(App& app, std::string_view title, int16_t column,
     quitProgram(app);
 }
 
-constexpr int32_t kLargestIterations = std::numeric_limits<int16_t>::max();
-
 // The decimal integer at the start of the line: blanks and tabs skipped, one sign, the digits
 // up to the first non-digit; 0 without leading digits. Saturates beyond the 16-bit range, so
 // any number of digits is safe.
@@ -73,75 +71,63 @@ int32_t scanInteger(std::string_view line) {
 
 int16_t chooseNumericType(App& app) {
     for (;;) {
-        switch (runSubMenu(app, "SELECT TYPE OF NUMERIC COMPUTATIONS", 22,
-                           {" Integer ", " Floating point "})) {
-            case 0:
-                app.settings.useFloat = 0;
-                return 0;
-            case 1:
-                app.settings.useFloat = 1;
-                return 0;
-            case kMainMenuChosen:
-                return 1;
-            default:
-                break;
+        const int16_t choice = runSubMenu(app, "SELECT TYPE OF NUMERIC COMPUTATIONS", 22,
+                                          {" Integer ", " Floating point "});
+        if (choice >= 0) {
+            setNumericType(app.settings, static_cast<NumericType>(choice));
+            return 0;
+        }
+        if (choice == kMainMenuChosen) {
+            return 1;
         }
     }
 }
 
 int16_t chooseJuliaColoring(App& app) {
-    RunSettings& settings = app.settings;
     for (;;) {
         app.state.fractalType = kind::kJulia;
-        switch (runSubMenu(app, "SELECT COLORING METHOD FOR JULIA SET", 21,
-                           {" Normal ", " Binary Decomposition "})) {
-            case 0:
-                settings.binaryDecomposition = 0;
-                app.state.colorMethod = 3;
-                settings.colorFn =
-                    settings.useFloat == 1 ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
-                return 0;
-            case 1:
-                settings.binaryDecomposition = 1;
-                app.state.colorMethod = 4;
-                settings.colorFn =
-                    settings.useFloat == 1 ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
-                return 0;
-            case kMainMenuChosen:
-                return 1;
-            default:
-                break;
+        const int16_t choice = runSubMenu(app, "SELECT COLORING METHOD FOR JULIA SET", 21,
+                                          {" Normal ", " Binary Decomposition "});
+        if (choice >= 0) {
+            applyColorChoice(app.settings, app.state, kJuliaChoices[choice]);
+            return 0;
+        }
+        if (choice == kMainMenuChosen) {
+            return 1;
         }
     }
 }
 
 int16_t chooseColorMethod(App& app) {
     for (;;) {
-        switch (runSubMenu(app, "SELECT TYPE OF COLORING METHOD", 7,
-                           {" Method 1: Colors 1 - 14 repeat, changing at each iteration count ",
-                            " Method 2: Set boundaries for all 14 colors ",
-                            " Method 3: Colors 1 - 3 repeat, set boundaries for colors 4 - 14 "})) {
-            case 0:
-                app.settings.colorFn = ColorFn::Method1;
-                app.state.colorMethod = 1;
-                return 0;
-            case 1:
-                // The editor tells method 2 from method 3 by colorFn.
-                app.settings.colorFn = ColorFn::Method2;
-                app.state.colorMethod = 2;
+        const int16_t choice =
+            runSubMenu(app, "SELECT TYPE OF COLORING METHOD", 7,
+                       {" Method 1: Colors 1 - 14 repeat, changing at each iteration count ",
+                        " Method 2: Set boundaries for all 14 colors ",
+                        " Method 3: Colors 1 - 3 repeat, set boundaries for colors 4 - 14 "});
+        if (choice >= 0) {
+            const ColorChoice method = kMethodChoices[choice];
+            applyColorChoice(app.settings, app.state, method);
+            // The editor tells method 2 from method 3 by colorFn.
+            if (method != ColorChoice::Method1) {
                 editColorBounds(app);
-                return 0;
-            case 2:
-                app.settings.colorFn = ColorFn::Method3;
-                app.state.colorMethod = 5;
-                editColorBounds(app);
-                return 0;
-            case kMainMenuChosen:
-                return 1;
-            default:
-                break;
+            }
+            return 0;
+        }
+        if (choice == kMainMenuChosen) {
+            return 1;
         }
     }
+}
+
+int16_t chooseColoringOf(App& app, int16_t fractalType) {
+    if (isParameterPlane(fractalType)) {
+        return chooseColorMethod(app);
+    }
+    if (fractalType == kind::kJulia) {
+        return chooseJuliaColoring(app);
+    }
+    return 0;
 }
 
 void askMaxIterations(App& app) {
@@ -156,7 +142,7 @@ void askMaxIterations(App& app) {
             continue;
         }
         const int32_t value = scanInteger(app.inputLine);
-        if (value >= 1 && value <= kLargestIterations) {
+        if (isIterationLimit(value)) {
             app.state.maxIterations = static_cast<int16_t>(value);
             return;
         }

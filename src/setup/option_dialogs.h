@@ -15,6 +15,9 @@ int16_t chooseNumericType(App& app);
 int16_t chooseJuliaColoring(App& app);
 // Opens the colour boundary editor for methods 2 and 3.
 int16_t chooseColorMethod(App& app);
+// The colouring dialog a new picture of the kind asks: the methods for the parameter planes,
+// the Julia dialog for a Julia set, none for the dragon (returns 0).
+int16_t chooseColoringOf(App& app, int16_t fractalType);
 
 // Asks until maxIterations holds a value from 1 to 32767.
 void askMaxIterations(App& app);

@@ -70,15 +70,7 @@ int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     state.maxIterations = 500;
     state.resumeRow = 0;
     state.customRegion = 1;
-    if (mapKind == MapKind::Mandelbrot) {
-        state.realStart = -2.25;
-        state.imagStart = 1.25;
-        state.imagSide = 2.5;
-    } else {
-        state.realStart = -2.0;
-        state.imagStart = 2.25;
-        state.imagSide = 4.5;
-    }
+    setRegion(state, mapKind == MapKind::Mandelbrot ? mandelbrotMapView : dragonlandMapView);
     return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
 }
 

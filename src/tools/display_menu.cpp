@@ -232,11 +232,7 @@ bool zoomInWithBox(App& app) {
         return false;
     }
     askMaxIterations(app);
-    const int16_t kind = app.state.fractalType;
-    if ((kind == kind::kMandelbrot || kind == kind::kDragonland) && chooseColorMethod(app) != 0) {
-        return false;
-    }
-    if (kind == kind::kJulia && chooseJuliaColoring(app) != 0) {
+    if (chooseColoringOf(app, app.state.fractalType) != 0) {
         return false;
     }
     startNewPicture(app, 1);

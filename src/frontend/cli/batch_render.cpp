@@ -1,6 +1,6 @@
 #include "frontend/cli/batch_render.h"
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -12,6 +12,8 @@
 #include "render/ega_screen.h"
 #include "render/render_loop.h"
 #include "render/render_picture.h"
+#include "setup/dialog_answers.h"
+#include "setup/explore_flows.h"
 #include "setup/overview_map.h"
 #include "shell/program.h"
 
@@ -23,19 +25,15 @@ platform::CpuModel processorFor(Arithmetic arithmetic) {
     return arithmetic == Arithmetic::Int16 ? platform::CpuModel::I8086 : platform::CpuModel::I386;
 }
 
-void setRegion(FractalState& state, const Region& region) {
-    state.realStart = region.realStart;
-    state.imagStart = region.imagStart;
-    state.imagSide = region.imagSide;
+NumericType numericTypeOf(Arithmetic arithmetic) {
+    return arithmetic == Arithmetic::Float ? NumericType::FloatingPoint : NumericType::Integer;
 }
 
 // The answers of a flow, in the order the flow asks for them.
 void answerFlow(App& app, const RenderRequest& request) {
     FractalState& state = app.state;
-    RunSettings& settings = app.settings;
     state.fractalType = request.kind;
-    const bool parameterPlane =
-        request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
+    const bool parameterPlane = isParameterPlane(request.kind);
     // Typed coordinates: the region of a parameter plane, the parameter of a dynamic one.
     if (parameterPlane) {
         setRegion(state, *request.region);
@@ -43,41 +41,22 @@ void answerFlow(App& app, const RenderRequest& request) {
         state.paramReal = request.paramReal;
         state.paramImag = request.paramImag;
     }
-    settings.useFloat = request.arithmetic == Arithmetic::Float ? 1 : 0;
+    setNumericType(app.settings, numericTypeOf(request.arithmetic));
     state.maxIterations = request.maxIterations;
     if (request.coloring) {
-        const ColorSelection selection = colorSelectionFor(*request.coloring, settings.useFloat);
-        settings.colorFn = selection.colorFn;
-        state.colorMethod = selection.colorMethod;
-        if (selection.binaryDecomposition) {
-            settings.binaryDecomposition = *selection.binaryDecomposition;
-        }
-        if (request.kind == kind::kJulia) {
-            state.fractalType = kind::kJulia;
-        }
+        applyColorChoice(app.settings, state, *request.coloring);
     }
     if (request.boundaries) {
-        // The boundary editor starts from the default colours and all boundaries 0.
-        for (size_t i = 0; i < 15; ++i) {
-            state.palette[i] = defaultPalette[i];
-            state.colorBounds[i] = 0;
-        }
-        for (size_t k = 0; k < request.boundaries->size(); ++k) {
-            state.colorBounds[k + 2] = (*request.boundaries)[k];
-        }
+        resetColorBounds(state);
+        std::copy(request.boundaries->begin(), request.boundaries->end(),
+                  state.colorBounds.begin() + 2);
     }
-
-    enterGraphicsMode(app, 1);
-    state.resumeRow = 0;
-    // A typed region of a parameter plane, or a zoomed region of a dynamic one; else the
-    // standard view.
-    state.customRegion = parameterPlane || request.region ? 1 : 0;
-    if (!parameterPlane && request.region) {
+    // A zoomed region of a dynamic plane; else its standard view.
+    const bool zoomed = !parameterPlane && request.region;
+    if (zoomed) {
         setRegion(state, *request.region);
     }
-    if (request.kind == kind::kDragon) {
-        settings.colorFn = interiorColoring(settings.useFloat);
-    }
+    prepareNewPicture(app, request.kind, parameterPlane || zoomed ? 1 : 0);
 }
 
 std::string saveError(int16_t result, const std::string& path, int error) {
@@ -104,7 +83,7 @@ BatchResult renderBatch(const RenderRequest& request) {
     startUp(app);
     int16_t kind = request.kind;
     if (request.overviewMap) {
-        app.settings.useFloat = request.arithmetic == Arithmetic::Float ? 1 : 0;
+        setNumericType(app.settings, numericTypeOf(request.arithmetic));
         kind = setUpOverviewMap(
             app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot : MapKind::Dragonland);
     } else {

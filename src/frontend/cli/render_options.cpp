@@ -11,7 +11,6 @@ namespace ixoral::cli {
 
 namespace {
 
-constexpr int32_t kLargestIterations = std::numeric_limits<int16_t>::max();
 constexpr int16_t kDefaultIterations = 100;
 constexpr unsigned kMostThreads = 1024;
 
@@ -70,14 +69,6 @@ std::string_view withoutPlus(std::string_view text) {
     return text;
 }
 
-// The coordinate entry echoes a value as "%+17.10lf" and ten blanks in its 55-character line
-// and refuses a value that does not fit.
-bool fitsCoordinateEntry(double value) {
-    std::array<char, 400> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%+17.10lf", value);
-    return length > 0 && length + 10 <= 55;
-}
-
 double parseDouble(std::string_view option, std::string_view text) {
     const std::string_view digits = withoutPlus(text);
     double value = 0.0;
@@ -85,7 +76,7 @@ double parseDouble(std::string_view option, std::string_view text) {
     if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
         refuse(std::string(option) + ": '" + std::string(text) + "' is not a number");
     }
-    if (!fitsCoordinateEntry(value)) {
+    if (!coordinateEcho(value)) {
         refuse(std::string(option) + ": '" + std::string(text) +
                "' is too large for the coordinate entry");
     }
@@ -246,15 +237,15 @@ void checkMap(const Given& given) {
 }
 
 ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
-    const bool parameterPlane = kind == kind::kMandelbrot || kind == kind::kDragonland;
+    const bool parameterPlane = isParameterPlane(kind);
     if (!coloring) {
         return parameterPlane ? ColorChoice::Method1 : ColorChoice::Normal;
     }
-    const bool method = *coloring == ColorChoice::Method1 || *coloring == ColorChoice::Method2 ||
-                        *coloring == ColorChoice::Method3;
-    const bool valid = parameterPlane         ? method
-                       : kind == kind::kJulia ? !method
-                                              : *coloring == ColorChoice::Normal;
+    // The dragon's interior colouring is what "normal" means for it.
+    const std::span<const ColorChoice> offered = colorChoicesFor(kind);
+    const bool valid = kind == kind::kDragon
+                           ? *coloring == ColorChoice::Normal
+                           : std::find(offered.begin(), offered.end(), *coloring) != offered.end();
     if (!valid) {
         const char* allowed = parameterPlane         ? "method1, method2 or method3"
                               : kind == kind::kJulia ? "normal or binary"
@@ -270,6 +261,7 @@ Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice col
     if (coloring != ColorChoice::Method2 && coloring != ColorChoice::Method3) {
         refuse("--bounds: only method2 and method3 use colour boundaries");
     }
+    const int16_t first = firstColorBound(colorSelectionFor(coloring, 0).colorFn);
     Boundaries bounds{};
     for (size_t i = 0; i < given.size(); ++i) {
         const int32_t value = given[i];
@@ -278,7 +270,7 @@ Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice col
             refuse("--bounds: " + name + " = " + std::to_string(value) + " is outside 0.." +
                    std::to_string(maxIterations));
         }
-        if (coloring == ColorChoice::Method3 && i < 2 && value != 0) {
+        if (static_cast<int16_t>(i + 2) < first && value != 0) {
             refuse("--bounds: method3 repeats colours 1 to 3 and has no boundary " +
                    std::to_string(i + 2) + ": give 0 for B2 and B3");
         }
@@ -310,8 +302,7 @@ RenderRequest check(const Given& given) {
     }
 
     request.kind = *given.kind;
-    const bool parameterPlane =
-        request.kind == kind::kMandelbrot || request.kind == kind::kDragonland;
+    const bool parameterPlane = isParameterPlane(request.kind);
     if (given.region && given.standardView) {
         refuse("--region and --standard-view exclude each other");
     }
@@ -334,7 +325,7 @@ RenderRequest check(const Given& given) {
     }
 
     const int32_t iterations = given.iterations.value_or(kDefaultIterations);
-    if (iterations < 1 || iterations > kLargestIterations) {
+    if (!isIterationLimit(iterations)) {
         refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
                std::to_string(kLargestIterations));
     }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "render/routine_selection.h"
+#include "setup/dialog_answers.h"
 #include "setup/fractal_state.h"
 
 namespace ixoral::cli {
