@@ -9,7 +9,6 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "render/colour_ahead.h"
-#include "render/ega_register_writes.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
@@ -24,6 +23,12 @@ struct Machine {
     App app{hm.machine()};
     Ega& ega() { return hm.machine().ega(); }
 };
+
+// Any byte in any register, through the ports as the processor writes them.
+void setGraphicsRegister(Ega& ega, uint8_t index, uint8_t value) {
+    ega.outb(platform::port::kGraphicsIndex, index);
+    ega.outb(platform::port::kGraphicsData, value);
+}
 
 // A random adapter: random memory and latches; the registers usually in the drawing state
 // (any read mode, data rotation, Set/Reset, Bit Mask, compare registers and index registers),
@@ -48,8 +53,9 @@ void randomise(Ega& ega, std::mt19937& rng) {
     setGraphicsRegister(ega, gc::kMisc, draw());
     setGraphicsRegister(ega, gc::kColorDontCare, draw());
     setGraphicsRegister(ega, gc::kBitMask, draw());
-    setSequencerRegister(ega, seq::kMapMask,
-                         sometimes(static_cast<uint8_t>(0x0F | (draw() & 0xF0))));
+    ega.outb(platform::port::kSequencerIndex, seq::kMapMask);
+    ega.outb(platform::port::kSequencerData,
+             sometimes(static_cast<uint8_t>(0x0F | (draw() & 0xF0))));
     ega.read(static_cast<uint16_t>(draw() * 256 + draw()));  // the latches
     ega.outb(platform::port::kGraphicsIndex, draw());
     ega.outb(platform::port::kSequencerIndex, draw());

@@ -21,23 +21,17 @@ class DrawingStateGuard {
 
     // Function replace, Set/Reset for all planes, all planes enabled.
     void restoreAfterSave() {
-        set(platform::port::kGraphicsIndex, platform::gc::kDataRotate, 0x00);
+        ega_.set(platform::gc::DataRotate{});
         restoreAfterLoad();
     }
     // The reader has left the function at replace: Set/Reset and Map Mask only.
     void restoreAfterLoad() {
-        set(platform::port::kGraphicsIndex, platform::gc::kEnableSetReset, 0x0F);
-        set(platform::port::kSequencerIndex, platform::seq::kMapMask, 0x0F);
+        ega_.set(platform::gc::EnableSetReset{0x0F});
+        ega_.set(platform::seq::MapMask{0x0F});
         restored_ = true;
     }
 
   private:
-    // Index byte, then value byte on the data port next to it.
-    void set(uint16_t indexPort, uint8_t index, uint8_t value) {
-        ega_.outb(indexPort, index);
-        ega_.outb(static_cast<uint16_t>(indexPort + 1), value);
-    }
-
     platform::Ega& ega_;
     bool restored_ = false;
 };

@@ -22,11 +22,9 @@ using namespace screen_file;
 // that plane unchanged.
 class VisiblePage final : public PictureSink {
   public:
-    explicit VisiblePage(platform::Ega& ega) : ega_(ega) {
-        ega_.outb(platform::port::kSequencerIndex, platform::seq::kMapMask);
-    }
+    explicit VisiblePage(platform::Ega& ega) : ega_(ega) {}
     void store(int row, int plane, int column, int count, uint8_t value) override {
-        ega_.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
+        ega_.set(platform::seq::MapMask{static_cast<uint8_t>(1 << plane)});
         ega_.writeRun(static_cast<uint16_t>(row * kPlaneRowBytes + column),
                       static_cast<uint16_t>(count), value);
     }
@@ -62,9 +60,9 @@ int16_t loadScreenFile(App& app, const std::string& path) {
 
     platform::Ega& ega = app.machine.ega();
     DrawingStateGuard drawingState(ega);
-    ega.outw(platform::port::kGraphicsIndex, 0x0003);  // function replace, no rotation
-    ega.outw(platform::port::kGraphicsIndex, 0x0001);  // Enable Set/Reset off
-    ega.outw(platform::port::kGraphicsIndex, 0xFF08);  // Bit Mask FFh
+    ega.set(platform::gc::DataRotate{});
+    ega.set(platform::gc::EnableSetReset{0x00});
+    ega.set(platform::gc::BitMask{0xFF});
     VisiblePage page(ega);
     decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
     drawingState.restoreAfterLoad();

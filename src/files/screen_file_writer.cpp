@@ -62,11 +62,10 @@ bool namesAFile(const std::string& path) {
 // Copies the shadow page into `picture` through Read Map Select, row by row and plane by plane,
 // one read a byte as the file orders them.
 void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
-    ega.outb(platform::port::kGraphicsIndex, platform::gc::kReadMapSelect);
     for (int row = 0; row < kRows; ++row) {
         const int rowStart = (kShadowPageRow + row) * kPlaneRowBytes;
         for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
-            ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(plane));
+            ega.set(platform::gc::ReadMapSelect{static_cast<uint8_t>(plane)});
             uint8_t* bytes = picture.rowBytes(plane, row);
             for (int column = 0; column < kPlaneRowBytes; ++column) {
                 bytes[column] = ega.read(static_cast<uint16_t>(rowStart + column));
@@ -81,9 +80,9 @@ int16_t saveScreenFile(App& app, const std::string& path) {
     platform::Ega& ega = app.machine.ega();
     FileSystem& files = app.machine.files();
     DrawingStateGuard drawingState(ega);
-    ega.outw(platform::port::kGraphicsIndex, 0xFF08);  // Bit Mask FFh
-    ega.outw(platform::port::kGraphicsIndex, 0x0003);  // function replace, no rotation
-    ega.outw(platform::port::kGraphicsIndex, 0x0001);  // Enable Set/Reset off
+    ega.set(platform::gc::BitMask{0xFF});
+    ega.set(platform::gc::DataRotate{});
+    ega.set(platform::gc::EnableSetReset{0x00});
 
     if (app.settings.checkExisting && files.exists(path)) {
         return 4;

@@ -1,50 +1,33 @@
 // The EGA adapter as the program sees it: four 64 KB bit planes behind 16-bit offsets, the four
 // latches, the Graphics Controller, the Sequencer's Map Mask, the Attribute Controller's palette
-// and Input Status Register 1. Ports are written with byte and word writes, display memory is
+// and Input Status Register 1. The program programs the registers with typed values (set); the
+// ports take the byte and word writes of the processor, with the same effect. Display memory is
 // read and written byte by byte, and every effect follows the adapter's latch and write-mode rules.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/attribute_controller.h"
+#include "platform/graphics_controller.h"
+#include "platform/sequencer.h"
 
 namespace ixoral::platform {
 
 class RetraceClock;
 
-// I/O ports of the adapter that the program uses.
-namespace port {
-inline constexpr uint16_t kAttributeController = 0x3C0;  // index/data through one flip-flop
-inline constexpr uint16_t kSequencerIndex = 0x3C4;
-inline constexpr uint16_t kSequencerData = 0x3C5;
-inline constexpr uint16_t kGraphicsIndex = 0x3CE;
-inline constexpr uint16_t kGraphicsData = 0x3CF;
-inline constexpr uint16_t kInputStatus1 = 0x3DA;  // bit 3: vertical retrace
-}  // namespace port
-
-// Graphics Controller register indices.
-namespace gc {
-inline constexpr uint8_t kSetReset = 0;
-inline constexpr uint8_t kEnableSetReset = 1;
-inline constexpr uint8_t kColorCompare = 2;  // stored, read mode 1 is not modelled
-inline constexpr uint8_t kDataRotate = 3;    // bits 0-2 rotate count, bits 3-4 function
-inline constexpr uint8_t kReadMapSelect = 4;
-inline constexpr uint8_t kMode = 5;  // bits 0-1 write mode, bit 3 read mode
-inline constexpr uint8_t kMisc = 6;
-inline constexpr uint8_t kColorDontCare = 7;
-inline constexpr uint8_t kBitMask = 8;
-inline constexpr int kCount = 9;
-}  // namespace gc
-
-// Sequencer register indices.
-namespace seq {
-inline constexpr uint8_t kMapMask = 2;
-inline constexpr int kCount = 5;
-}  // namespace seq
-
-// The function that Data Rotate/Function Select applies between the data and the latches.
-enum class WriteFunction : uint8_t { Replace = 0, And = 1, Or = 2, Xor = 3 };
+// A value of an indexed register: its index goes to `kIndexPort`, its byte to the data port
+// just after it.
+template <class R>
+concept IndexedRegister = requires(R value, uint8_t byte) {
+    { R::kIndexPort } -> std::convertible_to<uint16_t>;
+    { R::kIndex } -> std::convertible_to<uint8_t>;
+    { value.byte() } -> std::same_as<uint8_t>;
+    { R::from(byte) } -> std::same_as<R>;
+};
 
 class Ega {
   public:
@@ -90,8 +73,38 @@ class Ega {
     // Port input. Reading 3DAh also resets the attribute controller's flip-flop to its index state.
     uint8_t inb(uint16_t portNumber);
 
+    // Writes an indexed register as the processor does: the index to the index port, then the
+    // byte to the data port, leaving the index port addressing that register.
+    template <IndexedRegister R>
+    void set(R value) {
+        outb(R::kIndexPort, R::kIndex);
+        outb(static_cast<uint16_t>(R::kIndexPort + 1), value.byte());
+    }
+    // The value an indexed register holds.
+    template <IndexedRegister R>
+    R get() const {
+        if constexpr (R::kIndexPort == port::kGraphicsIndex) {
+            return R::from(graphics_[R::kIndex]);
+        } else {
+            static_assert(R::kIndexPort == port::kSequencerIndex);
+            return R::from(sequencer_[R::kIndex]);
+        }
+    }
+    // Loads palette register `index` (0-15) with `color` through the attribute controller, which
+    // must be in its address state: the address with the display blanked, the colour, then the
+    // address that gives the palette back to the display.
+    void loadPaletteRegister(uint8_t index, uint8_t color) {
+        outb(port::kAttributeController, attr::Address{index, false}.byte());
+        outb(port::kAttributeController, color);
+        outb(port::kAttributeController, attr::Address{}.byte());
+    }
+    // Reads Input Status Register 1, which also puts the attribute controller in its address
+    // state.
+    InputStatus1 readInputStatus1();
+
     // Processor access to display memory (segment A000h). A read loads all four latches and
-    // returns the plane selected by Read Map Select (read mode 0). A write goes through the
+    // returns the plane of Read Map Select (read mode 0) or the colour compare (read mode 1).
+    // A write goes through the
     // write mode, Set/Reset, the function, the Bit Mask and the Map Mask.
     uint8_t read(uint16_t offset) {
         latches_ = memory_[offset];

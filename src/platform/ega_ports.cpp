@@ -15,11 +15,13 @@ void Ega::decodeGraphics() {
     setResetEnable_ = spread(graphics_[gc::kEnableSetReset] & 0x0F);
     setResetData_ = spread(graphics_[gc::kSetReset] & 0x0F) & setResetEnable_;
     bitMask_ = broadcast(graphics_[gc::kBitMask]);
-    rotateCount_ = graphics_[gc::kDataRotate] & 7;
-    function_ = static_cast<WriteFunction>((graphics_[gc::kDataRotate] >> 3) & 3);
-    writeMode_ = graphics_[gc::kMode] & 3;
-    readMode1_ = (graphics_[gc::kMode] & 0x08) != 0;
-    readShift_ = static_cast<uint8_t>(8 * (graphics_[gc::kReadMapSelect] & 3));
+    const auto rotation = get<gc::DataRotate>();
+    rotateCount_ = rotation.count;
+    function_ = rotation.function;
+    const auto mode = get<gc::Mode>();
+    writeMode_ = mode.writeMode;
+    readMode1_ = mode.readMode == 1;
+    readShift_ = static_cast<uint8_t>(8 * (get<gc::ReadMapSelect>().plane & 3));
 }
 
 void Ega::outbOther(uint16_t portNumber, uint8_t value) {
@@ -27,22 +29,24 @@ void Ega::outbOther(uint16_t portNumber, uint8_t value) {
         return;  // ports the program does not use
     }
     if (!attributeFlipFlopData_) {
-        // Index state: bits 0-4 address a register; bit 5 clear blanks the display while the
-        // palette is addressed.
-        attributeIndex_ = value & 0x1F;
-        displayEnabled_ = (value & 0x20) != 0;
-    } else if (attributeIndex_ < 16) {
-        palette_[attributeIndex_] = value & 0x3F;
+        const auto address = attr::Address::from(value);
+        attributeIndex_ = address.index;
+        displayEnabled_ = address.displayEnabled;
+    } else if (attributeIndex_ < attr::kPaletteRegisters) {
+        palette_[attributeIndex_] = value & attr::kColorBits;
     }
     attributeFlipFlopData_ = !attributeFlipFlopData_;
 }
 
+InputStatus1 Ega::readInputStatus1() {
+    attributeFlipFlopData_ = false;
+    const bool retrace = clock_.inRetrace();
+    return {.displayInactive = retrace, .verticalRetrace = retrace};
+}
+
 uint8_t Ega::inb(uint16_t portNumber) {
     if (portNumber == port::kInputStatus1) {
-        attributeFlipFlopData_ = false;
-        const bool retrace = clock_.inRetrace();
-        // Bit 3: vertical retrace; bit 0: display inactive (true during the retrace too).
-        return static_cast<uint8_t>((retrace ? 0x08 : 0x00) | (retrace ? 0x01 : 0x00));
+        return readInputStatus1().byte();
     }
     if (portNumber == port::kGraphicsData) {
         return graphicsIndex_ < gc::kCount ? graphics_[graphicsIndex_] : 0xFF;
@@ -63,7 +67,7 @@ void Ega::resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemo
     decodeGraphics();
     mapMask_ = spread(0x0F);
     for (size_t i = 0; i < palette_.size(); ++i) {
-        palette_[i] = standard[i] & 0x3F;
+        palette_[i] = standard[i] & attr::kColorBits;
     }
     attributeFlipFlopData_ = false;
     displayEnabled_ = true;

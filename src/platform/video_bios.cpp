@@ -103,7 +103,6 @@ void VideoBios::writeChar(uint8_t character, uint8_t attribute, int count) {
     // the state the BIOS wants (Bit Mask FFh, write mode 0, replace, Enable Set/Reset 00h).
     const Font::Glyph& glyph = font_.glyph(character);
     const uint8_t color = attribute & 0x0F;
-    const uint8_t savedIndex = 0x02;
     for (int i = 0; i < count; ++i) {
         const int cell = row * TextScreen::kColumns + column + i;
         const int cellRow = cell / TextScreen::kColumns;
@@ -111,16 +110,14 @@ void VideoBios::writeChar(uint8_t character, uint8_t attribute, int count) {
         for (int line = 0; line < Font::kHeight; ++line) {
             const auto offset = static_cast<uint16_t>(
                 (cellRow * Font::kHeight + line) * Ega::kBytesPerRow + cellColumn);
-            ega_.outb(port::kSequencerIndex, savedIndex);
-            ega_.outb(port::kSequencerData, 0x0F);
+            ega_.set(seq::MapMask{0x0F});
             ega_.read(offset);
             ega_.write(offset, 0x00);
-            ega_.outb(port::kSequencerData, color);
+            ega_.set(seq::MapMask{color});
             ega_.write(offset, glyph[line]);
         }
     }
-    ega_.outb(port::kSequencerIndex, savedIndex);
-    ega_.outb(port::kSequencerData, 0x0F);
+    ega_.set(seq::MapMask{0x0F});
 }
 
 void VideoBios::teletype(uint8_t character) {

@@ -55,7 +55,7 @@ int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& 
 }
 
 int16_t drawColourInForce(const App& app) {
-    return app.machine.ega().graphicsRegister(platform::gc::kSetReset);
+    return app.machine.ega().get<platform::gc::SetReset>().color;
 }
 
 int16_t drawnColour(App& app, int16_t colourAhead, int16_t inForce) {

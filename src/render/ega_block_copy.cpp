@@ -2,7 +2,6 @@
 // page, and whole rows of the four planes through ordinary memory.
 #include <algorithm>
 
-#include "render/ega_register_writes.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
@@ -10,7 +9,7 @@ namespace ixoral {
 void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY) {
     platform::Ega& ega = app.machine.ega();
     const BackupRect& rect = app.display.backupRect;
-    ega.outw(platform::port::kGraphicsIndex, 0x0105);
+    ega.set(platform::gc::Mode{.writeMode = 1});
     uint16_t src = pixelOffset(srcX, srcY);
     uint16_t dst = pixelOffset(dstX, dstY);
     const auto rowSkip = static_cast<uint16_t>(platform::Ega::kBytesPerRow - rect.widthBytes);
@@ -21,7 +20,7 @@ void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t 
         src = static_cast<uint16_t>(src + width + rowSkip);
         dst = static_cast<uint16_t>(dst + width + rowSkip);
     }
-    ega.outw(platform::port::kGraphicsIndex, 0x0005);
+    ega.set(platform::gc::Mode{});
 }
 
 void backupScreenRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
@@ -41,9 +40,8 @@ void restoreScreenRect(App& app) {
 void readPlaneRow(App& app, int16_t y) {
     platform::Ega& ega = app.machine.ega();
     const uint16_t start = pixelOffset(0, y);
-    ega.outb(platform::port::kGraphicsIndex, platform::gc::kReadMapSelect);
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
-        ega.outb(platform::port::kGraphicsData, static_cast<uint8_t>(plane));
+        ega.set(platform::gc::ReadMapSelect{static_cast<uint8_t>(plane)});
         auto& row = app.display.planeRowBuf[plane];
         for (size_t i = 0; i < row.size(); ++i) {
             row[i] = ega.read(static_cast<uint16_t>(start + i));
@@ -54,18 +52,17 @@ void readPlaneRow(App& app, int16_t y) {
 void writePlaneRow(App& app, int16_t y) {
     platform::Ega& ega = app.machine.ega();
     const uint16_t start = pixelOffset(0, y);
-    setGraphicsRegister(ega, platform::gc::kBitMask, 0xFF);
-    setGraphicsRegister(ega, platform::gc::kEnableSetReset, 0x00);
-    ega.outb(platform::port::kSequencerIndex, platform::seq::kMapMask);
+    ega.set(platform::gc::BitMask{0xFF});
+    ega.set(platform::gc::EnableSetReset{0x00});
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
-        ega.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
+        ega.set(platform::seq::MapMask{static_cast<uint8_t>(1 << plane)});
         const auto& row = app.display.planeRowBuf[plane];
         for (size_t i = 0; i < row.size(); ++i) {
             ega.write(static_cast<uint16_t>(start + i), row[i]);
         }
     }
-    setGraphicsRegister(ega, platform::gc::kEnableSetReset, 0x0F);
-    setSequencerRegister(ega, platform::seq::kMapMask, 0x0F);
+    ega.set(platform::gc::EnableSetReset{0x0F});
+    ega.set(platform::seq::MapMask{0x0F});
 }
 
 }  // namespace ixoral

@@ -1,30 +1,29 @@
 // Pixels, rectangles and lines in the drawing colour, through Set/Reset and the Bit Mask: every
 // masked byte is read (loading the latches) and written back with FFh.
-#include "render/ega_register_writes.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
 
 namespace {
 
+void loadBitMask(platform::Ega& ega, uint8_t bits) {
+    ega.set(platform::gc::BitMask{bits});
+}
+
 void readModifyWrite(platform::Ega& ega, uint16_t offset) {
     ega.read(offset);
     ega.write(offset, 0xFF);
 }
 
-void loadBitMask(platform::Ega& ega, uint8_t mask) {
-    ega.outb(platform::port::kGraphicsData, mask);
-}
-
 }  // namespace
 
 void setDrawColor(App& app, int16_t color) {
-    setGraphicsRegister(app.machine.ega(), platform::gc::kSetReset, static_cast<uint8_t>(color));
+    app.machine.ega().set(platform::gc::SetReset{static_cast<uint8_t>(color)});
 }
 
 void plotPixel(App& app, int16_t x, int16_t y) {
     platform::Ega& ega = app.machine.ega();
-    setGraphicsRegister(ega, platform::gc::kBitMask, pixelBitMask[x & 7]);
+    loadBitMask(ega, pixelBitMask[x & 7]);
     readModifyWrite(ega, pixelOffset(x, y));
 }
 
@@ -37,7 +36,6 @@ void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const uint8_t leftMask = leftEdgeMask[x1 & 7];
     const uint8_t rightMask = rightEdgeMask[x2 & 7];
     fill.fill(0xFF);
-    ega.outb(platform::port::kGraphicsIndex, platform::gc::kBitMask);
     for (int y = y1; y <= y2; ++y) {
         if (n == 1) {
             loadBitMask(ega, leftMask & rightMask);
@@ -63,7 +61,6 @@ void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y) {
     platform::Ega& ega = app.machine.ega();
     uint16_t offset = pixelOffset(x1, y);
-    ega.outb(platform::port::kGraphicsIndex, platform::gc::kBitMask);
     // One access per pixel, so under XOR every pixel of the run is toggled exactly once.
     for (int x = x1; x <= x2; ++x) {
         loadBitMask(ega, pixelBitMask[x & 7]);
@@ -77,7 +74,7 @@ void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y) {
 void drawVLine(App& app, int16_t y1, int16_t y2, int16_t x) {
     platform::Ega& ega = app.machine.ega();
     uint16_t offset = pixelOffset(x, y1);
-    setGraphicsRegister(ega, platform::gc::kBitMask, pixelBitMask[x & 7]);
+    loadBitMask(ega, pixelBitMask[x & 7]);
     for (int y = y1; y <= y2; ++y) {
         readModifyWrite(ega, offset);
         offset = static_cast<uint16_t>(offset + platform::Ega::kBytesPerRow);

@@ -6,7 +6,6 @@
 // therefore left out of the bytes and plotted through the adapter.
 #include "render/ega_row_plot.h"
 
-#include "render/ega_register_writes.h"
 #include "render/ega_screen.h"
 
 namespace ixoral {
@@ -32,11 +31,10 @@ constexpr std::array<uint32_t, 16> kColourPlanes = [] {
 
 bool drawsWholeBytes(const Ega& ega, int16_t y) {
     using namespace platform;
-    return y >= 0 && y <= kLastRow && (ega.graphicsRegister(gc::kMode) & 0x03) == 0 &&
-           static_cast<WriteFunction>((ega.graphicsRegister(gc::kDataRotate) >> 3) & 3) ==
-               WriteFunction::Replace &&
-           (ega.graphicsRegister(gc::kEnableSetReset) & 0x0F) == 0x0F &&
-           (ega.sequencerRegister(seq::kMapMask) & 0x0F) == 0x0F;
+    return y >= 0 && y <= kLastRow && ega.get<gc::Mode>().writeMode == 0 &&
+           ega.get<gc::DataRotate>().function == WriteFunction::Replace &&
+           (ega.get<gc::EnableSetReset>().planes & 0x0F) == 0x0F &&
+           (ega.get<seq::MapMask>().planes & 0x0F) == 0x0F;
 }
 
 // The four planes of the byte that holds pixels colours[0..7]: the first pixel in bit 7, or in

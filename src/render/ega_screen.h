@@ -9,11 +9,18 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/ega.h"
 #include "shell/app.h"
 
 namespace ixoral {
 
 inline constexpr int16_t kShadowPageRow = 460;
+
+// The byte of display memory that holds pixel (x, y), in the 16-bit offset arithmetic of the
+// adapter's segment: whatever the coordinates, the access stays inside the planes.
+inline uint16_t pixelOffset(int16_t x, int16_t y) {
+    return static_cast<uint16_t>(y * platform::Ega::kBytesPerRow + (x >> 3));
+}
 
 inline constexpr std::array<uint8_t, 8> pixelBitMask = {0x80, 0x40, 0x20, 0x10,
                                                         0x08, 0x04, 0x02, 0x01};

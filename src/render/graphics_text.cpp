@@ -4,9 +4,10 @@ namespace ixoral {
 
 void resetGraphicsControllerForText(App& app) {
     platform::Ega& ega = app.machine.ega();
-    for (const uint16_t word : {0xFF08, 0x0005, 0x0003, 0x0001}) {
-        ega.outw(platform::port::kGraphicsIndex, word);
-    }
+    ega.set(platform::gc::BitMask{0xFF});
+    ega.set(platform::gc::Mode{});
+    ega.set(platform::gc::DataRotate{});
+    ega.set(platform::gc::EnableSetReset{0x00});
 }
 
 void writeGraphicsText(App& app, int row1, int column1, int16_t textColor, std::string_view text) {

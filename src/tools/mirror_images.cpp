@@ -62,14 +62,14 @@ void drawWhiteBorder(App& app) {
 
 void copyRow(App& app, int16_t sourceRow, int16_t destinationRow) {
     platform::Ega& ega = app.machine.ega();
-    ega.outw(platform::port::kGraphicsIndex, 0x0105);
+    ega.set(platform::gc::Mode{.writeMode = 1});
     const auto source = static_cast<uint16_t>(sourceRow * platform::Ega::kBytesPerRow);
     const auto destination = static_cast<uint16_t>(destinationRow * platform::Ega::kBytesPerRow);
     for (uint16_t i = 0; i < platform::Ega::kBytesPerRow; ++i) {
         ega.read(static_cast<uint16_t>(source + i));
         ega.write(static_cast<uint16_t>(destination + i), 0xFF);
     }
-    ega.outw(platform::port::kGraphicsIndex, 0x0005);
+    ega.set(platform::gc::Mode{});
 }
 
 void mirrorRowsLeftToRight(App& app, int16_t firstRow, int16_t endRow) {

@@ -7,6 +7,7 @@
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 #include "shell/text_ui.h"
+#include "tools/pointer_keys.h"
 
 namespace ixoral {
 
@@ -24,12 +25,6 @@ std::string twoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%2d ", value);
     return text;
-}
-
-void setFunctionSelect(App& app, uint8_t value) {
-    platform::Ega& ega = app.machine.ega();
-    ega.outb(platform::port::kGraphicsIndex, platform::gc::kDataRotate);
-    ega.outb(platform::port::kGraphicsData, value);
 }
 
 void drawTable(App& app) {
@@ -58,10 +53,10 @@ void showRegisterValue(App& app, int16_t index) {
 
 void toggleRegisterMark(App& app, int16_t index) {
     setDrawColor(app, 15);
-    setFunctionSelect(app, 0x18);
+    beginXorMarks(app);
     fillRect(app, static_cast<int16_t>(24 * index + 48), 29, static_cast<int16_t>(24 * index + 63),
              39);
-    setFunctionSelect(app, 0x00);
+    endXorMarks(app);
 }
 
 void paletteEditor(App& app) {

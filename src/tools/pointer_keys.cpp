@@ -1,6 +1,6 @@
 #include "tools/pointer_keys.h"
 
-#include "render/ega_register_writes.h"
+#include "platform/ega.h"
 
 namespace ixoral {
 
@@ -26,11 +26,11 @@ PointerMove readPointerMove(App& app) {
 }
 
 void beginXorMarks(App& app) {
-    setGraphicsRegister(app.machine.ega(), platform::gc::kDataRotate, 0x18);
+    app.machine.ega().set(platform::gc::DataRotate{.function = platform::WriteFunction::Xor});
 }
 
 void endXorMarks(App& app) {
-    setGraphicsRegister(app.machine.ega(), platform::gc::kDataRotate, 0x00);
+    app.machine.ega().set(platform::gc::DataRotate{});
 }
 
 }  // namespace ixoral
