@@ -8,6 +8,7 @@
 #include "files/screen_file.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "frontend/poster/poster_picture.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
 #include "render/render_loop.h"
@@ -19,8 +20,6 @@
 
 namespace ixoral::cli {
 
-namespace {
-
 platform::CpuModel processorFor(Arithmetic arithmetic) {
     return arithmetic == Arithmetic::Int16 ? platform::CpuModel::I8086 : platform::CpuModel::I386;
 }
@@ -28,6 +27,8 @@ platform::CpuModel processorFor(Arithmetic arithmetic) {
 NumericType numericTypeOf(Arithmetic arithmetic) {
     return arithmetic == Arithmetic::Float ? NumericType::FloatingPoint : NumericType::Integer;
 }
+
+namespace {
 
 // The answers of a flow, in the order the flow asks for them.
 void answerFlow(App& app, const RenderRequest& request) {
@@ -73,14 +74,15 @@ std::string saveError(int16_t result, const std::string& path, int error) {
 
 }  // namespace
 
-BatchResult renderBatch(const RenderRequest& request) {
-    BatchResult result;
-    headless::HeadlessMachine hm(processorFor(request.arithmetic));
-    if (request.threads != 0) {
-        hm.machine().workers().setThreadCount(request.threads);
+std::array<uint8_t, 16> paletteOf(const platform::Machine& machine) {
+    std::array<uint8_t, 16> palette{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = machine.ega().paletteRegister(static_cast<int>(i));
     }
-    App app(hm.machine());
-    startUp(app);
+    return palette;
+}
+
+int16_t setUpPicture(App& app, const RenderRequest& request) {
     int16_t kind = request.kind;
     if (request.overviewMap) {
         setNumericType(app.settings, numericTypeOf(request.arithmetic));
@@ -89,10 +91,21 @@ BatchResult renderBatch(const RenderRequest& request) {
     } else {
         answerFlow(app, request);
     }
+    fillKernelSlot(app, kind);
+    return kind;
+}
 
+BatchResult renderBatch(const RenderRequest& request) {
+    BatchResult result;
+    headless::HeadlessMachine hm(processorFor(request.arithmetic));
+    if (request.threads != 0) {
+        hm.machine().workers().setThreadCount(request.threads);
+    }
+    App app(hm.machine());
+    startUp(app);
+    const int16_t kind = setUpPicture(app, request);
     // The finished picture waits for Esc.
     hm.escape();
-    fillKernelSlot(app, kind);
     const auto start = std::chrono::steady_clock::now();
     renderPicture(app, kind);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -103,6 +116,13 @@ BatchResult renderBatch(const RenderRequest& request) {
     result.pixels =
         static_cast<uint64_t>(kPictureColumns) * (halfComputed ? kHalfPictureRows : kPictureRows);
 
+    if (app.settings.useFloat == 0) {
+        const poster::PictureOrRefusal picture =
+            poster::pictureOf(app.state, app.settings, paletteOf(hm.machine()));
+        result.belowFixedFloor =
+            picture.picture &&
+            poster::belowFixedFloor(*picture.picture, kPictureColumns, kPictureRows);
+    }
     try {
         const int16_t written = saveScreenFile(app, request.output);
         if (written != 0) {

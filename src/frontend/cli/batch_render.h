@@ -3,10 +3,13 @@
 // with its own writer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "frontend/cli/render_options.h"
+#include "platform/cpu.h"
+#include "shell/app.h"
 
 namespace ixoral::cli {
 
@@ -19,8 +22,22 @@ struct BatchResult {
     // view with point symmetry computes half of them and mirrors the rest).
     uint64_t iterations = 0;
     uint64_t pixels = 0;
+    // Integer computation whose steps 8.24 fixed point cannot tell apart.
+    bool belowFixedFloor = false;
 };
 
 BatchResult renderBatch(const RenderRequest& request);
+
+// The processor whose routines the arithmetic uses.
+platform::CpuModel processorFor(Arithmetic arithmetic);
+NumericType numericTypeOf(Arithmetic arithmetic);
+
+// A freshly started program (startUp done) given the answers of the request as its flows
+// collect them: the record and the settings are those its renderer starts from, the slot of the
+// kind filled. Returns the kind to compute.
+int16_t setUpPicture(App& app, const RenderRequest& request);
+
+// The palette registers as the adapter shows them.
+std::array<uint8_t, 16> paletteOf(const platform::Machine& machine);
 
 }  // namespace ixoral::cli

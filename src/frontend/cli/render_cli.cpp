@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "frontend/cli/batch_render.h"
+#include "frontend/cli/poster_batch.h"
+#include "frontend/cli/progress_bar.h"
 #include "frontend/cli/render_options.h"
 
 namespace ixoral::cli {
@@ -28,10 +30,53 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
     err << "\n";
 }
 
+void warnFixedFloor(std::string_view program, std::ostream& err) {
+    err << program
+        << ": warning: the step between neighbouring pixels is below 2^-24, finer than 8.24 "
+           "fixed point tells apart: the picture comes out flat or blocky; --arith float "
+           "computes it in double precision\n";
+}
+
+int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
+              bool errIsTerminal) {
+    const poster::PictureOrRefusal picture = posterPictureOf(request);
+    if (!picture.picture) {
+        err << program << ": " << picture.refusal << "\n";
+        return 1;
+    }
+    const PosterRequest& size = *request.poster;
+    if (!picture.picture->useFloat &&
+        poster::belowFixedFloor(*picture.picture, size.width * size.samples,
+                                size.height * size.samples)) {
+        warnFixedFloor(program, err);
+    }
+    ProgressBar bar(err, errIsTerminal);
+    const PosterBatchResult result =
+        renderPosterBatch(request, *picture.picture,
+                          [&bar](int32_t done, int32_t total) { bar.update(done, total); });
+    bar.finish();
+    if (!result.error.empty()) {
+        err << program << ": " << result.error << "\n";
+        return 1;
+    }
+    err << program << ": " << request.png << ": " << size.width << " x " << size.height
+        << " pixels";
+    if (size.samples > 1) {
+        err << ", " << size.samples << " x " << size.samples << " samples each";
+    }
+    err << " in " << fixed(result.seconds, 3) << " s";
+    if (result.seconds > 0.0) {
+        err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
+            << " million pixels/s";
+    }
+    err << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, bool errIsTerminal) {
     const ParsedRenderArguments parsed = parseRenderArguments(args);
     if (std::holds_alternative<HelpRequested>(parsed)) {
         out << renderUsage(program);
@@ -42,12 +87,23 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
         return 2;
     }
     const RenderRequest& request = std::get<RenderRequest>(parsed);
+    if (request.poster) {
+        try {
+            return runPoster(program, request, err, errIsTerminal);
+        } catch (const std::exception& error) {
+            err << program << ": " << error.what() << "\n";
+            return 1;
+        }
+    }
     BatchResult result;
     try {
         result = renderBatch(request);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << "\n";
         return 1;
+    }
+    if (result.belowFixedFloor) {
+        warnFixedFloor(program, err);
     }
     report(program, request, result, err);
     if (!result.error.empty()) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "frontend/poster/poster_render.h"
+
 namespace ixoral::cli {
 
 namespace {
@@ -97,6 +99,26 @@ int32_t parseInteger(std::string_view option, std::string_view text) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// "WxH", each side 1..kLargestSide.
+std::pair<int32_t, int32_t> parseSize(std::string_view text) {
+    const size_t cross = text.find('x');
+    const auto side = [&](std::string_view digits) {
+        int32_t value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
+            value < 1 || value > poster::kLargestSide) {
+            refuse("--size: '" + std::string(text) + "' is not WIDTHxHEIGHT with sides 1.." +
+                   std::to_string(poster::kLargestSide));
+        }
+        return value;
+    };
+    if (cross == std::string_view::npos) {
+        side({});
+    }
+    return {side(text.substr(0, cross)), side(text.substr(cross + 1))};
+}
+
 // What the command line said, before the checks that look at several options together.
 struct Given {
     std::optional<int16_t> kind;
@@ -111,6 +133,9 @@ struct Given {
     std::optional<unsigned> threads;
     std::optional<std::string> output;
     std::optional<std::string> png;
+    std::optional<std::pair<int32_t, int32_t>> size;
+    std::optional<int32_t> samples;
+    std::optional<std::string> from;
 };
 
 class Reader {
@@ -194,6 +219,17 @@ bool readOptions(Reader& reader, Given& given) {
                        std::to_string(kMostThreads));
             }
             given.threads = static_cast<unsigned>(count);
+        } else if (option == "--size") {
+            given.size = parseSize(reader.value(option, "size"));
+        } else if (option == "--samples") {
+            const int32_t n = parseInteger(option, reader.value(option, "sample count"));
+            if (n < 1 || n > poster::kMostSamples) {
+                refuse("--samples: " + std::to_string(n) + " is outside 1.." +
+                       std::to_string(poster::kMostSamples));
+            }
+            given.samples = n;
+        } else if (option == "--from") {
+            given.from = std::string(reader.value(option, "screen file"));
         } else if (option == "-o") {
             given.output = std::string(reader.value(option, "output file"));
         } else if (option == "--png") {
@@ -220,14 +256,16 @@ std::string coloringName(ColorChoice choice) {
     return std::string(kColorings[static_cast<size_t>(choice)].name);
 }
 
-void checkMap(const Given& given) {
-    const auto fixed = [](bool present, std::string_view option) {
+// The picture options cannot go with `source` (--map or --from), which fixes them: `why`.
+void refusePictureOptions(const Given& given, std::string_view source, std::string_view why) {
+    const auto fixed = [&](bool present, std::string_view option) {
         if (present) {
-            refuse(std::string(option) +
-                   " cannot be used with --map: the overview maps have fixed settings");
+            refuse(std::string(option) + " cannot be used with " + std::string(source) + ": " +
+                   std::string(why));
         }
     };
     fixed(given.kind.has_value(), "--kind");
+    fixed(given.map.has_value() && source != "--map", "--map");
     fixed(given.region.has_value(), "--region");
     fixed(given.param.has_value(), "--param");
     fixed(given.iterations.has_value(), "--iters");
@@ -279,23 +317,53 @@ Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice col
     return bounds;
 }
 
+// --size, --samples and --from make a poster, written as a PNG file only.
+std::optional<PosterRequest> checkPoster(const Given& given) {
+    if (!given.size && !given.samples && !given.from) {
+        return std::nullopt;
+    }
+    if (given.output) {
+        refuse(
+            "-o: a screen file holds the 640 x 350 screen; a poster (--size, --samples, "
+            "--from) is written with --png only");
+    }
+    if (!given.png) {
+        refuse("--png OUT.png is needed for a poster");
+    }
+    PosterRequest poster;
+    if (given.size) {
+        poster.width = given.size->first;
+        poster.height = given.size->second;
+    }
+    poster.samples = given.samples.value_or(1);
+    poster.from = given.from.value_or("");
+    return poster;
+}
+
 RenderRequest check(const Given& given) {
     RenderRequest request;
-    if (given.kind.has_value() == given.map.has_value()) {
-        refuse(given.kind ? "give either --kind or --map, not both" : "--kind or --map is needed");
-    }
-    if (!given.arithmetic) {
-        refuse("--arith is needed");
-    }
-    if (!given.output) {
-        refuse("-o OUT.kxt is needed");
-    }
-    request.arithmetic = *given.arithmetic;
-    request.output = *given.output;
+    request.poster = checkPoster(given);
     request.png = given.png.value_or("");
     request.threads = given.threads.value_or(0);
+    if (given.from) {
+        refusePictureOptions(given, "--from", "the screen file defines the picture");
+        request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+        return request;
+    }
+    if (given.kind.has_value() == given.map.has_value()) {
+        refuse(given.kind ? "give either --kind or --map, not both"
+                          : "--kind, --map or --from is needed");
+    }
+    if (!given.arithmetic && !request.poster) {
+        refuse("--arith is needed");
+    }
+    if (!given.output && !request.poster) {
+        refuse("-o OUT.kxt is needed");
+    }
+    request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+    request.output = given.output.value_or("");
     if (given.map) {
-        checkMap(given);
+        refusePictureOptions(given, "--map", "the overview maps have fixed settings");
         request.overviewMap = true;
         request.kind = *given.map;
         return request;
@@ -348,7 +416,9 @@ RenderRequest check(const Given& given) {
 std::string renderUsage(std::string_view program) {
     const std::string name(program);
     return "Usage: " + name + " --kind KIND --arith ARITH [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +
-           "       " + name + " --map MAP --arith ARITH -o OUT.kxt [--png OUT.png]\n" +
+           "       " + name + " --map MAP --arith ARITH -o OUT.kxt [--png OUT.png]\n" + "       " +
+           name + " (--kind KIND ... | --map MAP | --from FILE) [--arith ARITH]\n" +
+           "              --size WxH [--samples N] --png OUT.png\n" +
            R"(
 Computes one picture without a window, with Ixoral's own renderers and colouring, and writes
 the screen file that Ixoral saves after computing the same picture through its menus in a
@@ -360,7 +430,7 @@ freshly started program (default palette, colour boundaries 0 unless given).
                       palette); no other picture option goes with it
   --arith ARITH       float: double precision; int32: 8.24 fixed point with the 32-bit
                       routines of a 386; int16: 8.24 fixed point with the 16-bit routines of
-                      an 8086
+                      an 8086 (a poster: float unless given)
   --region REAL IMAG SIDE
                       the region: the real and imaginary values of the upper-left corner and
                       the imaginary extent of the 350 rows. mandelbrot, dragonland: as typed
@@ -375,13 +445,25 @@ freshly started program (default palette, colour boundaries 0 unless given).
                       julia: normal (default), binary; dragon: normal only
   --bounds B2 .. B14  the 13 colour boundaries of method2 or method3, each 0 to N (default:
                       all 0); method3 has no boundaries 2 and 3: give 0 for them
+  --from FILE         a poster of the picture of the screen file FILE (a saved picture or an
+                      overview map): its region, parameter, iteration limit, colouring and
+                      palette. An interrupted picture is computed whole; a mirrored picture
+                      cannot be computed again
+  --size WxH          a poster: the picture computed anew at W x H pixels (1 to 65535 each)
+                      over the same region and written with --png only; 640x350 gives the
+                      screen's own pixels, a 4:3 size square pixels (default 640x350)
+  --samples N         a poster with N x N samples a pixel (1 to 8, default 1), averaged in
+                      linear light; with 1 the PNG holds the picture's 16 colours
   --threads N         computing threads, the program's own included (default: one per processor)
   -o OUT.kxt          the screen file to write (replaced if it exists)
   --png OUT.png       also a 640 x 480 PNG of the picture
   -h, --help          this text
 
-The time taken and the iterations per second are printed on standard error. Exit status: 0
-done, 1 the files could not be written, 2 bad arguments.
+The time taken and the iterations per second (pixels per second for a poster) are printed on
+standard error, with a progress bar while a poster is computed when standard error is a
+terminal. Integer arithmetic warns where its step falls below 2^-24, the finest that 8.24 fixed
+point tells apart. Exit status: 0 done, 1 the files could not be written or the picture cannot
+be computed again, 2 bad arguments.
 )";
 }
 

@@ -23,6 +23,15 @@ enum class Arithmetic : uint8_t { Float, Int32, Int16 };
 // Boundaries 2 to 14 of colouring methods 2 and 3.
 using Boundaries = std::array<int16_t, 13>;
 
+// A picture computed again at any size and written as a PNG file only.
+struct PosterRequest {
+    int32_t width = 640;
+    int32_t height = 350;
+    int samples = 1;  // per side
+    // The screen file whose picture it is; empty: the picture of the other options.
+    std::string from;
+};
+
 struct RenderRequest {
     // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
     // (Dragonland).
@@ -42,6 +51,7 @@ struct RenderRequest {
     std::optional<Boundaries> boundaries;
     // Worker threads; 0: one per processor.
     unsigned threads = 0;
+    std::optional<PosterRequest> poster;
     std::string output;
     std::string png;
 };

@@ -1,0 +1,30 @@
+// A progress bar on a terminal: rows done, the share done and the time left, redrawn in place
+// at most ten times a second; nothing at all when it is not drawn on a terminal.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <ostream>
+
+namespace ixoral::cli {
+
+class ProgressBar {
+  public:
+    ProgressBar(std::ostream& out, bool enabled) : out_(out), enabled_(enabled) {}
+
+    void update(int32_t done, int32_t total);
+    // Clears the bar's line.
+    void finish();
+
+  private:
+    std::ostream& out_;
+    bool enabled_;
+    bool drawn_ = false;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_{};
+};
+
+// Whether standard error is a terminal.
+bool standardErrorIsTerminal();
+
+}  // namespace ixoral::cli

@@ -1,0 +1,190 @@
+// The row-by-row writer through libpng. libpng reports errors by longjmp: every function that
+// calls into it sets the jump target first and holds no object with a destructor across the
+// calls, so the jump leaves nothing behind.
+#include "frontend/image/png_stream.h"
+
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+namespace ixoral::image {
+
+struct PngStream::Png {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* file = nullptr;
+    char message[256] = {};
+};
+
+namespace {
+
+void onError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<char*>(png_get_error_ptr(png));
+    std::snprintf(state, 256, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// The header and the palette; false (with the message set) when libpng refused.
+bool startImage(png_structp png, png_infop info, FILE* file, int width, int height,
+                const png_color* palette, int colours) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    const bool indexed = colours > 0;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+                 indexed ? 4 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_set_PLTE(png, info, palette, colours);
+    }
+    // Fast compression: the rows are written as fast as all cores compute them.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, 0, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
+    png_write_info(png, info);
+    if (indexed) {
+        png_set_packing(png);
+    }
+    return true;
+}
+
+bool putRow(png_structp png, const uint8_t* row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_row(png, row);
+    return true;
+}
+
+bool endImage(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+std::string systemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+PngStream::PngStream() = default;
+
+PngStream::~PngStream() {
+    discard();
+}
+
+void PngStream::discard() {
+    if (!png_) {
+        return;
+    }
+    png_destroy_write_struct(&png_->png, &png_->info);
+    if (png_->file != nullptr) {
+        std::fclose(png_->file);
+        std::remove(temporaryPath_.c_str());
+    }
+    png_.reset();
+}
+
+std::string PngStream::open(const std::string& path, int width, int height,
+                            std::span<const platform::Rgb> palette) {
+    discard();
+    if (width <= 0 || height <= 0 || palette.size() > 16) {
+        return "cannot write " + path + ": the image is empty or malformed";
+    }
+    path_ = path;
+    std::vector<char> temporary(path.begin(), path.end());
+    const std::string suffix = ".partial-XXXXXX";
+    temporary.insert(temporary.end(), suffix.begin(), suffix.end());
+    temporary.push_back('\0');
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        return systemError("cannot create", path);
+    }
+    temporaryPath_ = temporary.data();
+    ::fchmod(fd, 0644);  // mkstemp creates the file for its owner alone
+    png_ = std::make_unique<Png>();
+    png_->file = ::fdopen(fd, "wb");
+    if (png_->file == nullptr) {
+        const std::string error = systemError("cannot write", path);
+        ::close(fd);
+        std::remove(temporaryPath_.c_str());
+        png_.reset();
+        return error;
+    }
+    png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, png_->message, onError, onWarning);
+    png_->info = png_->png != nullptr ? png_create_info_struct(png_->png) : nullptr;
+    if (png_->info == nullptr) {
+        discard();
+        return "cannot write " + path + ": out of memory";
+    }
+    std::vector<png_color> colours;
+    for (const platform::Rgb& c : palette) {
+        colours.push_back(png_color{c.r, c.g, c.b});
+    }
+    if (!startImage(png_->png, png_->info, png_->file, width, height, colours.data(),
+                    static_cast<int>(colours.size()))) {
+        const std::string error = "cannot write " + path + ": " + png_->message;
+        discard();
+        return error;
+    }
+    return {};
+}
+
+std::string PngStream::writeRow(const uint8_t* row) {
+    if (!png_) {
+        return "cannot write " + path_ + ": the image is not open";
+    }
+    if (!putRow(png_->png, row)) {
+        const std::string error = "cannot write " + path_ + ": " + png_->message;
+        discard();
+        return error;
+    }
+    if (std::ferror(png_->file) != 0) {
+        const std::string error = systemError("cannot write", path_);
+        discard();
+        return error;
+    }
+    return {};
+}
+
+std::string PngStream::finish() {
+    if (!png_) {
+        return "cannot write " + path_ + ": the image is not open";
+    }
+    if (!endImage(png_->png, png_->info)) {
+        const std::string error = "cannot write " + path_ + ": " + png_->message;
+        discard();
+        return error;
+    }
+    FILE* file = png_->file;
+    png_->file = nullptr;
+    std::string error;
+    if (std::fflush(file) != 0) {
+        error = systemError("cannot write", path_);
+    }
+    if (std::fclose(file) != 0 && error.empty()) {
+        error = systemError("cannot write", path_);
+    }
+    if (error.empty() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        error = systemError("cannot write", path_);
+    }
+    if (!error.empty()) {
+        std::remove(temporaryPath_.c_str());
+    }
+    png_destroy_write_struct(&png_->png, &png_->info);
+    png_.reset();
+    return error;
+}
+
+}  // namespace ixoral::image

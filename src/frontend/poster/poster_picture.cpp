@@ -1,0 +1,213 @@
+// The coordinate walk of a grid, and the colour of each of its points.
+#include "frontend/poster/poster_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/coloring.h"
+#include "render/fixed_point.h"
+#include "render/pixel_rows.h"
+#include "render/region_steps.h"
+#include "render/render_loop.h"
+#include "render/routine_selection.h"
+
+namespace ixoral::poster {
+
+namespace {
+
+bool parameterPlane(int16_t fractalType) {
+    return fractalType == kind::kMandelbrot || fractalType == kind::kDragonland;
+}
+
+bool standardView(const PosterPicture& picture) {
+    return !parameterPlane(picture.fractalType) && picture.customRegion == 0;
+}
+
+// The region the renderer computes: a standard view replaces the record's region.
+Region regionOf(const PosterPicture& picture) {
+    if (!standardView(picture)) {
+        return picture.region;
+    }
+    const StandardView& view = picture.fractalType == kind::kJulia ? kJuliaView : kDragonView;
+    return Region{view.realStart, view.imagStart, view.imagSide};
+}
+
+FloatMap mapOf(int16_t fractalType) {
+    return fractalType == kind::kMandelbrot || fractalType == kind::kJulia ? FloatMap::Quadratic
+                                                                           : FloatMap::Dragon;
+}
+
+// z0 of the parameter planes: 0 for the Mandelbrot set, 1/2 for Dragonland.
+double floatStart(int16_t fractalType) {
+    return fractalType == kind::kDragonland ? 0.5 : 0.0;
+}
+int32_t fixedStart(int16_t fractalType) {
+    return fractalType == kind::kDragonland ? fixed::kHalf : 0;
+}
+
+// What a pixel is drawn in: the routine's index as Set/Reset keeps it (its low four bits), or
+// with no routine the colour 15 that every picture starts from.
+uint8_t drawnIndex(const Colouring& colouring, RenderValues& values) {
+    const std::optional<int16_t> index =
+        colorIndexFor(colouring.colorFn, values, colouring.maxIterations, colouring.bounds);
+    return static_cast<uint8_t>(static_cast<uint16_t>(index.value_or(15)) & 0x0F);
+}
+
+}  // namespace
+
+PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
+                           const std::array<uint8_t, 16>& palette) {
+    PictureOrRefusal result;
+    const int16_t type = state.fractalType;
+    if (type == kind::kMirrored) {
+        result.refusal =
+            "a mirrored picture cannot be computed again: its region does not describe it";
+        return result;
+    }
+    if (type < kind::kMandelbrot || type > kind::kDragon) {
+        result.refusal = "kind " + std::to_string(type) +
+                         " is no computed picture (1 Mandelbrot set, 2 Julia set, 3 Dragonland, "
+                         "4 self-squared dragon)";
+        return result;
+    }
+    PosterPicture picture;
+    picture.fractalType = type;
+    picture.region = Region{state.realStart, state.imagStart, state.imagSide};
+    picture.customRegion = state.customRegion;
+    picture.paramReal = state.paramReal;
+    picture.paramImag = state.paramImag;
+    picture.colouring = Colouring{settings.colorFn, state.maxIterations, state.colorBounds};
+    picture.useFloat = settings.useFloat != 0;
+    if (!picture.useFloat) {
+        RunSettings copy = settings;
+        const Kernel* slot = kernelSlot(copy, type);
+        picture.kernel = slot != nullptr ? *slot : Kernel::None;
+    }
+    picture.palette = palette;
+    result.picture = picture;
+    return result;
+}
+
+GridSteps gridSteps(const PosterPicture& picture, int32_t columns, int32_t rows) {
+    const Region region = regionOf(picture);
+    const RegionSteps screen = computeSteps(picture.fractalType, region.imagSide);
+    GridSteps steps;
+    // On the 640 x 350 grid both are the renderers' steps exactly.
+    steps.realStep =
+        static_cast<double>(static_cast<long double>(screen.realStep) * kPictureColumns / columns);
+    steps.imagStep = static_cast<double>(static_cast<long double>(region.imagSide) / rows);
+    return steps;
+}
+
+bool belowFixedFloor(const PosterPicture& picture, int32_t columns, int32_t rows) {
+    const GridSteps steps = gridSteps(picture, columns, rows);
+    return std::fabs(steps.realStep) < kFixedUnit || std::fabs(steps.imagStep) < kFixedUnit;
+}
+
+PosterGrid::PosterGrid(const PosterPicture& picture, int32_t columns, int32_t rows)
+    : picture_(picture), columns_(columns), rows_(rows) {
+    // A standard view computes the upper half; the middle row of an odd count is computed whole.
+    computedRows_ = standardView(picture) ? (rows + 1) / 2 : rows;
+    const Region region = regionOf(picture);
+    const GridSteps steps = gridSteps(picture, columns, rows);
+    realStart_ = region.realStart;
+    realStep_ = steps.realStep;
+    if (picture.useFloat) {
+        floatRows_.resize(static_cast<size_t>(std::max(computedRows_, 1)));
+        floatRows_[0] = region.imagStart;
+        for (size_t i = 1; i < floatRows_.size(); ++i) {
+            floatRows_[i] = walkSub(floatRows_[i - 1], steps.imagStep);
+        }
+    } else {
+        dRe_ = fixed::fix(steps.realStep);
+        dIm_ = fixed::fix(steps.imagStep);
+        rowStartFixed_ = fixed::fix(region.realStart);
+        topFixed_ = fixed::fix(region.imagStart);
+        fixedParam_.paramRealFixed = fixed::fix(picture.paramReal);
+        fixedParam_.paramImagFixed = fixed::fix(picture.paramImag);
+    }
+}
+
+void PosterGrid::indexRow(int32_t y, std::span<uint8_t> out) const {
+    if (y < computedRows_) {
+        computeRow(y, out);
+        return;
+    }
+    // The point image: pixel (x, y) is pixel (columns - 1 - x, rows - 1 - y).
+    computeRow(rows_ - 1 - y, out);
+    std::reverse(out.begin(), out.end());
+}
+
+void PosterGrid::computeRow(int32_t y, std::span<uint8_t> out) const {
+    if (picture_.useFloat) {
+        floatRow(y, out);
+    } else {
+        fixedRow(y, out);
+    }
+}
+
+void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
+    thread_local std::vector<FloatOrbit> orbits;
+    orbits.resize(out.size());
+    FloatRow row;
+    row.map = mapOf(picture_.fractalType);
+    row.maxIterations = picture_.colouring.maxIterations;
+    row.columnStep = realStep_;
+    row.sweepsParameter = parameterPlane(picture_.fractalType);
+    const double rowValue = floatRows_[static_cast<size_t>(y)];
+    if (row.sweepsParameter) {
+        row.paramReal = realStart_;
+        row.paramImag = rowValue;
+        row.zReal = floatStart(picture_.fractalType);
+    } else {
+        row.paramReal = picture_.paramReal;
+        row.paramImag = picture_.paramImag;
+        row.zReal = realStart_;
+        row.zImag = rowValue;
+    }
+    iterateFloatRow(row, orbits);
+    RenderValues values;
+    for (size_t x = 0; x < out.size(); ++x) {
+        const FloatOrbit& orbit = orbits[x];
+        values.iterCount = orbit.iterCount;
+        values.zReal = orbit.zReal;
+        values.zImag = orbit.zImag;
+        values.modulusSq = orbit.modulusSq;
+        out[x] = drawnIndex(picture_.colouring, values);
+    }
+}
+
+void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
+    thread_local std::vector<KernelResult> results;
+    results.resize(out.size());
+    FixedRow row;
+    row.kernel = picture_.kernel;
+    row.maxIterations = picture_.colouring.maxIterations;
+    row.columnStep = dRe_;
+    row.sweepsParameter = parameterPlane(picture_.fractalType);
+    // The top value less y steps, modulo 2^32: the renderers' walk of repeated subtraction.
+    const int32_t rowValue = fixed::sub(topFixed_, fixed::mulLow(y, dIm_));
+    if (row.sweepsParameter) {
+        row.first.paramRealFixed = rowStartFixed_;
+        row.first.paramImagFixed = rowValue;
+        row.first.zRealFixed = fixedStart(picture_.fractalType);
+    } else {
+        row.first = fixedParam_;
+        row.first.zRealFixed = rowStartFixed_;
+        row.first.zImagFixed = rowValue;
+    }
+    iterateFixedRow(row, results);
+    // The renderer loads the start value before each pixel; a routine's result overrides what
+    // it writes, and what no routine writes stays from the pixel before.
+    RenderValues values;
+    int32_t column = rowStartFixed_;
+    for (size_t x = 0; x < out.size(); ++x) {
+        values.zRealFixed = row.sweepsParameter ? row.first.zRealFixed : column;
+        values.zImagFixed = row.sweepsParameter ? row.first.zImagFixed : rowValue;
+        applyKernelResult(results[x], values);
+        out[x] = drawnIndex(picture_.colouring, values);
+        column = fixed::add(column, dRe_);
+    }
+}
+
+}  // namespace ixoral::poster

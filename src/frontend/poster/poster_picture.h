@@ -1,0 +1,96 @@
+// A picture computed again at any size: what defines it (kind, region, parameter, limit,
+// colouring, palette and arithmetic), and its colour indices on a grid of any size, walked by
+// the renderers' own rules scaled to that size. On the 640 x 350 grid every index is the one the
+// renderer puts on the screen; a Julia set or dragon in its standard view keeps the renderers'
+// point symmetry on every grid.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "render/colour_ahead.h"
+#include "render/fixed_kernels.h"
+#include "render/float_iteration.h"
+#include "setup/fractal_state.h"
+#include "setup/run_settings.h"
+
+namespace ixoral::poster {
+
+struct PosterPicture {
+    int16_t fractalType = kind::kMandelbrot;
+    // The region as the record holds it; a Julia set or dragon with customRegion 0 is shown in
+    // its standard view whatever the region says.
+    Region region;
+    int16_t customRegion = 1;
+    double paramReal = 0.0;
+    double paramImag = 0.0;
+    Colouring colouring;
+    bool useFloat = true;
+    // The iteration routine of integer computation.
+    Kernel kernel = Kernel::None;
+    // The 16 palette register values (6-bit EGA colours).
+    std::array<uint8_t, 16> palette{};
+};
+
+// The picture in the record and the settings (colorFn, useFloat, the kind's slot), shown in
+// `palette`; or why it cannot be computed again: a mirrored picture or a kind that is not
+// computed.
+struct PictureOrRefusal {
+    std::optional<PosterPicture> picture;
+    std::string refusal;
+};
+PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
+                           const std::array<uint8_t, 16>& palette);
+
+// The steps of a grid of `columns` x `rows` over the picture's region: the renderers' steps of
+// the 640 x 350 screen, scaled by 640 / columns and 350 / rows.
+struct GridSteps {
+    double realStep = 0.0;
+    double imagStep = 0.0;
+};
+GridSteps gridSteps(const PosterPicture& picture, int32_t columns, int32_t rows);
+
+// The smallest step that 8.24 fixed point tells apart from its neighbour: one unit, 2^-24.
+inline constexpr double kFixedUnit = 1.0 / 16777216.0;
+// True when integer computation cannot tell the grid's neighbouring points apart on an axis
+// (its step is below one unit): the picture comes out flat or blocky.
+bool belowFixedFloor(const PosterPicture& picture, int32_t columns, int32_t rows);
+
+// The colour indices of a picture on one grid. Rows can be computed on any thread at once.
+class PosterGrid {
+  public:
+    PosterGrid(const PosterPicture& picture, int32_t columns, int32_t rows);
+
+    int32_t columns() const { return columns_; }
+    int32_t rows() const { return rows_; }
+
+    // The colour indices (0..15) of grid row y, `columns()` of them.
+    void indexRow(int32_t y, std::span<uint8_t> out) const;
+
+  private:
+    void computeRow(int32_t y, std::span<uint8_t> out) const;
+    void floatRow(int32_t y, std::span<uint8_t> out) const;
+    void fixedRow(int32_t y, std::span<uint8_t> out) const;
+
+    PosterPicture picture_;
+    int32_t columns_;
+    int32_t rows_;
+    // The rows computed; the others are the point images of these (standard views).
+    int32_t computedRows_;
+    double realStart_ = 0.0;
+    double realStep_ = 0.0;
+    // Floating point: the row values, walked from the top by one subtraction each.
+    std::vector<double> floatRows_;
+    // Fixed point: the start of every row, the top row's value and the steps.
+    int32_t rowStartFixed_ = 0;
+    int32_t topFixed_ = 0;
+    int32_t dRe_ = 0;
+    int32_t dIm_ = 0;
+    KernelInputs fixedParam_;
+};
+
+}  // namespace ixoral::poster

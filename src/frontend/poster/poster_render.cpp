@@ -1,0 +1,159 @@
+// The rows of a poster through the worker pool, and the PNG they make.
+#include "frontend/poster/poster_render.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "frontend/image/png_stream.h"
+
+namespace ixoral::poster {
+
+namespace {
+
+double toLinear(uint8_t encoded) {
+    const double c = encoded / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// Linear light in 65536 steps back to the 8-bit sRGB encoding.
+constexpr size_t kLinearSteps = 65536;
+const std::vector<uint8_t>& encodingTable() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> t(kLinearSteps);
+        for (size_t i = 0; i < kLinearSteps; ++i) {
+            const double l = static_cast<double>(i) / (kLinearSteps - 1);
+            const double c = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1.0 / 2.4) - 0.055;
+            t[i] = static_cast<uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+        }
+        return t;
+    }();
+    return table;
+}
+
+// One output row: the grid rows under it, their samples summed in linear light per pixel.
+class RowMaker {
+  public:
+    RowMaker(const PosterPicture& picture, const PosterRun& run)
+        : grid_(picture, run.size.width * run.samples, run.size.height * run.samples),
+          width_(run.size.width),
+          samples_(run.samples),
+          encode_(encodingTable()) {
+        const std::array<platform::Rgb, 16> colours = paletteColours(picture);
+        for (size_t i = 0; i < colours.size(); ++i) {
+            linear_[i] = {static_cast<float>(toLinear(colours[i].r)),
+                          static_cast<float>(toLinear(colours[i].g)),
+                          static_cast<float>(toLinear(colours[i].b))};
+        }
+    }
+
+    size_t rowBytes() const { return static_cast<size_t>(width_) * (samples_ == 1 ? 1 : 3); }
+
+    void make(int32_t y, uint8_t* out) const {
+        if (samples_ == 1) {
+            grid_.indexRow(y, std::span(out, static_cast<size_t>(width_)));
+            return;
+        }
+        thread_local std::vector<uint8_t> indices;
+        thread_local std::vector<float> sums;
+        const size_t n = static_cast<size_t>(samples_);
+        indices.resize(static_cast<size_t>(grid_.columns()));
+        sums.assign(static_cast<size_t>(width_) * 3, 0.0f);
+        for (size_t j = 0; j < n; ++j) {
+            grid_.indexRow(y * samples_ + static_cast<int32_t>(j), indices);
+            for (size_t x = 0; x < static_cast<size_t>(width_); ++x) {
+                float* sum = &sums[x * 3];
+                for (size_t i = 0; i < n; ++i) {
+                    const std::array<float, 3>& c = linear_[indices[x * n + i]];
+                    sum[0] += c[0];
+                    sum[1] += c[1];
+                    sum[2] += c[2];
+                }
+            }
+        }
+        const float scale = static_cast<float>(kLinearSteps - 1) / static_cast<float>(n * n);
+        for (size_t k = 0; k < sums.size(); ++k) {
+            const auto step = static_cast<size_t>(std::lround(sums[k] * scale));
+            out[k] = encode_[std::min(step, kLinearSteps - 1)];
+        }
+    }
+
+  private:
+    PosterGrid grid_;
+    int32_t width_;
+    int samples_;
+    const std::vector<uint8_t>& encode_;
+    std::array<std::array<float, 3>, 16> linear_{};
+};
+
+}  // namespace
+
+std::array<platform::Rgb, 16> paletteColours(const PosterPicture& picture) {
+    std::array<platform::Rgb, 16> colours;
+    for (size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = platform::egaColor(picture.palette[i]);
+    }
+    return colours;
+}
+
+bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::WorkerPool& pool,
+                  const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
+    const RowMaker maker(picture, run);
+    const int32_t height = run.size.height;
+    const size_t bytes = maker.rowBytes();
+    // Several rows per thread keep every core busy while one row takes longer.
+    const int32_t window =
+        std::clamp<int32_t>(static_cast<int32_t>(pool.threadCount()) * 4, 1, height);
+    std::vector<uint8_t> slots(bytes * static_cast<size_t>(window));
+    platform::WorkerPool::Run rows(pool, 0, height, window,
+                                   [&maker, &slots, bytes](int32_t y, int32_t slot) {
+                                       maker.make(y, slots.data() + bytes * slot);
+                                   });
+    for (int32_t y = 0; y < height; ++y) {
+        if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
+            return false;
+        }
+        const int32_t slot = rows.await(y);
+        const bool goOn = row(y, std::span(slots.data() + bytes * slot, bytes));
+        rows.release();
+        if (!goOn) {
+            return false;
+        }
+        if (run.progress) {
+            run.progress(y + 1, height);
+        }
+    }
+    return true;
+}
+
+PosterResult writePoster(const PosterPicture& picture, const PosterRun& run,
+                         platform::WorkerPool& pool, const std::string& path) {
+    PosterResult result;
+    const auto start = std::chrono::steady_clock::now();
+    const std::array<platform::Rgb, 16> colours = paletteColours(picture);
+    image::PngStream png;
+    result.error = png.open(path, run.size.width, run.size.height,
+                            run.samples == 1 ? std::span<const platform::Rgb>(colours)
+                                             : std::span<const platform::Rgb>());
+    if (!result.error.empty()) {
+        return result;
+    }
+    const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
+        result.error = png.writeRow(row.data());
+        return result.error.empty();
+    });
+    if (!done) {
+        if (result.error.empty()) {
+            result.error = "stopped";
+        }
+        return result;
+    }
+    result.error = png.finish();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    result.seconds = elapsed.count();
+    return result;
+}
+
+}  // namespace ixoral::poster

@@ -1,0 +1,54 @@
+// A poster: a picture computed at any size, its rows computed on all cores and handed on in
+// order as they are finished, so that memory stays that of a few rows for any size. With one
+// sample a pixel the rows are colour indices into the picture's palette; with N x N samples they
+// are RGB, the samples averaged in linear light.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "frontend/poster/poster_picture.h"
+#include "platform/scanout.h"
+#include "platform/worker_pool.h"
+
+namespace ixoral::poster {
+
+inline constexpr int32_t kLargestSide = 65535;
+inline constexpr int kMostSamples = 8;
+
+struct PosterSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The monitor's colours of the picture's palette.
+std::array<platform::Rgb, 16> paletteColours(const PosterPicture& picture);
+
+struct PosterRun {
+    PosterSize size;
+    int samples = 1;  // per side: samples x samples per pixel
+    // Called on the calling thread after each row handed on: rows done, rows in all.
+    std::function<void(int32_t, int32_t)> progress;
+    // Checked between rows; when it turns true the poster stops.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Hands rows 0 .. height-1 to `row` in order (width bytes each with one sample, else width x 3
+// RGB bytes), computed on `pool`. `row` returns false to stop. False when stopped.
+bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::WorkerPool& pool,
+                  const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row);
+
+struct PosterResult {
+    std::string error;  // empty when written
+    double seconds = 0.0;
+};
+
+// The poster as a PNG file: 4-bit indexed with one sample, 8-bit RGB otherwise.
+PosterResult writePoster(const PosterPicture& picture, const PosterRun& run,
+                         platform::WorkerPool& pool, const std::string& path);
+
+}  // namespace ixoral::poster
