@@ -10,6 +10,7 @@
 #include "frontend/cli/render_cli.h"
 #include "frontend/image/png_image.h"
 #include "program_session.h"
+#include "support/render_command.h"
 
 namespace ixoral {
 namespace {
@@ -18,13 +19,7 @@ using testing::ProgramSession;
 using testing::referencePicture;
 
 int render(std::vector<std::string> args, std::string* messages = nullptr) {
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = cli::runRenderer("ixoral-render", args, out, err);
-    if (messages != nullptr) {
-        *messages = err.str();
-    }
-    return status;
+    return testing::renderCommand(std::move(args), messages);
 }
 
 struct MenuCase {
@@ -277,7 +272,7 @@ TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
         {{"--map", "julia"}, "--map: unknown value 'julia'"},
         {{"--map", "mandelbrot", "--kind", "mandelbrot"}, "give either --kind or --map, not both"},
         {{"--map", "mandelbrot", "--region", "0", "0", "1"}, "--region cannot be used with --map"},
-        {{}, "--kind or --map is needed"},
+        {{}, "--kind, --map or --from is needed"},
         {{"--kind", "mandelbrot", "--threads", "0"}, "--threads: 0 is outside 1..1024"},
         {{"--kind", "mandelbrot", "--iters", "5", "--iters", "6"}, "--iters: given twice"},
     };

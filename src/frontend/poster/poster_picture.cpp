@@ -131,6 +131,11 @@ PosterGrid::PosterGrid(const PosterPicture& picture, int32_t columns, int32_t ro
 void PosterGrid::indexRow(int32_t y, std::span<uint8_t> out) const {
     if (y < computedRows_) {
         computeRow(y, out);
+        if (computedRows_ < rows_ && y == rows_ - 1 - y) {
+            // The middle row of an odd count is its own image: its right half mirrors the left.
+            std::copy(out.begin(), out.begin() + static_cast<ptrdiff_t>(out.size() / 2),
+                      out.rbegin());
+        }
         return;
     }
     // The point image: pixel (x, y) is pixel (columns - 1 - x, rows - 1 - y).

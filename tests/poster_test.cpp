@@ -1,0 +1,389 @@
+// Posters: a picture computed again at any size. At 640 x 350 it is the screen's picture pixel
+// for pixel; at other sizes it keeps the screen's region, colours and point symmetry; it is
+// streamed into a PNG file, averaged in linear light with several samples a pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/screen_file.h"
+#include "frontend/cli/poster_batch.h"
+#include "frontend/cli/progress_bar.h"
+#include "frontend/cli/render_cli.h"
+#include "frontend/headless/headless_machine.h"
+#include "frontend/image/png_image.h"
+#include "frontend/poster/poster_render.h"
+#include "program_session.h"
+#include "render/ega_screen.h"
+#include "screen_file_fixture.h"
+#include "shell/program.h"
+#include "support/render_command.h"
+
+namespace ixoral {
+namespace {
+
+using cli::Arithmetic;
+
+int render(std::vector<std::string> args, std::string* messages = nullptr) {
+    return testing::renderCommand(std::move(args), messages);
+}
+
+// The colour indices of a screen file's picture as the program's reader puts them on the screen.
+std::vector<uint8_t> screenIndices(const std::string& path) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    startUp(app);
+    enterGraphicsMode(app, 1);
+    EXPECT_EQ(loadScreenFile(app, path), 0) << path;
+    std::vector<uint8_t> indices;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            indices.push_back(static_cast<uint8_t>(hm.pixel(x, y)));
+        }
+    }
+    return indices;
+}
+
+std::optional<poster::PosterPicture> pictureFrom(const std::string& path, Arithmetic arithmetic) {
+    cli::RenderRequest request;
+    request.arithmetic = arithmetic;
+    request.poster = cli::PosterRequest{};
+    request.poster->from = path;
+    const poster::PictureOrRefusal result = cli::posterPictureOf(request);
+    EXPECT_TRUE(result.picture.has_value()) << result.refusal;
+    return result.picture;
+}
+
+// The rows of a poster as the stream hands them on, one after the other.
+std::vector<uint8_t> posterRows(const poster::PosterPicture& picture, int32_t width, int32_t height,
+                                int samples = 1) {
+    platform::WorkerPool pool;
+    pool.setThreadCount(3);
+    poster::PosterRun run;
+    run.size = {width, height};
+    run.samples = samples;
+    std::vector<uint8_t> bytes;
+    int32_t expected = 0;
+    EXPECT_TRUE(
+        poster::streamPoster(picture, run, pool, [&](int32_t y, std::span<const uint8_t> row) {
+            EXPECT_EQ(y, expected++);
+            bytes.insert(bytes.end(), row.begin(), row.end());
+            return true;
+        }));
+    return bytes;
+}
+
+size_t differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t count = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        count += a[i] != b[i] ? 1 : 0;
+    }
+    return count;
+}
+
+class Poster : public testing::ProgramSession {};
+
+struct ScreenCase {
+    const char* name;
+    Arithmetic arithmetic;
+    // The picture as ixoral-render computes it: arguments before "-o"; none for a reference.
+    std::vector<std::string> render;
+};
+
+std::string reference(const std::string& name) {
+    return std::string(IXORAL_REFERENCE_PICTURES) + "/" + name;
+}
+
+// At the screen's size a poster is the screen's picture, pixel for pixel: every reference file
+// and zoomed pictures with their own regions, in every kind and arithmetic.
+TEST_F(Poster, AtTheScreenSizeGivesTheScreenPicture) {
+    const std::vector<ScreenCase> cases = {
+        {"mandel_map_float.kxt", Arithmetic::Float, {}},
+        {"mandel_map_int32.kxt", Arithmetic::Int32, {}},
+        {"mandel_map_int16.kxt", Arithmetic::Int16, {}},
+        {"dragland_map_float.kxt", Arithmetic::Float, {}},
+        {"dragland_map_int32.kxt", Arithmetic::Int32, {}},
+        {"dragland_map_int16.kxt", Arithmetic::Int16, {}},
+        {"julia_float.kxt", Arithmetic::Float, {}},
+        {"julia_int32.kxt", Arithmetic::Int32, {}},
+        {"julia_int16.kxt", Arithmetic::Int16, {}},
+        {"julia_bin_float.kxt", Arithmetic::Float, {}},
+        {"rabbit_float.kxt", Arithmetic::Float, {}},
+        {"rabbit_bin_int32.kxt", Arithmetic::Int32, {}},
+        {"rabbit_bin_int16.kxt", Arithmetic::Int16, {}},
+        {"dragon_float.kxt", Arithmetic::Float, {}},
+        {"dragon_int32.kxt", Arithmetic::Int32, {}},
+        {"dragon_int16.kxt", Arithmetic::Int16, {}},
+        {"mandel_completed_int32.kxt", Arithmetic::Int32, {}},
+        {"zoom_method2_int16.kxt",
+         Arithmetic::Int16,
+         {"--kind", "mandelbrot", "--arith", "int16",      "--region", "-0.8",     "0.3",
+          "0.6",    "--iters",    "250",     "--coloring", "method2",  "--bounds", "5",
+          "10",     "15",         "20",      "25",         "30",       "35",       "40",
+          "50",     "60",         "80",      "100",        "150"}},
+        {"dragonland_zoom_float.kxt",
+         Arithmetic::Float,
+         {"--kind", "dragonland", "--arith", "float", "--region", "2.8", "0.9", "0.7", "--iters",
+          "150"}},
+        {"julia_zoom_int32.kxt",
+         Arithmetic::Int32,
+         {"--kind", "julia", "--arith", "int32", "--param", "-0.122", "0.745", "--region", "-0.6",
+          "0.6", "0.9", "--iters", "300", "--coloring", "binary"}},
+        {"julia_zoom_float.kxt",
+         Arithmetic::Float,
+         {"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--region", "-1.0",
+          "0.5", "1.0", "--iters", "300"}},
+        {"dragon_zoom_int16.kxt",
+         Arithmetic::Int16,
+         {"--kind", "dragon", "--arith", "int16", "--param", "2.9", "0.4", "--region", "0.1", "0.4",
+          "0.5", "--iters", "400"}},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = reference(c.name);
+        if (!c.render.empty()) {
+            path = (directory() / c.name).string();
+            std::vector<std::string> args = c.render;
+            args.insert(args.end(), {"-o", path});
+            std::string messages;
+            ASSERT_EQ(render(args, &messages), 0) << messages;
+        }
+        const std::optional<poster::PosterPicture> picture = pictureFrom(path, c.arithmetic);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(differences(posterRows(*picture, 640, 350), screenIndices(path)), 0u);
+    }
+}
+
+// The picture stopped after row 99 is computed whole: the rows the file never got are those of
+// the picture completed from it.
+TEST_F(Poster, OfAnInterruptedPictureIsThePictureComplete) {
+    const std::optional<poster::PosterPicture> picture =
+        pictureFrom(reference("mandel_stop100_int32.kxt"), Arithmetic::Int32);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(differences(posterRows(*picture, 640, 350),
+                          screenIndices(reference("mandel_completed_int32.kxt"))),
+              0u);
+}
+
+// The standard view keeps its point symmetry at any size, also with a middle row of its own.
+TEST_F(Poster, StandardViewIsPointSymmetricAtAnySize) {
+    for (const char* name : {"julia_int16.kxt", "dragon_float.kxt"}) {
+        SCOPED_TRACE(name);
+        const Arithmetic arithmetic = std::string(name).find("int16") != std::string::npos
+                                          ? Arithmetic::Int16
+                                          : Arithmetic::Float;
+        const std::optional<poster::PosterPicture> picture =
+            pictureFrom(reference(name), arithmetic);
+        ASSERT_TRUE(picture.has_value());
+        const int32_t w = 301;
+        const int32_t h = 227;
+        const std::vector<uint8_t> rows = posterRows(*picture, w, h);
+        ASSERT_EQ(rows.size(), static_cast<size_t>(w * h));
+        size_t asymmetric = 0;
+        std::set<uint8_t> colours;
+        for (int32_t y = 0; y < h; ++y) {
+            for (int32_t x = 0; x < w; ++x) {
+                colours.insert(rows[static_cast<size_t>(y * w + x)]);
+                asymmetric += rows[static_cast<size_t>(y * w + x)] !=
+                                      rows[static_cast<size_t>((h - 1 - y) * w + (w - 1 - x))]
+                                  ? 1
+                                  : 0;
+            }
+        }
+        EXPECT_EQ(asymmetric, 0u);
+        EXPECT_GE(colours.size(), 2u);
+    }
+}
+
+uint8_t nearestIndex(const std::array<platform::Rgb, 16>& palette, platform::Rgb c) {
+    for (size_t i = 0; i < palette.size(); ++i) {
+        if (palette[i] == c) {
+            return static_cast<uint8_t>(i);
+        }
+    }
+    return 0xFF;
+}
+
+// The overview map as a 2560 x 1920 PNG: its size, only the file's colours, and the map itself
+// where the poster's pixels lie over the screen's.
+TEST_F(Poster, OfTheOverviewMapIsTheMapLarge) {
+    const std::string map = reference("mandel_map_float.kxt");
+    std::string messages;
+    ASSERT_EQ(render({"--from", map, "--size", "2560x1920", "--png", "map.png"}, &messages), 0)
+        << messages;
+    EXPECT_NE(messages.find("map.png: 2560 x 1920 pixels in "), std::string::npos) << messages;
+    platform::RgbImage image;
+    ASSERT_EQ(image::readPng((directory() / "map.png").string(), image), "");
+    ASSERT_EQ(image.width, 2560);
+    ASSERT_EQ(image.height, 1920);
+
+    const std::optional<poster::PosterPicture> picture = pictureFrom(map, Arithmetic::Float);
+    ASSERT_TRUE(picture.has_value());
+    const std::array<platform::Rgb, 16> palette = poster::paletteColours(*picture);
+    const std::vector<uint8_t> screen = screenIndices(map);
+    size_t foreign = 0;
+    size_t agreeing = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            foreign += nearestIndex(palette, image.at(x, y)) == 0xFF ? 1 : 0;
+        }
+    }
+    // The centre of each screen pixel on the poster: 4 poster columns and 1920 / 350 rows a
+    // screen pixel.
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const platform::Rgb c = image.at(x * 4 + 2, (2 * y + 1) * 1920 / 700);
+            agreeing += nearestIndex(palette, c) == screen[static_cast<size_t>(y * 640 + x)];
+        }
+    }
+    EXPECT_EQ(foreign, 0u);
+    EXPECT_GT(agreeing, 640u * 350 * 9 / 10);
+}
+
+double linear(uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+uint8_t encoded(double l) {
+    const double v = l <= 0.0031308 ? l * 12.92 : 1.055 * std::pow(l, 1 / 2.4) - 0.055;
+    return static_cast<uint8_t>(std::lround(v * 255.0));
+}
+
+// Two samples a side on half the screen's size walk the screen's own grid: each pixel is the
+// average in linear light of the four screen pixels under it.
+TEST_F(Poster, SamplesAreAveragedInLinearLight) {
+    const std::optional<poster::PosterPicture> picture =
+        pictureFrom(reference("julia_float.kxt"), Arithmetic::Float);
+    ASSERT_TRUE(picture.has_value());
+    const std::array<platform::Rgb, 16> palette = poster::paletteColours(*picture);
+    const std::vector<uint8_t> screen = posterRows(*picture, 640, 350);
+    const std::vector<uint8_t> rgb = posterRows(*picture, 320, 175, 2);
+    ASSERT_EQ(rgb.size(), 320u * 175 * 3);
+    int worst = 0;
+    bool mixed = false;
+    for (int y = 0; y < 175; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            std::array<double, 3> sum{};
+            for (int j = 0; j < 2; ++j) {
+                for (int i = 0; i < 2; ++i) {
+                    const platform::Rgb c =
+                        palette[screen[static_cast<size_t>((2 * y + j) * 640 + 2 * x + i)]];
+                    sum[0] += linear(c.r);
+                    sum[1] += linear(c.g);
+                    sum[2] += linear(c.b);
+                }
+            }
+            for (size_t k = 0; k < 3; ++k) {
+                const uint8_t want = encoded(sum[k] / 4);
+                const uint8_t got = rgb[static_cast<size_t>(y * 320 + x) * 3 + k];
+                worst = std::max(worst, std::abs(want - got));
+                mixed = mixed || (want % 85 != 0);
+            }
+        }
+    }
+    EXPECT_LE(worst, 1);
+    EXPECT_TRUE(mixed);  // some pixels do mix colours
+}
+
+// Integer computation says where its steps are finer than 8.24 fixed point tells apart, on the
+// screen as on a poster; floating point computes such a picture without a word.
+TEST_F(Poster, FixedPointFloorIsReported) {
+    const std::vector<std::string> zoom = {"--kind",  "mandelbrot", "--region",
+                                           "-0.7454", "0.1130",     "0.00001"};
+    struct Case {
+        std::vector<std::string> extra;
+        bool warns;
+    };
+    const std::vector<Case> cases = {
+        {{"--arith", "int32", "-o", "screen.kxt"}, true},
+        {{"--arith", "int16", "--size", "640x480", "--png", "p.png"}, true},
+        {{"--arith", "float", "-o", "screen.kxt"}, false},
+        {{"--arith", "float", "--size", "64x48", "--png", "p.png"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = zoom;
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        std::string messages;
+        ASSERT_EQ(render(args, &messages), 0) << messages;
+        EXPECT_EQ(messages.find("below 2^-24") != std::string::npos, c.warns) << messages;
+        EXPECT_EQ(messages.find("--arith float") != std::string::npos, c.warns) << messages;
+    }
+    // A coarse region in fixed point has no floor to report.
+    std::string messages;
+    ASSERT_EQ(
+        render({"--map", "mandelbrot", "--arith", "int32", "--size", "64x48", "--png", "map.png"},
+               &messages),
+        0);
+    EXPECT_EQ(messages.find("below 2^-24"), std::string::npos) << messages;
+}
+
+TEST_F(Poster, PicturesThatCannotBeComputedAgainAreRefused) {
+    FractalState mirrored;
+    mirrored.fractalType = kind::kMirrored;
+    mirrored.imagSide = 2.5;
+    testing::writeScreenFile("mirrored.kxt", mirrored);
+    FractalState unknown = mirrored;
+    unknown.fractalType = 7;
+    testing::writeScreenFile("unknown.kxt", unknown);
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{{"mirrored.kxt", "mirrored.kxt: a mirrored picture"},
+                                           {"unknown.kxt", "kind 7 is no computed picture"},
+                                           {"missing.kxt", "cannot open missing.kxt"}}) {
+        std::string messages;
+        EXPECT_EQ(render({"--from", c.file, "--size", "64x48", "--png", "out.png"}, &messages), 1);
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+        EXPECT_FALSE(exists("out.png"));
+    }
+}
+
+TEST_F(Poster, BadArgumentsAreRefusedWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--map", "mandelbrot", "--size", "64x48", "-o", "x.kxt", "--png", "x.png"},
+         "-o: a screen file holds the 640 x 350 screen"},
+        {{"--map", "mandelbrot", "--size", "64x48"}, "--png OUT.png is needed for a poster"},
+        {{"--map", "mandelbrot", "--size", "0x48", "--png", "x.png"}, "--size: '0x48' is not"},
+        {{"--map", "mandelbrot", "--size", "64", "--png", "x.png"}, "--size: '64' is not"},
+        {{"--map", "mandelbrot", "--size", "65536x2", "--png", "x.png"}, "is not WIDTHxHEIGHT"},
+        {{"--map", "mandelbrot", "--samples", "9", "--png", "x.png"},
+         "--samples: 9 is outside 1..8"},
+        {{"--from", "a.kxt", "--kind", "julia", "--png", "x.png"},
+         "--kind cannot be used with --from"},
+        {{"--from", "a.kxt", "--iters", "20", "--png", "x.png"},
+         "--iters cannot be used with --from"},
+    };
+    for (const Case& c : cases) {
+        std::string messages;
+        EXPECT_EQ(render(c.args, &messages), 2) << c.message;
+        EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    }
+}
+
+// The bar is drawn on a terminal only, and cleared at the end.
+TEST(PosterProgress, DrawsOnATerminalOnly) {
+    std::ostringstream quiet;
+    cli::ProgressBar off(quiet, false);
+    off.update(5, 10);
+    off.finish();
+    EXPECT_EQ(quiet.str(), "");
+    std::ostringstream shown;
+    cli::ProgressBar on(shown, true);
+    on.update(10, 40);
+    EXPECT_NE(shown.str().find("10/40 rows, 25 %"), std::string::npos) << shown.str();
+    EXPECT_NE(shown.str().find(" left"), std::string::npos) << shown.str();
+    on.finish();
+    EXPECT_EQ(shown.str().substr(shown.str().size() - 4), "\r\033[K");
+}
+
+}  // namespace
+}  // namespace ixoral
