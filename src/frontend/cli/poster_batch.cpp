@@ -1,48 +1,78 @@
 #include "frontend/cli/poster_batch.h"
 
-#include "files/screen_file.h"
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "files/screen_file_bytes.h"
+#include "files/screen_file_codec.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/poster/poster_render.h"
-#include "render/ega_screen.h"
+#include "platform/events.h"
+#include "platform/file_system.h"
+#include "render/routine_selection.h"
+#include "setup/dialog_answers.h"
 #include "shell/program.h"
 
 namespace ixoral::cli {
 
 namespace {
 
-std::string readError(int16_t code, const std::string& path) {
-    switch (code) {
-        case 1:
-            return "cannot open " + path;
-        case 2:
-            return path + " is not a screen file (or its header is cut short)";
-        default:
-            return "closing " + path + " failed";
+// The record of the screen file at `path`, or why there is none.
+std::optional<FractalState> readHeader(const std::string& path, std::string& error) {
+    platform::FileSystem files;
+    std::optional<std::vector<uint8_t>> bytes;
+    try {
+        bytes = screen_file::readScreenFileBytes(files, path);
+    } catch (const platform::DeviceErrorEvent& event) {
+        error = "cannot read " + path + ": device error: " + std::strerror(event.error);
+        return std::nullopt;
     }
+    if (!bytes) {
+        error = "cannot open " + path + ": " + std::strerror(files.lastError());
+        return std::nullopt;
+    }
+    FractalState state;
+    if (screen_file::decodeHeader(*bytes, state) != screen_file::HeaderStatus::Complete) {
+        error = path + " is not a screen file (or its header is cut short)";
+        return std::nullopt;
+    }
+    return state;
 }
 
 }  // namespace
 
 poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
-    headless::HeadlessMachine hm(processorFor(request.arithmetic));
-    App app(hm.machine());
-    startUp(app);
     if (request.poster->from.empty()) {
+        headless::HeadlessMachine hm(processorFor(request.arithmetic));
+        App app(hm.machine());
+        startUp(app);
         const int16_t kind = setUpPicture(app, request);
         // Every renderer stores its kind first.
         app.state.fractalType = kind;
         return poster::pictureOf(app.state, app.settings, paletteOf(hm.machine()));
     }
-    setNumericType(app.settings, numericTypeOf(request.arithmetic));
-    enterGraphicsMode(app, 1);
     const std::string& path = request.poster->from;
-    const int16_t code = loadScreenFile(app, path);
-    if (code != 0) {
-        return poster::PictureOrRefusal{std::nullopt, readError(code, path)};
+    poster::PictureOrRefusal result;
+    const std::optional<FractalState> state = readHeader(path, result.refusal);
+    if (!state) {
+        return result;
     }
-    poster::PictureOrRefusal result =
-        poster::pictureOf(app.state, app.settings, paletteOf(hm.machine()));
+    // The routines the reader chooses after loading the file, for the arithmetic asked for.
+    RunSettings settings;
+    setNumericType(settings, numericTypeOf(request.arithmetic));
+    settings.cpuIs386 = request.arithmetic == Arithmetic::Int16 ? 0 : 1;
+    if (const auto choice = routinesForReader(state->fractalType, state->colorMethod,
+                                              settings.useFloat, settings.cpuIs386)) {
+        applyRoutines(settings, state->fractalType, *choice);
+    }
+    // The palette registers keep the low byte of each value.
+    std::array<uint8_t, 16> palette{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = static_cast<uint8_t>(state->palette[i]);
+    }
+    result = poster::pictureOf(*state, settings, palette);
     if (!result.picture) {
         result.refusal = path + ": " + result.refusal;
     }
