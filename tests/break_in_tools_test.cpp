@@ -182,7 +182,7 @@ TEST_P(BreakInRenderer, LeavesThePictureAsBeforeAndTheNextRenderWorks) {
     choose(0);
     line("broken.kxt");
     hm.enter();
-    choose(static_cast<int>(type == kind::kMandelbrot || type == kind::kDragonland ? 9 : 8));
+    choose(isParameterPlane(type) ? 9 : 8);
 
     loadThroughViewer("part.kxt");
     choose(5);

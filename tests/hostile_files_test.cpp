@@ -285,7 +285,7 @@ TEST_P(HostileScreenFile, EveryDisplayToolWorksOnTheLoadedValues) {
         zoom(type);
         expectDisplayMenu(type, "after the zoom");
     }
-    if (type == kind::kMandelbrot || type == kind::kDragonland) {
+    if (isParameterPlane(type)) {
         pickWithCursor(type);
         type = type == kind::kMandelbrot ? kind::kJulia : kind::kDragon;
         expectDisplayMenu(type, "after the cursor");

@@ -86,10 +86,6 @@ ReferencePicture loadReference(const std::string& name) {
     return ref;
 }
 
-bool sweepsParameter(int16_t fractalType) {
-    return fractalType == kind::kMandelbrot || fractalType == kind::kDragonland;
-}
-
 // The picture of `state` as the renderers compute it, with the routines the reader chooses.
 std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bool is386) {
     const int16_t type = state.fractalType;
@@ -97,9 +93,9 @@ std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bo
     EXPECT_EQ(steps.imagStep, state.imagStep);
     EXPECT_EQ(steps.realStep, state.realStep);
     const auto choice = routinesForReader(type, state.colorMethod, useFloat, is386);
-    const bool mirror = !sweepsParameter(type) && state.customRegion == 0;
+    const bool mirror = !isParameterPlane(type) && state.customRegion == 0;
     const int rows = mirror ? kRows / 2 : kRows;
-    const bool sweeps = sweepsParameter(type);
+    const bool sweeps = isParameterPlane(type);
     const int32_t startZRe = type == kind::kDragonland ? fixed::kHalf : 0;
     const double startZReFloat = type == kind::kDragonland ? 0.5 : 0.0;
     RenderValues values;

@@ -6,7 +6,6 @@
 #include "render/ega_screen.h"
 #include "shell/menu_driver.h"
 #include "shell/message_text.h"
-#include "shell/program.h"
 #include "shell/text_ui.h"
 #include "tools/display_menu.h"
 
@@ -39,9 +38,8 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
 
 void displaySavedScreen(App& app) {
     for (;;) {
-        fillMenuPage(app, "DISPLAY A PREVIUOSLY SAVED SCREEN",
-                     {" Load the file and display it ", mainMenuItem, shellItem, exitItem}, 22);
-        switch (runMenu(app)) {
+        switch (runMenuWithTail(app, "DISPLAY A PREVIUOSLY SAVED SCREEN",
+                                {" Load the file and display it "}, 22)) {
             case 0: {
                 writeTextAt(app, 10, 5, "Enter name of file to display: ");
                 const std::string name = app.machine.keyboard().readLine(kNameLength);
@@ -57,13 +55,10 @@ void displaySavedScreen(App& app) {
                 displayMenu(app);
                 return;
             }
-            case 1:
+            case kMainMenuChosen:
                 return;
-            case 2:
-                shellToDos(app);
-                break;
             default:
-                quitProgram(app);
+                break;
         }
     }
 }

@@ -11,7 +11,6 @@
 #include "setup/option_dialogs.h"
 #include "setup/overview_map.h"
 #include "shell/menu_driver.h"
-#include "shell/program.h"
 #include "shell/text_ui.h"
 #include "tools/cross_hair.h"
 #include "tools/display_menu.h"
@@ -71,10 +70,7 @@ constexpr Flow kPlotDragon = {kind::kDragon,
 bool chooseRegionOrParameter(App& app, const Flow& flow) {
     for (;;) {
         app.state.fractalType = flow.kind;
-        fillMenuPage(app, flow.title,
-                     {flow.mapItem, " Type in coordinates ", mainMenuItem, shellItem, exitItem},
-                     18);
-        switch (runMenu(app)) {
+        switch (runMenuWithTail(app, flow.title, {flow.mapItem, " Type in coordinates "}, 18)) {
             case 0:
                 if (openOverviewMap(app, flow.mapFile, flow.mapKind) != 0) {
                     return false;
@@ -90,13 +86,10 @@ bool chooseRegionOrParameter(App& app, const Flow& flow) {
             case 1:
                 enterCoordinates(app);
                 return true;
-            case 2:
+            case kMainMenuChosen:
                 return false;
-            case 3:
-                shellToDos(app);
-                break;
             default:
-                quitProgram(app);
+                break;
         }
     }
 }

@@ -48,6 +48,13 @@ struct FractalState {
     bool operator==(const FractalState&) const = default;
 };
 
+// A Julia set or a dragon with customRegion 0 is computed in its standard view, whose point
+// symmetry gives the lower half of the picture from the upper.
+inline constexpr bool usesStandardView(const FractalState& state) {
+    return (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
+           state.customRegion == 0;
+}
+
 // A region of the complex plane as the record holds it: the real value of column 0, the
 // imaginary value of row 0 and the imaginary extent of the 350 rows.
 struct Region {

@@ -1,48 +1,17 @@
 #include "setup/option_dialogs.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
-#include <vector>
 
 #include "setup/boundary_editor.h"
 #include "setup/coordinate_entry.h"
 #include "setup/dialog_answers.h"
 #include "shell/menu_driver.h"
-#include "shell/program.h"
 #include "shell/text_ui.h"
 
 namespace ixoral {
 
 namespace {
-
-// What a sub-menu answered besides one of its own items.
-constexpr int16_t kMainMenuChosen = -1;
-constexpr int16_t kShellDone = -2;
-
-// Fills the MenuPage with the items and the three tail items, runs it and acts on the tail:
-// returns the index of an own item, kMainMenuChosen, or kShellDone once the nested shell has
-// ended (the caller shows the menu again). The exit item does not return.
-int16_t runSubMenu(App& app, std::string_view title, int16_t column,
-                   std::initializer_list<std::string_view> items) {
-    std::vector<std::string_view> all(items);
-    all.insert(all.end(), {mainMenuItem, shellItem, exitItem});
-    fillMenuPage(app, title, all, column);
-    const auto own = static_cast<int16_t>(items.size());
-
-    const int16_t choice = runMenu(app);
-    if (choice < own) {
-        return choice;
-    }
-    if (choice == own) {
-        return kMainMenuChosen;
-    }
-    if (choice == own + 1) {
-        shellToDos(app);
-        return kShellDone;
-    }
-    quitProgram(app);
-}
 
 // The decimal integer at the start of the line: blanks and tabs skipped, one sign, the digits
 // up to the first non-digit; 0 without leading digits. Saturates beyond the 16-bit range, so
@@ -71,8 +40,8 @@ int32_t scanInteger(std::string_view line) {
 
 int16_t chooseNumericType(App& app) {
     for (;;) {
-        const int16_t choice = runSubMenu(app, "SELECT TYPE OF NUMERIC COMPUTATIONS", 22,
-                                          {" Integer ", " Floating point "});
+        const int16_t choice = runMenuWithTail(app, "SELECT TYPE OF NUMERIC COMPUTATIONS",
+                                               {" Integer ", " Floating point "}, 22);
         if (choice >= 0) {
             setNumericType(app.settings, static_cast<NumericType>(choice));
             return 0;
@@ -86,8 +55,8 @@ int16_t chooseNumericType(App& app) {
 int16_t chooseJuliaColoring(App& app) {
     for (;;) {
         app.state.fractalType = kind::kJulia;
-        const int16_t choice = runSubMenu(app, "SELECT COLORING METHOD FOR JULIA SET", 21,
-                                          {" Normal ", " Binary Decomposition "});
+        const int16_t choice = runMenuWithTail(app, "SELECT COLORING METHOD FOR JULIA SET",
+                                               {" Normal ", " Binary Decomposition "}, 21);
         if (choice >= 0) {
             applyColorChoice(app.settings, app.state, kJuliaChoices[choice]);
             return 0;
@@ -101,10 +70,11 @@ int16_t chooseJuliaColoring(App& app) {
 int16_t chooseColorMethod(App& app) {
     for (;;) {
         const int16_t choice =
-            runSubMenu(app, "SELECT TYPE OF COLORING METHOD", 7,
-                       {" Method 1: Colors 1 - 14 repeat, changing at each iteration count ",
-                        " Method 2: Set boundaries for all 14 colors ",
-                        " Method 3: Colors 1 - 3 repeat, set boundaries for colors 4 - 14 "});
+            runMenuWithTail(app, "SELECT TYPE OF COLORING METHOD",
+                            {" Method 1: Colors 1 - 14 repeat, changing at each iteration count ",
+                             " Method 2: Set boundaries for all 14 colors ",
+                             " Method 3: Colors 1 - 3 repeat, set boundaries for colors 4 - 14 "},
+                            7);
         if (choice >= 0) {
             const ColorChoice method = kMethodChoices[choice];
             applyColorChoice(app.settings, app.state, method);

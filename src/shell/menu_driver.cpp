@@ -2,9 +2,11 @@
 #include "shell/menu_driver.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/keyboard.h"
 #include "render/ega_screen.h"
+#include "shell/program.h"
 #include "shell/text_ui.h"
 
 namespace ixoral {
@@ -81,6 +83,36 @@ void fillMenuPage(App& app, std::string_view title, std::initializer_list<std::s
                   int16_t column) {
     fillMenuPage(app, title, std::span<const std::string_view>(items.begin(), items.size()),
                  column);
+}
+
+void fillMenuWithTail(App& app, std::string_view title, std::span<const std::string_view> items,
+                      int16_t column) {
+    constexpr std::array<std::string_view, 3> kTail = {mainMenuItem, shellItem, exitItem};
+    std::array<std::string_view, MenuPage::kMaxItems> all{};
+    const size_t own = std::min(items.size(), all.size() - kTail.size());
+    std::copy_n(items.begin(), own, all.begin());
+    std::copy(kTail.begin(), kTail.end(), all.begin() + static_cast<std::ptrdiff_t>(own));
+    fillMenuPage(app, title, std::span(all.data(), own + kTail.size()), column);
+}
+
+int16_t actOnMenuTail(App& app, int16_t choice, int16_t ownItems) {
+    if (choice < ownItems) {
+        return choice;
+    }
+    if (choice == ownItems) {
+        return kMainMenuChosen;
+    }
+    if (choice == ownItems + 1) {
+        shellToDos(app);
+        return kShellDone;
+    }
+    quitProgram(app);
+}
+
+int16_t runMenuWithTail(App& app, std::string_view title,
+                        std::initializer_list<std::string_view> items, int16_t column) {
+    fillMenuWithTail(app, title, std::span(items.begin(), items.size()), column);
+    return actOnMenuTail(app, runMenu(app), static_cast<int16_t>(items.size()));
 }
 
 }  // namespace ixoral

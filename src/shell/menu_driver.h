@@ -19,4 +19,21 @@ void fillMenuPage(App& app, std::string_view title, std::span<const std::string_
 void fillMenuPage(App& app, std::string_view title, std::initializer_list<std::string_view> items,
                   int16_t column);
 
+// The menus of a flow or a tool end with " Main Menu ", " Temporarily exit to DOS " and " Exit
+// Ixoral program ". What such a menu answered besides one of its own items:
+inline constexpr int16_t kMainMenuChosen = -1;
+// The nested shell has ended; the caller shows its menu again.
+inline constexpr int16_t kShellDone = -2;
+
+// Fills the MenuPage with the own items (at most 10) and the three tail items.
+void fillMenuWithTail(App& app, std::string_view title, std::span<const std::string_view> items,
+                      int16_t column);
+// Acts on a choice of such a menu with `ownItems` items of its own: returns an own item's index
+// as it is, kMainMenuChosen, or kShellDone once the nested shell has ended. The exit item does
+// not return.
+int16_t actOnMenuTail(App& app, int16_t choice, int16_t ownItems);
+// fillMenuWithTail, runMenu and actOnMenuTail.
+int16_t runMenuWithTail(App& app, std::string_view title,
+                        std::initializer_list<std::string_view> items, int16_t column);
+
 }  // namespace ixoral

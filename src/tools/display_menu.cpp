@@ -13,7 +13,6 @@
 #include "shell/file_error_screens.h"
 #include "shell/menu_driver.h"
 #include "shell/message_text.h"
-#include "shell/program.h"
 #include "shell/text_ui.h"
 #include "tools/color_animation.h"
 #include "tools/cross_hair.h"
@@ -56,7 +55,7 @@ int16_t toolItemCount(int16_t fractalType) {
 }
 
 void fillDisplayMenu(App& app, int16_t tools) {
-    std::array<std::string_view, MenuPage::kMaxItems> items = {
+    std::array<std::string_view, kCursor + 1> items = {
         " Save graphics screen to disk ",
         " Change colors on graphics screen ",
         " Add a white border around graphics screen ",
@@ -71,10 +70,7 @@ void fillDisplayMenu(App& app, int16_t tools) {
     } else if (app.state.fractalType == kind::kDragonland) {
         items[kCursor] = " Get dragon coordinates with cursor ";
     }
-    items[tools] = mainMenuItem;
-    items[tools + 1] = shellItem;
-    items[tools + 2] = exitItem;
-    fillMenuPage(app, "DISPLAY", std::span(items.data(), static_cast<size_t>(tools + 3)), 22);
+    fillMenuWithTail(app, "DISPLAY", std::span(items.data(), static_cast<size_t>(tools)), 22);
 }
 
 void showPicture(App& app) {
@@ -149,14 +145,11 @@ bool createMirrorImages(App& app) {
         {" Mirror upper right quadrant in others ", mirrorUpperRightQuadrant},
         {" Mirror lower right quadrant in others ", mirrorLowerRightQuadrant},
     }};
-    std::array<std::string_view, 11> items{};
+    std::array<std::string_view, kOperations.size()> items{};
     for (size_t i = 0; i < kOperations.size(); ++i) {
         items[i] = kOperations[i].first;
     }
-    items[8] = mainMenuItem;
-    items[9] = shellItem;
-    items[10] = exitItem;
-    fillMenuPage(app, "MIRROR IMAGES", items, 25);
+    fillMenuWithTail(app, "MIRROR IMAGES", items, 25);
     const int16_t choice = runMenu(app);
     if (choice < 8) {
         app.state.fractalType = kind::kMirrored;
@@ -168,15 +161,8 @@ bool createMirrorImages(App& app) {
         waitForEscape(app);
         return true;
     }
-    switch (choice) {
-        case 8:
-            return false;
-        case 9:
-            shellToDos(app);
-            return true;
-        default:
-            quitProgram(app);
-    }
+    // The picture is shown before the tail acts, the nested shell's notice included.
+    return actOnMenuTail(app, choice, 8) != kMainMenuChosen;
 }
 
 // Returns false when the user chose " Main Menu " in the numeric type dialog.
@@ -269,16 +255,12 @@ void displayMenu(App& app) {
     for (;;) {
         const int16_t tools = toolItemCount(app.state.fractalType);
         fillDisplayMenu(app, tools);
-        const int16_t choice = runMenu(app);
-        if (choice == tools) {
+        const int16_t choice = actOnMenuTail(app, runMenu(app), tools);
+        if (choice == kMainMenuChosen) {
             return;
         }
-        if (choice == tools + 1) {
-            shellToDos(app);
+        if (choice == kShellDone) {
             continue;
-        }
-        if (choice > tools + 1) {
-            quitProgram(app);
         }
         switch (choice) {
             case kSave:

@@ -111,10 +111,8 @@ BatchResult renderBatch(const RenderRequest& request) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     result.seconds = elapsed.count();
     result.iterations = app.render.iterationTotal;
-    const bool halfComputed =
-        (kind == kind::kJulia || kind == kind::kDragon) && app.state.customRegion == 0;
-    result.pixels =
-        static_cast<uint64_t>(kPictureColumns) * (halfComputed ? kHalfPictureRows : kPictureRows);
+    result.pixels = static_cast<uint64_t>(kPictureColumns) *
+                    (usesStandardView(app.state) ? kHalfPictureRows : kPictureRows);
 
     if (app.settings.useFloat == 0) {
         const poster::PictureOrRefusal picture =

@@ -25,10 +25,7 @@ std::string list(const int16_t* values) {
 
 // Rows a computation of this picture covers: the upper half for a view with point symmetry.
 int16_t rowsOf(const FractalState& state) {
-    const bool symmetric =
-        (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
-        state.customRegion == 0;
-    return symmetric ? 175 : 350;
+    return usesStandardView(state) ? 175 : 350;
 }
 
 }  // namespace
