@@ -157,13 +157,51 @@ TEST_F(Converter, FolderOutputAndInfo) {
     EXPECT_FALSE(exists("a.png"));
 }
 
+// A thumbnail: the longer side as asked, the shorter in the picture's shape; at the picture's
+// own width it is the ordinary image, pixel for pixel.
+TEST_F(Converter, SizeScalesTheLongerSide) {
+    writeFile("julia.kxt", testing::referencePicture("julia_bin_float.kxt"));
+    struct Case {
+        std::vector<std::string> options;
+        int width;
+        int height;
+    };
+    for (const Case& c :
+         {Case{{"--size", "128"}, 128, 96}, Case{{"--size", "100", "--raw"}, 100, 55},
+          Case{{"--size", "1"}, 1, 1}, Case{{"--size", "1024"}, 1024, 768}}) {
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"julia.kxt", "-o", "small.png"});
+        ASSERT_EQ(convert(args), 0) << err.str();
+        const RgbImage image = png("small.png");
+        EXPECT_EQ(image.width, c.width) << c.options[1];
+        EXPECT_EQ(image.height, c.height) << c.options[1];
+    }
+    for (const bool raw : {false, true}) {
+        std::vector<std::string> plain = {"julia.kxt", "-o", "plain.png"};
+        std::vector<std::string> sized = {"julia.kxt", "-o", "sized.png", "--size", "640"};
+        if (raw) {
+            plain.push_back("--raw");
+            sized.push_back("--raw");
+        }
+        ASSERT_EQ(convert(plain), 0) << err.str();
+        ASSERT_EQ(convert(sized), 0) << err.str();
+        EXPECT_EQ(png("sized.png").pixels, png("plain.png").pixels) << raw;
+    }
+}
+
 TEST_F(Converter, BadArgumentsGiveTheUsageAndStatusTwo) {
     writeFile("a.kxt", testing::referencePicture("julia_float.kxt"));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "no screen file given"},
         {{"a.kxt", "a.kxt", "-o", "x.png"}, "-o names one output file"},
         {{"a.kxt", "-o", "x.png", "-d", "dir"}, "-o and -d exclude each other"},
-        {{"a.kxt", "--size"}, "unknown option '--size'"},
+        {{"a.kxt", "--sizes", "9"}, "unknown option '--sizes'"},
+        {{"a.kxt", "--size"}, "--size: missing the number of pixels"},
+        {{"a.kxt", "--size", "0"}, "--size: '0' is not a number of pixels from 1 to 4096"},
+        {{"a.kxt", "--size", "4097"}, "--size: '4097' is not"},
+        {{"a.kxt", "--size", "12px"}, "--size: '12px' is not"},
+        {{"a.kxt", "--size", "-5"}, "--size: '-5' is not"},
+        {{"--info", "a.kxt", "--size", "9"}, "--info only describes the files"},
         {{"a.kxt", "-o"}, "-o: missing output file"},
         {{"--info", "a.kxt", "--raw"}, "--info only describes the files"},
     };

@@ -126,6 +126,45 @@ TEST(FourThirds, KeepsUniformAreasAndTheTotalBrightness) {
     EXPECT_NEAR(outSum / inSum, 480.0 / 350.0, 0.002);
 }
 
+// Across and down alike, each new pixel averages the area it covers: two pixels into one is
+// their mean, three into two weighs the middle one half each way, one into three repeats it.
+TEST(ResizeImage, EachPixelIsTheAreaAverageOfThePixelsItCovers) {
+    const auto row = [](std::vector<uint8_t> values) {
+        RgbImage image(static_cast<int>(values.size()), 1);
+        for (size_t x = 0; x < values.size(); ++x) {
+            image.set(static_cast<int>(x), 0, {values[x], values[x], values[x]});
+        }
+        return image;
+    };
+    const auto transposed = [](const RgbImage& image) {
+        RgbImage out(image.height, image.width);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                out.set(y, x, image.at(x, y));
+            }
+        }
+        return out;
+    };
+    struct Case {
+        std::vector<uint8_t> in;
+        std::vector<uint8_t> out;
+    };
+    for (const Case& c :
+         {Case{{0, 200}, {100}}, Case{{0, 90, 180}, {30, 150}}, Case{{60}, {60, 60, 60}},
+          Case{{10, 20, 30}, {10, 20, 30}}, Case{{0, 255}, {0, 128, 255}}}) {
+        const RgbImage expected = row(c.out);
+        const int n = expected.width;
+        EXPECT_EQ(resizeImage(row(c.in), n, 1).pixels, expected.pixels) << n;
+        EXPECT_EQ(resizeImage(transposed(row(c.in)), 1, n).pixels, transposed(expected).pixels)
+            << n;
+    }
+    // The colour channels stay apart.
+    RgbImage two(2, 1);
+    two.set(0, 0, {255, 0, 10});
+    two.set(1, 0, {0, 255, 30});
+    EXPECT_EQ(resizeImage(two, 1, 1).at(0, 0), (platform::Rgb{128, 128, 20}));
+}
+
 TEST_F(PngImage, DisplayIsSavedRawOrAtFourThirds) {
     headless::HeadlessMachine hm;
     hm.machine().bios().setMode(0x03);

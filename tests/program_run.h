@@ -9,10 +9,12 @@
 
 namespace ixoral::testing {
 
-// Runs the program until it ends (its exit status) or the script runs out (nothing).
-inline std::optional<int> runScript(App& app) {
+// Runs the program until it ends (its exit status) or the script runs out (nothing); with
+// `screenFile` as if it was given on the command line.
+inline std::optional<int> runScript(App& app,
+                                    const std::optional<std::string>& screenFile = std::nullopt) {
     try {
-        return runProgram(app);
+        return runProgram(app, screenFile);
     } catch (const headless::InputExhausted&) {
         return std::nullopt;
     }

@@ -67,8 +67,11 @@ class ProgramSession : public ::testing::Test {
     }
 
     // Runs the program from its start until the script runs out; false if it ended instead.
-    // Each call starts the program anew: look at intermediate screens with then().
-    bool run() { return !runScript(app).has_value(); }
+    // Each call starts the program anew: look at intermediate screens with then(). With
+    // `screenFile` as if it was given on the command line.
+    bool run(const std::optional<std::string>& screenFile = std::nullopt) {
+        return !runScript(app, screenFile).has_value();
+    }
 
     std::vector<uint8_t> file(const std::string& name) const {
         return readBytes(directory_ / name);

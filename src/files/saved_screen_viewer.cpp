@@ -36,24 +36,30 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
 
 }  // namespace
 
+bool showSavedScreen(App& app, const std::string& name) {
+    enterGraphicsMode(app, 0);
+    const int16_t result = loadScreenFile(app, name);
+    backupScreenRect(app, 0, 0, 639, 349);
+    if (result == 1 || result == 2) {
+        showLoadError(app, result, name);
+        return false;
+    }
+    while (readKey(app) != platform::kEscape) {
+    }
+    displayMenu(app);
+    return true;
+}
+
 void displaySavedScreen(App& app) {
     for (;;) {
         switch (runMenuWithTail(app, "DISPLAY A PREVIUOSLY SAVED SCREEN",
                                 {" Load the file and display it "}, 22)) {
             case 0: {
                 writeTextAt(app, 10, 5, "Enter name of file to display: ");
-                const std::string name = app.machine.keyboard().readLine(kNameLength);
-                enterGraphicsMode(app, 0);
-                const int16_t result = loadScreenFile(app, name);
-                backupScreenRect(app, 0, 0, 639, 349);
-                if (result == 1 || result == 2) {
-                    showLoadError(app, result, name);
-                    continue;
+                if (showSavedScreen(app, app.machine.keyboard().readLine(kNameLength))) {
+                    return;
                 }
-                while (readKey(app) != platform::kEscape) {
-                }
-                displayMenu(app);
-                return;
+                break;
             }
             case kMainMenuChosen:
                 return;

@@ -1,10 +1,14 @@
-// The entry point of the ixoral program: the processor model from IXORAL_CPU, the font, the
-// window, the machine, then the program until it exits.
+// The entry point of the ixoral program: the command line, the processor model from IXORAL_CPU,
+// the font, the window, the machine, then the program until it exits.
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "frontend/cli/program_command_line.h"
 
 #include "frontend/window/sdl_host.h"
 #include "platform/cpu.h"
@@ -22,8 +26,13 @@ constexpr int kFailureStatus = 1;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace ixoral;
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const cli::ProgramStart start = cli::readProgramCommandLine(args, std::cout, std::cerr);
+    if (start.exitStatus) {
+        return *start.exitStatus;
+    }
     const std::optional<platform::CpuModel> cpu = platform::cpuModelFromEnvironment();
     if (!cpu) {
         std::fprintf(stderr, "ixoral: IXORAL_CPU must be 8086, 286 or 386 (or unset), not \"%s\"\n",
@@ -47,7 +56,7 @@ int main() {
     platform::Machine machine(*host, clock, std::move(*font), *cpu);
     App app(machine);
     try {
-        return runProgram(app);
+        return runProgram(app, start.screenFile);
     } catch (const platform::ProgramExit& exit) {
         return exit.status;
     }

@@ -2,6 +2,7 @@
 // Device Error screen and the orderly exit.
 #include "shell/program.h"
 
+#include "files/saved_screen_viewer.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
 #include "shell/text_ui.h"
@@ -23,8 +24,9 @@ void startUp(App& app) {
     app.state.fractalType = kind::kNone;
 }
 
-int runProgram(App& app) {
+int runProgram(App& app, const std::optional<std::string>& screenFile) {
     startUp(app);
+    bool showScreenFile = screenFile.has_value();
 
     // The recovery point. A break or a device error abandons whatever was running, every record
     // and all of display memory are kept, and a fresh MAIN MENU follows. Open files are closed on
@@ -32,6 +34,10 @@ int runProgram(App& app) {
     try {
         for (;;) {
             try {
+                if (showScreenFile) {
+                    showScreenFile = false;  // once: a break in it leads to the MAIN MENU
+                    showSavedScreen(app, *screenFile);
+                }
                 mainMenu(app);
             } catch (const platform::BreakEvent&) {
             } catch (const platform::DeviceErrorEvent&) {

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "shell/app.h"
 
@@ -11,8 +13,9 @@ namespace ixoral {
 
 // The entry routine: start-up, then the MAIN MENU until the program ends. Returns the exit
 // status (through the ProgramExit event of quitProgram). Breaks and device errors come back to
-// the MAIN MENU inside.
-int runProgram(App& app);
+// the MAIN MENU inside. With `screenFile`, that saved screen is shown first, as the saved-screen
+// viewer shows it (or its read error screen), and the MAIN MENU follows.
+int runProgram(App& app, const std::optional<std::string>& screenFile = std::nullopt);
 
 void mainMenu(App& app);
 void shellToDos(App& app);

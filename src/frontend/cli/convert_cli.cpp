@@ -1,5 +1,7 @@
 #include "frontend/cli/convert_cli.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -20,10 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The longest side that --size takes.
+constexpr int kLargestSize = 4096;
+
 struct Options {
     std::vector<std::string> files;
     std::optional<std::string> output;
     std::optional<std::string> directory;
+    std::optional<int> size;
     bool raw = false;
     bool info = false;
     bool help = false;
@@ -44,6 +50,20 @@ std::optional<std::string> readOptions(std::span<const std::string> args, Option
             options.raw = true;
         } else if (arg == "--info") {
             options.info = true;
+        } else if (arg == "--size") {
+            if (i + 1 >= args.size()) {
+                return "--size: missing the number of pixels";
+            }
+            const std::string& value = args[++i];
+            int size = 0;
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), size);
+            if (error != std::errc{} || end != value.data() + value.size() || size < 1 ||
+                size > kLargestSize) {
+                return "--size: '" + value + "' is not a number of pixels from 1 to " +
+                       std::to_string(kLargestSize);
+            }
+            options.size = size;
         } else if (arg == "-o" || arg == "-d") {
             std::optional<std::string>& target = arg == "-o" ? options.output : options.directory;
             if (i + 1 >= args.size()) {
@@ -70,8 +90,9 @@ std::optional<std::string> readOptions(std::span<const std::string> args, Option
         return "-o names one output file, but " + std::to_string(options.files.size()) +
                " screen files are given (use -d DIR)";
     }
-    if (options.info && (options.output || options.directory || options.raw)) {
-        return "--info only describes the files; it writes nothing (leave out -o, -d and --raw)";
+    if (options.info && (options.output || options.directory || options.raw || options.size)) {
+        return "--info only describes the files; it writes nothing (leave out -o, -d, --raw and "
+               "--size)";
     }
     return std::nullopt;
 }
@@ -91,6 +112,21 @@ std::string outputFor(const std::string& input, const Options& options) {
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code error;
     return fs::equivalent(a, b, error);
+}
+
+// The picture as the display shows it: at 4:3 or raw, and with --size scaled so that its longer
+// side has that many pixels.
+platform::RgbImage shownImage(const platform::RgbImage& frame, const Options& options) {
+    const int width = frame.width;
+    const int height = options.raw ? frame.height : frame.width * 3 / 4;
+    if (!options.size) {
+        return options.raw ? frame : image::resizeImage(frame, width, height);
+    }
+    const int longest = std::max(width, height);
+    const auto scaled = [&](int side) {
+        return std::max(1, (*options.size * side + longest / 2) / longest);
+    };
+    return image::resizeImage(frame, scaled(width), scaled(height));
 }
 
 // Decodes one file and writes its PNG or describes it. The reason on failure, else nothing.
@@ -127,8 +163,7 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
         return "the PNG would replace the screen file itself (use -o or -d)";
     }
     const platform::RgbImage frame = image::pictureImage(*picture, state.palette);
-    const std::string error =
-        image::writePng(options.raw ? frame : image::stretchToFourThirds(frame), output);
+    const std::string error = image::writePng(shownImage(frame, options), output);
     if (!error.empty()) {
         return error;
     }
@@ -140,7 +175,7 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
 
 std::string convertUsage(std::string_view program) {
     const std::string name(program);
-    return "Usage: " + name + " FILE... [-o OUT.png | -d DIR] [--raw]\n" +  //
+    return "Usage: " + name + " FILE... [-o OUT.png | -d DIR] [--raw] [--size N]\n" +  //
            "       " + name + " --info FILE...\n" + R"(
 Turns Ixoral screen files (saved pictures and the overview maps) into PNG images. Each file is
 read by Ixoral's own reader and shown exactly as Ixoral shows it, in its own palette: a file
@@ -150,6 +185,8 @@ whose picture data stops early shows colour 15 where the rows are missing.
   -d DIR       write the PNGs into the folder DIR (made if missing), named FILE.png
   --raw        the screen's 640 x 350 pixels as they are; default: 640 x 480, the shape a 4:3
                monitor shows, each new row the area-weighted average of the rows it covers
+  --size N     scale the image so that its longer side has N pixels (1 to 4096), as a
+               thumbnail: each pixel the area-weighted average of those it covers
   --info       print the header of each file instead: kind, region, steps, parameter,
                iterations, colouring, resume row (and whether the picture is complete),
                palette and colour boundaries; nothing is written

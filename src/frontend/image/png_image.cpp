@@ -1,5 +1,6 @@
 // PNG writing and reading through libpng's simplified interface (which reports errors as values,
-// so no longjmp crosses C++ frames), and the box filter for the 4:3 stretch.
+// so no longjmp crosses C++ frames), and the box filter for the 4:3 stretch and for
+// thumbnails.
 #include "frontend/image/png_image.h"
 
 #include <png.h>
@@ -91,36 +92,61 @@ std::string readPng(const std::string& path, platform::RgbImage& image) {
     return {};
 }
 
-platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame) {
-    const int height = frame.width * 3 / 4;
-    platform::RgbImage out(frame.width, height);
-    if (frame.height <= 0 || height <= 0) {
-        return out;
-    }
-    // In units of 1/(height * frame.height) of the picture: input row i covers
-    // [i * height, (i + 1) * height), output row j covers [j * frame.height, (j + 1) *
-    // frame.height).
-    const long inSpan = height;
-    const long outSpan = frame.height;
-    const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
-    std::vector<long> sums(rowBytes);
-    for (int j = 0; j < height; ++j) {
-        const long outStart = j * outSpan;
-        const long outEnd = outStart + outSpan;
+namespace {
+
+// The box filter along one axis, from `inCount` samples at `in` into `outCount` samples at
+// `out`: samples lie `stride` bytes apart, each `lanes` bytes filtered side by side. In units of
+// 1/(inCount * outCount) of the length, input sample i covers [i * outCount, (i + 1) *
+// outCount) and output sample j covers [j * inCount, (j + 1) * inCount); each output is the
+// area-weighted average of the inputs it covers.
+void boxFilter(const uint8_t* in, long inCount, uint8_t* out, long outCount, size_t stride,
+               size_t lanes, std::vector<long>& sums) {
+    sums.resize(lanes);
+    for (long j = 0; j < outCount; ++j) {
+        const long outStart = j * inCount;
+        const long outEnd = outStart + inCount;
         std::fill(sums.begin(), sums.end(), 0);
-        for (long i = outStart / inSpan; i < frame.height && i * inSpan < outEnd; ++i) {
-            const long weight = std::min(outEnd, (i + 1) * inSpan) - std::max(outStart, i * inSpan);
-            const uint8_t* row = frame.pixels.data() + static_cast<size_t>(i) * rowBytes;
-            for (size_t k = 0; k < rowBytes; ++k) {
-                sums[k] += weight * row[k];
+        for (long i = outStart / outCount; i < inCount && i * outCount < outEnd; ++i) {
+            const long weight =
+                std::min(outEnd, (i + 1) * outCount) - std::max(outStart, i * outCount);
+            const uint8_t* source = in + static_cast<size_t>(i) * stride;
+            for (size_t k = 0; k < lanes; ++k) {
+                sums[k] += weight * source[k];
             }
         }
-        uint8_t* target = out.pixels.data() + static_cast<size_t>(j) * rowBytes;
-        for (size_t k = 0; k < rowBytes; ++k) {
-            target[k] = static_cast<uint8_t>((sums[k] + outSpan / 2) / outSpan);
+        uint8_t* target = out + static_cast<size_t>(j) * stride;
+        for (size_t k = 0; k < lanes; ++k) {
+            target[k] = static_cast<uint8_t>((sums[k] + inCount / 2) / inCount);
         }
     }
-    return out;
+}
+
+}  // namespace
+
+platform::RgbImage resizeImage(const platform::RgbImage& image, int width, int height) {
+    if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) {
+        return platform::RgbImage(std::max(width, 0), std::max(height, 0));
+    }
+    std::vector<long> sums;
+    // Across first, pixel by pixel of each row; then down, row by row.
+    platform::RgbImage across(width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int c = 0; c < 3; ++c) {
+            const size_t in = static_cast<size_t>(y) * image.width * 3 + c;
+            const size_t out = static_cast<size_t>(y) * width * 3 + c;
+            boxFilter(image.pixels.data() + in, image.width, across.pixels.data() + out, width, 3,
+                      1, sums);
+        }
+    }
+    platform::RgbImage result(width, height);
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    boxFilter(across.pixels.data(), image.height, result.pixels.data(), height, rowBytes, rowBytes,
+              sums);
+    return result;
+}
+
+platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame) {
+    return resizeImage(frame, frame.width, frame.width * 3 / 4);
 }
 
 std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw) {

@@ -24,6 +24,11 @@ namespace ixoral::image {
 // (640 x 350 becomes 640 x 480), each new row the area-weighted average of the rows it covers.
 platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame);
 
+// The image resampled to width x height with a box filter: each new pixel the area-weighted
+// average of the pixels it covers (a pixel repeated where it grows). Sizes kept give the image
+// itself.
+platform::RgbImage resizeImage(const platform::RgbImage& image, int width, int height);
+
 // Writes what the display shows now (the cursor drawn where it is visible): at 4:3, or as the
 // 640 x 350 frame itself when `raw`.
 [[nodiscard]] std::string saveDisplayPng(const platform::Machine& machine, const std::string& path,
