@@ -1,4 +1,4 @@
-// 8.24 products, the conversion from doubles, and the region steps.
+// 8.24 products and the conversion from doubles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +6,6 @@
 #include <limits>
 
 #include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "setup/fractal_state.h"
 
 namespace ixoral {
 namespace {
@@ -82,28 +80,6 @@ TEST(FixedConversion, ValuesWithoutA64BitIntegerGiveZero) {
     // Just below 2^63 after scaling still converts: -2^63 + 0.5 is a 64-bit value.
     EXPECT_EQ(fix(0x1p39 - 0x1p-13), static_cast<int32_t>(0xFFFFFFFFu << 11));
     EXPECT_EQ(fix(-0x1p39), 1);
-}
-
-TEST(RegionSteps, RealStepComesFromTheUnroundedQuotient) {
-    const RegionSteps julia = computeSteps(kind::kJulia, 3.0);
-    EXPECT_EQ(julia.imagStep, static_cast<double>(3.0L / 350.0L));
-    EXPECT_EQ(julia.realStep, static_cast<double>(3.0L / 350.0L * pixelAspect));
-    EXPECT_NEAR(julia.realStep, 0.0062499999943, 1e-13);
-    EXPECT_EQ(fix(julia.imagStep), 143805);
-    EXPECT_EQ(fix(julia.realStep), 104858);
-    for (int16_t type : {kind::kMandelbrot, kind::kDragonland}) {
-        EXPECT_EQ(computeSteps(type, 3.0).realStep, julia.realStep);
-    }
-}
-
-TEST(RegionSteps, DragonTakesNinePercentWiderColumns) {
-    const RegionSteps dragon = computeSteps(kind::kDragon, 1.6);
-    EXPECT_EQ(dragon.realStep, static_cast<double>(static_cast<long double>(1.6) * 1.8 / 1024.0L));
-    EXPECT_NEAR(dragon.realStep, 0.0028125, 1e-18);
-    EXPECT_EQ(dragon.imagStep, 1.6 / 350.0);
-    // Any input is defined.
-    const RegionSteps odd = computeSteps(kind::kDragon, std::nan(""));
-    EXPECT_TRUE(std::isnan(odd.realStep));
 }
 
 }  // namespace

@@ -16,16 +16,13 @@
 #include "frontend/headless/headless_machine.h"
 #include "program_run.h"
 #include "shell/app.h"
+#include "support/reference_picture.h"
 
 namespace ixoral::testing {
 
 inline std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::vector<uint8_t> referencePicture(const std::string& name) {
-    return readBytes(std::filesystem::path(IXORAL_REFERENCE_PICTURES) / name);
 }
 
 class ProgramSession : public ::testing::Test {

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,76 +13,13 @@
 #include "render/region_steps.h"
 #include "render/routine_selection.h"
 #include "setup/fractal_state.h"
+#include "support/reference_picture.h"
 
 namespace ixoral {
 namespace {
 
 constexpr int kColumns = 640;
 constexpr int kRows = 350;
-
-struct ReferencePicture {
-    FractalState state;
-    std::vector<uint8_t> pixels;  // colour index per pixel, row by row
-};
-
-template <class T>
-T readField(const std::vector<uint8_t>& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-ReferencePicture loadReference(const std::string& name) {
-    std::ifstream file(std::string(IXORAL_REFERENCE_PICTURES) + "/" + name, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    ReferencePicture ref;
-    if (bytes.size() < 129) {
-        ADD_FAILURE() << name << " is missing";
-        return ref;
-    }
-    FractalState& s = ref.state;
-    s.fractalType = readField<int16_t>(bytes, 3);
-    s.maxIterations = readField<int16_t>(bytes, 5);
-    s.colorMethod = readField<int16_t>(bytes, 7);
-    s.realStart = readField<double>(bytes, 9);
-    s.imagStart = readField<double>(bytes, 17);
-    s.imagSide = readField<double>(bytes, 25);
-    s.realStep = readField<double>(bytes, 33);
-    s.imagStep = readField<double>(bytes, 41);
-    s.paramReal = readField<double>(bytes, 49);
-    s.paramImag = readField<double>(bytes, 57);
-    s.resumeRow = readField<int16_t>(bytes, 65);
-    s.customRegion = readField<int16_t>(bytes, 67);
-    for (int k = 1; k <= 14; ++k) {
-        s.colorBounds[k] = readField<int16_t>(bytes, 101 + 2 * (k - 1));
-    }
-    ref.pixels.assign(kColumns * kRows, 0);
-    size_t at = 129;
-    for (int y = 0; y < kRows; ++y) {
-        std::array<uint8_t, 320> row{};
-        for (size_t k = 0; k < row.size() && at < bytes.size();) {
-            const uint8_t b = bytes[at++];
-            size_t n = 1;
-            uint8_t v = b;
-            if ((b & 0xC0) == 0xC0 && at < bytes.size()) {
-                n = b & 0x3F;
-                v = bytes[at++];
-            }
-            for (; n > 0 && k < row.size(); --n) {
-                row[k++] = v;
-            }
-        }
-        for (int x = 0; x < kColumns; ++x) {
-            uint8_t color = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                const uint8_t bit = (row[plane * 80 + x / 8] >> (7 - x % 8)) & 1;
-                color = static_cast<uint8_t>(color | bit << plane);
-            }
-            ref.pixels[y * kColumns + x] = color;
-        }
-    }
-    return ref;
-}
 
 // The picture of `state` as the renderers compute it, with the routines the reader chooses.
 std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bool is386) {
@@ -166,33 +101,34 @@ struct ReferenceCase {
     bool is386;
 };
 
-class ReferenceRows : public testing::TestWithParam<ReferenceCase> {};
+class ReferenceRows : public ::testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(ReferenceRows, EveryPixelMatches) {
     const ReferenceCase& c = GetParam();
-    const ReferencePicture ref = loadReference(c.file);
-    ASSERT_EQ(ref.state.resumeRow, 0);
-    EXPECT_EQ(differingPixels(computePicture(ref.state, c.useFloat, c.is386), ref.pixels), 0);
+    const std::optional<testing::ReferencePicture> ref = testing::loadReferencePicture(c.file);
+    ASSERT_TRUE(ref) << c.file << " is missing";
+    ASSERT_EQ(ref->state.resumeRow, 0);
+    EXPECT_EQ(differingPixels(computePicture(ref->state, c.useFloat, c.is386), ref->pixels), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ReferenceRows,
-                         testing::Values(ReferenceCase{"mandel_map_float.kxt", true, true},
-                                         ReferenceCase{"mandel_map_int32.kxt", false, true},
-                                         ReferenceCase{"mandel_map_int16.kxt", false, false},
-                                         ReferenceCase{"dragland_map_float.kxt", true, true},
-                                         ReferenceCase{"dragland_map_int32.kxt", false, true},
-                                         ReferenceCase{"dragland_map_int16.kxt", false, false},
-                                         ReferenceCase{"julia_float.kxt", true, true},
-                                         ReferenceCase{"julia_int32.kxt", false, true},
-                                         ReferenceCase{"julia_int16.kxt", false, false},
-                                         ReferenceCase{"julia_bin_float.kxt", true, true},
-                                         ReferenceCase{"rabbit_float.kxt", true, true},
-                                         ReferenceCase{"rabbit_bin_int32.kxt", false, true},
-                                         ReferenceCase{"rabbit_bin_int16.kxt", false, false},
-                                         ReferenceCase{"dragon_float.kxt", true, true},
-                                         ReferenceCase{"dragon_int32.kxt", false, true},
-                                         ReferenceCase{"dragon_int16.kxt", false, false}),
-                         [](const testing::TestParamInfo<ReferenceCase>& info) {
+                         ::testing::Values(ReferenceCase{"mandel_map_float.kxt", true, true},
+                                           ReferenceCase{"mandel_map_int32.kxt", false, true},
+                                           ReferenceCase{"mandel_map_int16.kxt", false, false},
+                                           ReferenceCase{"dragland_map_float.kxt", true, true},
+                                           ReferenceCase{"dragland_map_int32.kxt", false, true},
+                                           ReferenceCase{"dragland_map_int16.kxt", false, false},
+                                           ReferenceCase{"julia_float.kxt", true, true},
+                                           ReferenceCase{"julia_int32.kxt", false, true},
+                                           ReferenceCase{"julia_int16.kxt", false, false},
+                                           ReferenceCase{"julia_bin_float.kxt", true, true},
+                                           ReferenceCase{"rabbit_float.kxt", true, true},
+                                           ReferenceCase{"rabbit_bin_int32.kxt", false, true},
+                                           ReferenceCase{"rabbit_bin_int16.kxt", false, false},
+                                           ReferenceCase{"dragon_float.kxt", true, true},
+                                           ReferenceCase{"dragon_int32.kxt", false, true},
+                                           ReferenceCase{"dragon_int16.kxt", false, false}),
+                         [](const ::testing::TestParamInfo<ReferenceCase>& info) {
                              std::string name = info.param.file;
                              return name.substr(0, name.find('.'));
                          });

@@ -155,14 +155,10 @@ TEST(ScreenFileCodec, ColourIndicesTakeBitPOfTheirByteFromPlaneP) {
 // Independently made files decode to the colour indices a separate reader sees, and code back to
 // their own bytes.
 TEST(ScreenFileCodec, ReferencePicturesDecodeAndCodeBackByteForByte) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(IXORAL_REFERENCE_PICTURES)) {
-        if (entry.path().extension() != ".kxt") {
-            continue;
-        }
-        const std::string name = entry.path().filename().string();
+    const std::vector<std::string> names = testing::referencePictureNames();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ++count;
         const Bytes bytes = testing::referencePicture(name);
         const auto reference = testing::loadReferencePicture(name);
         ASSERT_TRUE(reference);
@@ -173,7 +169,6 @@ TEST(ScreenFileCodec, ReferencePicturesDecodeAndCodeBackByteForByte) {
         EXPECT_EQ(state.palette, reference->state.palette);
         EXPECT_TRUE(encodeScreenFile(state, *picture) == bytes);
     }
-    EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
+#include "support/reference_picture.h"
 
 namespace ixoral {
 namespace {
@@ -372,8 +373,8 @@ TEST(SelectRoutines, ColoringAndKernelFollowKindCodeNumericTypeAndProcessor) {
         {-5, 3, 0, 0, ColorFn::Method2, o, o, o, o},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fractalType << "/" << c.colorMethod << "/"
-                                        << c.useFloat << "/" << c.cpuIs386);
+        SCOPED_TRACE(::testing::Message() << c.fractalType << "/" << c.colorMethod << "/"
+                                          << c.useFloat << "/" << c.cpuIs386);
         headless::HeadlessMachine hm;
         App app(hm.machine());
         app.settings.colorFn = ColorFn::Method2;
@@ -490,21 +491,18 @@ TEST_F(ScreenFileTest, ClosingFailureAfterReadingGivesFour) {
 
 // Independently made files: loading and saving again reproduces every byte.
 TEST_F(ScreenFileTest, ReferencePicturesSurviveLoadAndSaveUnchanged) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(IXORAL_REFERENCE_PICTURES)) {
-        if (entry.path().extension() != ".kxt") {
-            continue;
-        }
-        SCOPED_TRACE(entry.path().filename().string());
-        ++count;
+    const std::vector<std::string> names = testing::referencePictureNames();
+    EXPECT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path path = fs::path(IXORAL_REFERENCE_PICTURES) / name;
         headless::HeadlessMachine m;
         App fresh(m.machine());
         enterGraphicsMode(fresh, 1);
-        ASSERT_EQ(loadScreenFile(fresh, entry.path().string()), 0);
+        ASSERT_EQ(loadScreenFile(fresh, path.string()), 0);
         ASSERT_EQ(saveScreenFile(fresh, file("again.kxt")), 0);
-        EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(entry.path()));
+        EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(path));
     }
-    EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "reference_picture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -36,8 +38,24 @@ class Bytes {
 
 }  // namespace
 
+std::vector<uint8_t> referencePicture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(IXORAL_REFERENCE_PICTURES) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> referencePictureNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(IXORAL_REFERENCE_PICTURES)) {
+        if (entry.path().extension() == ".kxt") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::optional<ReferencePicture> loadReferencePicture(const std::string& name) {
-    std::ifstream in(std::string(IXORAL_REFERENCE_PICTURES) + "/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(IXORAL_REFERENCE_PICTURES) / name, std::ios::binary);
     if (!in) {
         return std::nullopt;
     }

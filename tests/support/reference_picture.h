@@ -1,5 +1,5 @@
-// Reads the independently computed screen files under tests/data/reference for the picture
-// tests: the header fields and the 640 x 350 colour indices.
+// The independently computed screen files under tests/data/reference for the picture tests:
+// their bytes, their names, and their header fields and 640 x 350 colour indices.
 #pragma once
 
 #include <array>
@@ -21,5 +21,10 @@ struct ReferencePicture {
 
 // The file `name` in the reference folder; nullopt when it cannot be read or is no screen file.
 std::optional<ReferencePicture> loadReferencePicture(const std::string& name);
+
+// The bytes of the file `name` in the reference folder (none when it cannot be read).
+std::vector<uint8_t> referencePicture(const std::string& name);
+// The names of every screen file in the reference folder, in name order.
+std::vector<std::string> referencePictureNames();
 
 }  // namespace ixoral::testing
