@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
@@ -10,6 +9,7 @@
 #include "render/ega_screen.h"
 #include "shell/program.h"
 #include "shell/text_ui.h"
+#include "support/shell_variable.h"
 
 namespace ixoral {
 namespace {
@@ -39,24 +39,11 @@ bool screenContainsRowStartingWith(const HeadlessMachine& hm, const std::string&
 
 class DosShell : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* shell = std::getenv("SHELL");
-        savedShell_ = shell != nullptr ? std::optional<std::string>(shell) : std::nullopt;
-        ::setenv("SHELL", "/bin/sh", 1);
-    }
-    void TearDown() override {
-        if (savedShell_) {
-            ::setenv("SHELL", savedShell_->c_str(), 1);
-        } else {
-            ::unsetenv("SHELL");
-        }
-    }
-
     HeadlessMachine hm;
     App app{hm.machine()};
 
   private:
-    std::optional<std::string> savedShell_;
+    testing::ShellVariable shell_;
 };
 
 TEST_F(DosShell, MainMenuItemShowsTheConfirmationInTheCallersFrame) {

@@ -8,6 +8,7 @@
 
 #include "program_session.h"
 #include "render/routine_selection.h"
+#include "support/shell_variable.h"
 
 namespace ixoral {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(ExploreFlows, TypedJuliaConstantAsksOnlyTwoValues) {
 }
 
 TEST_F(ExploreFlows, TheShellItemShowsTheSameFlowMenuAgain) {
-    setenv("SHELL", "/nonexistent/shell", 1);
+    const testing::ShellVariable shell("/nonexistent/shell");
     choose(3).choose(3);
     hm.enter();  // the PLEASE NOTE screen: to the shell (/bin/sh, since $SHELL is not there)
     hm.type("exit\r");

@@ -11,6 +11,7 @@
 
 #include "platform/events.h"
 #include "platform/file_system.h"
+#include "support/temporary_folder.h"
 
 namespace ixoral::platform {
 namespace {
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class FileSystemTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ixoral-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
     void writeFile(const std::string& name, size_t size) const {
@@ -51,7 +45,8 @@ class FileSystemTest : public ::testing::Test {
             std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
     }
 
-    fs::path dir_;
+    testing::TemporaryFolder folder_{"ixoral-files"};
+    const fs::path dir_ = folder_.path();
     FileSystem files_;
 };
 

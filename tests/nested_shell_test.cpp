@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
 #include "platform/nested_shell.h"
+#include "support/shell_variable.h"
+#include "support/temporary_folder.h"
 
 namespace ixoral::platform {
 namespace {
@@ -35,22 +36,8 @@ int rowOf(const HeadlessMachine& hm, const std::string& text) {
 }
 
 class NestedShell : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const char* shell = std::getenv("SHELL");
-        savedShell_ = shell != nullptr ? std::optional<std::string>(shell) : std::nullopt;
-        ::setenv("SHELL", "/bin/sh", 1);
-    }
-    void TearDown() override {
-        if (savedShell_) {
-            ::setenv("SHELL", savedShell_->c_str(), 1);
-        } else {
-            ::unsetenv("SHELL");
-        }
-    }
-
   private:
-    std::optional<std::string> savedShell_;
+    testing::ShellVariable shell_;
 };
 
 TEST_F(NestedShell, ShowsTheOutputInTheTextScreenAndReturnsWhenTheShellExits) {
@@ -124,9 +111,8 @@ TEST_F(NestedShell, EndsTheShellAndPassesOnAnExceptionFromTheHost) {
 }
 
 TEST_F(NestedShell, FallsBackToBinShWhenShellIsUnsetEmptyOrNotExecutable) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("ixoral-shell-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testing::TemporaryFolder folder("ixoral-shell");
+    const std::filesystem::path& dir = folder.path();
     const auto script = dir / "not-executable";
     std::ofstream(script) << "#!/bin/sh\n";
     ::chmod(script.c_str(), 0644);
@@ -144,7 +130,6 @@ TEST_F(NestedShell, FallsBackToBinShWhenShellIsUnsetEmptyOrNotExecutable) {
     hm.type("echo fallback\r").type("exit\r");
     EXPECT_TRUE(runNestedShell(hm.machine()));
     EXPECT_GE(rowOf(hm, "fallback"), 0) << screenText(hm);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(NestedShell, AProgramThatCannotBeExecutedChangesNothing) {

@@ -9,6 +9,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "support/temporary_folder.h"
 
 namespace ixoral::image {
 namespace {
@@ -18,19 +19,13 @@ using platform::RgbImage;
 
 class PngImage : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ixoral-png-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const std::string& name) const { return (dir_ / name).string(); }
     size_t filesInDir() const {
         return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {}));
     }
 
-    fs::path dir_;
+    testing::TemporaryFolder folder_{"ixoral-png"};
+    const fs::path dir_ = folder_.path();
 };
 
 RgbImage pattern(int width, int height) {
@@ -96,7 +91,7 @@ TEST(FourThirds, EachRowIsTheAreaAverageOfTheRowsItCovers) {
     for (const Case c :
          {Case{0, 0, 255}, Case{0, 1, 95}, Case{0, 2, 0}, Case{1, 1, 160}, Case{1, 2, 189},
           Case{1, 3, 0}, Case{349, 479, 255}, Case{349, 478, 95}, Case{349, 477, 0}}) {
-        SCOPED_TRACE(testing::Message() << c.brightRow << " -> " << c.outRow);
+        SCOPED_TRACE(::testing::Message() << c.brightRow << " -> " << c.outRow);
         const RgbImage out = stretchToFourThirds(oneBrightRow(c.brightRow, 255));
         ASSERT_EQ(out.width, 640);
         ASSERT_EQ(out.height, 480);

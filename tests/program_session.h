@@ -17,6 +17,7 @@
 #include "program_run.h"
 #include "shell/app.h"
 #include "support/reference_picture.h"
+#include "support/temporary_folder.h"
 
 namespace ixoral::testing {
 
@@ -30,16 +31,9 @@ class ProgramSession : public ::testing::Test {
     explicit ProgramSession(platform::CpuModel cpu = platform::CpuModel::I386)
         : hm(cpu), app(hm.machine()) {
         previous_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "ixoral-session-XXXXXX").string();
-        directory_ = mkdtemp(pattern.data());
-        std::filesystem::current_path(directory_);
+        std::filesystem::current_path(directory());
     }
-    ~ProgramSession() override {
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
+    ~ProgramSession() override { std::filesystem::current_path(previous_); }
 
     // Picks item `index` of the menu on the screen.
     ProgramSession& choose(int index) {
@@ -71,12 +65,12 @@ class ProgramSession : public ::testing::Test {
     }
 
     std::vector<uint8_t> file(const std::string& name) const {
-        return readBytes(directory_ / name);
+        return readBytes(directory() / name);
     }
     bool exists(const std::string& name) const {
-        return std::filesystem::exists(directory_ / name);
+        return std::filesystem::exists(directory() / name);
     }
-    const std::filesystem::path& directory() const { return directory_; }
+    const std::filesystem::path& directory() const { return folder_.path(); }
     // The working directory the test started in.
     const std::filesystem::path& startDirectory() const { return previous_; }
     std::string screen() const { return screenDump(hm); }
@@ -86,7 +80,7 @@ class ProgramSession : public ::testing::Test {
 
   private:
     std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    TemporaryFolder folder_{"ixoral-session"};
 };
 
 }  // namespace ixoral::testing

@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "render/ega_screen.h"
 #include "support/reference_picture.h"
+#include "support/temporary_folder.h"
 
 namespace ixoral {
 namespace {
@@ -87,12 +88,9 @@ void expectSameState(const FractalState& a, const FractalState& b) {
 class ScreenFileTest : public ::testing::Test {
   protected:
     ScreenFileTest() : app(hm.machine()) {
-        std::string pattern = (fs::temp_directory_path() / "screen-file-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         app.state.palette = defaultPalette;
         enterGraphicsMode(app, 1);
     }
-    ~ScreenFileTest() override { fs::remove_all(dir); }
 
     platform::Ega& ega() { return app.machine.ega(); }
     std::string file(const std::string& name) const { return (dir / name).string(); }
@@ -127,7 +125,8 @@ class ScreenFileTest : public ::testing::Test {
 
     headless::HeadlessMachine hm;
     App app;
-    fs::path dir;
+    testing::TemporaryFolder folder{"screen-file"};
+    const fs::path dir = folder.path();
 };
 
 // The code of one row, from a picture whose other rows are all 00h.
