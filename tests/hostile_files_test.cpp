@@ -14,6 +14,7 @@
 #include "program_session.h"
 #include "render/ega_screen.h"
 #include "screen_file_fixture.h"
+#include "support/same_state.h"
 
 namespace ixoral {
 namespace {
@@ -75,20 +76,6 @@ struct Hostile {
 
 void PrintTo(const Hostile& c, std::ostream* os) {
     *os << c.name;
-}
-
-bool sameBits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-bool sameState(const FractalState& a, const FractalState& b) {
-    return a.fractalType == b.fractalType && a.maxIterations == b.maxIterations &&
-           a.colorMethod == b.colorMethod && sameBits(a.realStart, b.realStart) &&
-           sameBits(a.imagStart, b.imagStart) && sameBits(a.imagSide, b.imagSide) &&
-           sameBits(a.realStep, b.realStep) && sameBits(a.imagStep, b.imagStep) &&
-           sameBits(a.paramReal, b.paramReal) && sameBits(a.paramImag, b.paramImag) &&
-           a.resumeRow == b.resumeRow && a.customRegion == b.customRegion &&
-           a.palette == b.palette && a.colorBounds == b.colorBounds;
 }
 
 bool computedKind(int16_t type) {
@@ -262,7 +249,8 @@ TEST_P(HostileScreenFile, EveryDisplayToolWorksOnTheLoadedValues) {
     writeScreenFile("hostile.kxt", loaded, {0xC3, 0x12, 0xFF, 0xC0, 0x00, 0x3F});
 
     loadThroughViewer("hostile.kxt", [&] {
-        EXPECT_TRUE(sameState(app.state, loaded)) << "the header is taken as stored";
+        SCOPED_TRACE("the header is taken as stored");
+        testing::expectSameState(app.state, loaded);
         for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(hm.paletteRegister(i), static_cast<uint8_t>(loaded.palette[i]) & 0x3F) << i;
         }

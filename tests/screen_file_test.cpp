@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "render/ega_screen.h"
 #include "support/reference_picture.h"
+#include "support/same_state.h"
 #include "support/temporary_folder.h"
 
 namespace ixoral {
@@ -62,26 +63,6 @@ Bytes repeat(Bytes pattern, int times) {
         all.insert(all.end(), pattern.begin(), pattern.end());
     }
     return all;
-}
-
-// Every field, doubles bit for bit.
-void expectSameState(const FractalState& a, const FractalState& b) {
-    EXPECT_EQ(a.fractalType, b.fractalType);
-    EXPECT_EQ(a.maxIterations, b.maxIterations);
-    EXPECT_EQ(a.colorMethod, b.colorMethod);
-    for (const auto& [x, y] : {std::pair{a.realStart, b.realStart},
-                               {a.imagStart, b.imagStart},
-                               {a.imagSide, b.imagSide},
-                               {a.realStep, b.realStep},
-                               {a.imagStep, b.imagStep},
-                               {a.paramReal, b.paramReal},
-                               {a.paramImag, b.paramImag}}) {
-        EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(y));
-    }
-    EXPECT_EQ(a.resumeRow, b.resumeRow);
-    EXPECT_EQ(a.customRegion, b.customRegion);
-    EXPECT_EQ(a.palette, b.palette);
-    EXPECT_EQ(a.colorBounds, b.colorBounds);
 }
 
 // A machine in graphics mode and a fresh directory for the files of one test.
@@ -246,7 +227,7 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
     enterGraphicsMode(loaded, 1);
     ASSERT_EQ(loadScreenFile(loaded, file("round.pic")), 0);
     s.colorMethod = 4;
-    expectSameState(loaded.state, s);
+    testing::expectSameState(loaded.state, s);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(other.paletteRegister(i), s.palette[i] & 0x3F) << i;
     }
@@ -325,7 +306,7 @@ TEST_F(ScreenFileTest, HeaderCutShortKeepsTheFieldsBeforeTheCut) {
     expected.realStart = 1.5;
     expected.imagStart = 2.5;
     expected.imagSide = 3.5;
-    expectSameState(app.state, expected);
+    testing::expectSameState(app.state, expected);
     EXPECT_EQ(app.settings.colorFn, ColorFn::None);
     EXPECT_EQ(hm.paletteRegister(1), defaultPalette[1]);
     EXPECT_EQ(ega().planeByte(0, kShadowPageRow * 80), 0x12);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "reference_picture.h"
+#include "same_state.h"
 
 #include "render/coloring.h"
 #include "render/ega_screen.h"
@@ -132,23 +133,11 @@ std::string firstDifference(const std::vector<uint8_t>& got, const ReferencePict
 void expectMatchesReference(const RenderSetup& setup, const std::string& referenceName) {
     const std::optional<ReferencePicture> ref = loadReferencePicture(referenceName);
     ASSERT_TRUE(ref.has_value()) << referenceName;
-    const FractalState& got = setup.app->state;
-    const FractalState& want = ref->state;
     SCOPED_TRACE(referenceName);
-    EXPECT_EQ(got.fractalType, want.fractalType);
-    EXPECT_EQ(got.maxIterations, want.maxIterations);
-    EXPECT_EQ(colorMethodCode(setup.app->settings.colorFn), want.colorMethod);
-    EXPECT_EQ(bits(got.realStart), bits(want.realStart));
-    EXPECT_EQ(bits(got.imagStart), bits(want.imagStart));
-    EXPECT_EQ(bits(got.imagSide), bits(want.imagSide));
-    EXPECT_EQ(bits(got.realStep), bits(want.realStep));
-    EXPECT_EQ(bits(got.imagStep), bits(want.imagStep));
-    EXPECT_EQ(bits(got.paramReal), bits(want.paramReal));
-    EXPECT_EQ(bits(got.paramImag), bits(want.paramImag));
-    EXPECT_EQ(got.resumeRow, want.resumeRow);
-    EXPECT_EQ(got.customRegion, want.customRegion);
-    EXPECT_EQ(got.palette, want.palette);
-    EXPECT_EQ(got.colorBounds, want.colorBounds);
+    // The file stores the code of the routine in force, not the state's colorMethod.
+    FractalState got = setup.app->state;
+    got.colorMethod = colorMethodCode(setup.app->settings.colorFn);
+    expectSameState(got, ref->state);
     EXPECT_EQ(firstDifference(setup.visiblePixels(), *ref), "") << "visible page";
     EXPECT_EQ(firstDifference(setup.shadowPixels(), *ref), "") << "shadow page";
 }
@@ -169,22 +158,7 @@ void expectSameRenderValues(const RenderValues& v, const RenderValues& w) {
 }
 
 void expectSameOutcome(const RenderSetup& a, const RenderSetup& b) {
-    const FractalState& s = a.app->state;
-    const FractalState& t = b.app->state;
-    EXPECT_EQ(s.fractalType, t.fractalType);
-    EXPECT_EQ(s.maxIterations, t.maxIterations);
-    EXPECT_EQ(s.colorMethod, t.colorMethod);
-    EXPECT_EQ(bits(s.realStart), bits(t.realStart));
-    EXPECT_EQ(bits(s.imagStart), bits(t.imagStart));
-    EXPECT_EQ(bits(s.imagSide), bits(t.imagSide));
-    EXPECT_EQ(bits(s.realStep), bits(t.realStep));
-    EXPECT_EQ(bits(s.imagStep), bits(t.imagStep));
-    EXPECT_EQ(bits(s.paramReal), bits(t.paramReal));
-    EXPECT_EQ(bits(s.paramImag), bits(t.paramImag));
-    EXPECT_EQ(s.resumeRow, t.resumeRow);
-    EXPECT_EQ(s.customRegion, t.customRegion);
-    EXPECT_EQ(s.palette, t.palette);
-    EXPECT_EQ(s.colorBounds, t.colorBounds);
+    expectSameState(a.app->state, b.app->state);
     expectSameRenderValues(a.app->render, b.app->render);
     EXPECT_TRUE(a.visiblePixels() == b.visiblePixels()) << "visible page";
     EXPECT_TRUE(a.shadowPixels() == b.shadowPixels()) << "shadow page";
