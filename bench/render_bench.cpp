@@ -11,76 +11,65 @@
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
 #include "render/fixed_point.h"
-#include "render/float_renderers.h"
-#include "render/integer_renderers.h"
 #include "render/pixel_rows.h"
 #include "render/region_steps.h"
-#include "render/routine_selection.h"
 #include "shell/app.h"
+#include "support/picture_setup.h"
 
 namespace ixoral {
 namespace {
 
-enum class Arithmetic { Float, Int32, Int16 };
+using testing::Arithmetic;
 
 struct Picture {
-    int16_t fractalType;
-    double realStart, imagStart, imagSide, paramReal, paramImag;
-    int16_t maxIterations;
-    int16_t customRegion;
+    testing::RenderCase c;
     int16_t rows;  // rows computed: 175 for a mirrored standard view
 };
 
-constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 1, 350};
+// A Mandelbrot picture with the overview maps' colouring.
+testing::RenderCase overviewOf(double realStart, double imagStart, double imagSide,
+                               int16_t maxIterations) {
+    testing::RenderCase c;
+    c.fractalType = kind::kMandelbrot;
+    c.realStart = realStart;
+    c.imagStart = imagStart;
+    c.imagSide = imagSide;
+    c.maxIterations = maxIterations;
+    c.customRegion = 1;
+    c.overviewBounds = true;
+    return c;
+}
+
+testing::RenderCase juliaView() {
+    testing::RenderCase c;
+    c.fractalType = kind::kJulia;
+    c.realStart = -2.0;
+    c.imagStart = 1.5;
+    c.imagSide = 3.0;
+    c.paramReal = -0.75;
+    c.paramImag = 0.1;
+    c.maxIterations = 1000;
+    return c;
+}
+
+const Picture kOverview{overviewOf(-2.25, 1.25, 2.5, 500), 350};
 // One iteration per pixel: what the program's thread costs per picture (colour, plot, fill,
 // backup).
-constexpr Picture kCommitOnly{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 1, 1, 350};
+const Picture kCommitOnly{overviewOf(-2.25, 1.25, 2.5, 1), 350};
 // Seahorse valley near -0.7454 + 0.1130i: nearly every pixel lies close to the boundary and
 // escapes late, so the picture costs the iteration routines far more than the commit.
-constexpr Picture kBoundaryZoom{kind::kMandelbrot, -0.752, 0.118, 0.01, 0.0, 0.0, 2000, 1, 350};
-constexpr Picture kJuliaView{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 0, 175};
-
-void prepare(App& app, const Picture& p, Arithmetic a) {
-    FractalState& s = app.state;
-    s.realStart = p.realStart;
-    s.imagStart = p.imagStart;
-    s.imagSide = p.imagSide;
-    s.paramReal = p.paramReal;
-    s.paramImag = p.paramImag;
-    s.maxIterations = p.maxIterations;
-    s.customRegion = p.customRegion;
-    s.resumeRow = 0;
-    for (size_t k = 2; k <= 12; ++k) {
-        s.colorBounds[k] = 12;
-    }
-    s.colorBounds[13] = 16;
-    s.colorBounds[14] = 25;
-    RunSettings& r = app.settings;
-    r.useFloat = a == Arithmetic::Float ? 1 : 0;
-    r.cpuIs386 = a == Arithmetic::Int32 ? 1 : 0;
-    r.binaryDecomposition = 0;
-    r.colorFn = p.fractalType == kind::kJulia ? interiorColoring(r.useFloat) : kOverviewColoring;
-    if (Kernel* slot = kernelSlot(r, p.fractalType)) {
-        *slot = kernelFor(p.fractalType, r.cpuIs386, 0);
-    }
-}
-
-int16_t render(App& app, int16_t fractalType) {
-    const bool f = app.settings.useFloat != 0;
-    if (fractalType == kind::kJulia) {
-        return f ? renderJuliaFloat(app) : renderJuliaInt(app);
-    }
-    return f ? renderMandelbrotFloat(app) : renderMandelbrotInt(app);
-}
+const Picture kBoundaryZoom{overviewOf(-0.752, 0.118, 0.01, 2000), 350};
+const Picture kJuliaView{juliaView(), 175};
 
 // The iteration counts of the computed rows, by plain iteration in floating point (the counts
 // of the other arithmetics differ by a few pixels at most).
-double pixelIterations(const Picture& p) {
+double pixelIterations(const Picture& picture) {
+    const testing::RenderCase& p = picture.c;
     const RegionSteps steps = computeSteps(p.fractalType, p.imagSide);
     std::array<FloatOrbit, 640> row{};
     double sum = 0.0;
     double rowValue = p.imagStart;
-    for (int y = 0; y < p.rows; ++y) {
+    for (int y = 0; y < picture.rows; ++y) {
         FloatRow r;
         r.maxIterations = p.maxIterations;
         r.columnStep = steps.realStep;
@@ -110,10 +99,12 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     hm.machine().workers().setThreadCount(static_cast<unsigned>(state.range(0)));
     app.state.palette = defaultPalette;
     enterGraphicsMode(app, 1);
+    testing::RenderCase c = p.c;
+    c.arithmetic = a;
     for (auto _ : state) {
-        prepare(app, p, a);
+        testing::preparePicture(app, c);
         hm.escape();
-        benchmark::DoNotOptimize(render(app, p.fractalType));
+        benchmark::DoNotOptimize(testing::renderCase(app, c.fractalType));
     }
     state.counters["threads"] = hm.machine().workers().threadCount();
     const double sum = pixelIterations(p);

@@ -1,6 +1,5 @@
-// Pictures set up as the program's flows leave the state before they call a renderer, for the
-// renderer tests: a fresh headless machine in graphics mode, the region, the limit, the
-// colouring and the iteration routine.
+// Pictures for the renderer tests: a fresh headless machine in graphics mode with a picture set
+// up on it, and the checks of what the renderer left.
 #pragma once
 
 #include <cstdint>
@@ -11,27 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "frontend/headless/headless_machine.h"
+#include "picture_setup.h"
 #include "shell/app.h"
 
 namespace ixoral::testing {
-
-enum class Arithmetic : uint8_t { Float, Int32, Int16 };
-
-struct RenderCase {
-    std::string name;
-    int16_t fractalType = 0;
-    Arithmetic arithmetic = Arithmetic::Float;
-    double realStart = 0.0;
-    double imagStart = 0.0;
-    double imagSide = 0.0;
-    double paramReal = 0.0;
-    double paramImag = 0.0;
-    int16_t maxIterations = 0;
-    int16_t customRegion = 0;
-    bool binary = false;  // Julia sets: binary decomposition instead of the interior colouring
-    bool overviewBounds = false;  // method 3 with the overview maps' boundaries
-    bool mapPalette = false;      // the palette that the overview maps are saved with
-};
 
 // A machine and the program's state, ready to render `c` from the top.
 struct RenderSetup {
@@ -56,8 +38,5 @@ void expectSameRenderValues(const RenderValues& a, const RenderValues& b);
 // Two runs left the same pictures on both pages, the same FractalState and the same render-time
 // values, bit for bit.
 void expectSameOutcome(const RenderSetup& a, const RenderSetup& b);
-
-// The Mandelbrot overview region with the overview boundaries (method 3).
-void setOverviewColoring(App& app);
 
 }  // namespace ixoral::testing
