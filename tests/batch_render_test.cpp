@@ -10,11 +10,13 @@
 #include "frontend/cli/render_cli.h"
 #include "frontend/image/png_image.h"
 #include "program_session.h"
+#include "screen_file_fixture.h"
 #include "support/render_command.h"
 
 namespace ixoral {
 namespace {
 
+using testing::headerDouble;
 using testing::ProgramSession;
 using testing::referencePicture;
 
@@ -155,14 +157,6 @@ std::string exactText(double value) {
     std::array<char, 64> text{};
     const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
     return std::string(text.data(), end);
-}
-
-double headerDouble(const std::vector<uint8_t>& bytes, size_t offset) {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) {
-        bits = bits << 8 | bytes.at(offset + i);
-    }
-    return std::bit_cast<double>(bits);
 }
 
 // A region of a Julia set comes only from the DISPLAY menu's zoom.

@@ -2,17 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "program_session.h"
 #include "render/routine_selection.h"
+#include "screen_file_fixture.h"
 #include "support/shell_variable.h"
 
 namespace ixoral {
 namespace {
 
+using testing::headerDouble;
 using testing::ProgramSession;
 using testing::referencePicture;
 
@@ -21,13 +22,6 @@ void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     ASSERT_NE(out, nullptr);
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fclose(out);
-}
-
-// A double of a screen file's header (little-endian, as this machine keeps it).
-double headerDouble(const std::vector<uint8_t>& file, size_t offset) {
-    double value = 0.0;
-    std::memcpy(&value, file.data() + offset, sizeof value);
-    return value;
 }
 
 class ExploreFlows : public ProgramSession {};

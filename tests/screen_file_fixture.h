@@ -1,9 +1,11 @@
 // Screen files made for a test: the header of a FractalState as the writer lays it out, then
-// any picture data.
+// any picture data; and a double read back from a file's header.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -30,6 +32,15 @@ inline void writeScreenFile(const std::string& name, const FractalState& state,
         std::fwrite(picture.data(), 1, picture.size(), out);
     }
     std::fclose(out);
+}
+
+// The little-endian double at byte `offset` of a screen file.
+inline double headerDouble(const std::vector<uint8_t>& bytes, size_t offset) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) {
+        bits = bits << 8 | bytes.at(offset + static_cast<size_t>(i));
+    }
+    return std::bit_cast<double>(bits);
 }
 
 }  // namespace ixoral::testing
