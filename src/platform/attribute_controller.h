@@ -1,8 +1,10 @@
-// The Attribute Controller's registers: the sixteen palette registers, which turn a pixel's
-// value into one of the 64 EGA colours, behind one port that alternates between an address and
-// a data byte. Reading Input Status Register 1 puts that flip-flop back to the address.
+// The Attribute Controller: the sixteen palette registers, which turn a pixel's value into one
+// of the 64 EGA colours, behind one port that alternates between an address and a data byte.
+// Reading Input Status Register 1 puts that flip-flop back to the address.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace ixoral::platform {
@@ -34,6 +36,44 @@ struct Address {
 inline constexpr uint8_t kColorBits = 0x3F;
 
 }  // namespace attr
+
+class AttributeController {
+  public:
+    // A byte on the port: an address in the address state, the addressed register's new value
+    // in the data state; every byte turns the flip-flop over.
+    void write(uint8_t value) {
+        if (!dataNext_) {
+            const auto address = attr::Address::from(value);
+            index_ = address.index;
+            displayEnabled_ = address.displayEnabled;
+        } else if (index_ < attr::kPaletteRegisters) {
+            palette_[index_] = value & attr::kColorBits;
+        }
+        dataNext_ = !dataNext_;
+    }
+    // Back to the address state, as a read of Input Status Register 1 does.
+    void resetFlipFlop() { dataNext_ = false; }
+    // What a BIOS mode set does: the palette loaded with `standard`, the display enabled and
+    // the flip-flop in the address state.
+    void reset(const std::array<uint8_t, attr::kPaletteRegisters>& standard) {
+        for (size_t i = 0; i < palette_.size(); ++i) {
+            palette_[i] = standard[i] & attr::kColorBits;
+        }
+        dataNext_ = false;
+        displayEnabled_ = true;
+    }
+
+    // The 16 palette registers as loaded (6-bit EGA colour values).
+    const std::array<uint8_t, attr::kPaletteRegisters>& palette() const { return palette_; }
+    // False while the display is blanked because the processor has the palette.
+    bool displayEnabled() const { return displayEnabled_; }
+
+  private:
+    std::array<uint8_t, attr::kPaletteRegisters> palette_{};
+    uint8_t index_ = 0;
+    bool dataNext_ = false;
+    bool displayEnabled_ = true;
+};
 
 // Input Status Register 1, as a read returns it.
 struct InputStatus1 {

@@ -1,8 +1,9 @@
-// The EGA adapter as the program sees it: four 64 KB bit planes behind 16-bit offsets, the four
-// latches, the Graphics Controller, the Sequencer's Map Mask, the Attribute Controller's palette
-// and Input Status Register 1. The program programs the registers with typed values (set); the
-// ports take the byte and word writes of the processor, with the same effect. Display memory is
-// read and written byte by byte, and every effect follows the adapter's latch and write-mode rules.
+// The EGA adapter as the program sees it: four 64 KB bit planes behind 16-bit offsets and their
+// four latches, with the Graphics Controller, the Sequencer and the Attribute Controller in
+// front, and Input Status Register 1. The program programs the registers with typed values
+// (set); the ports take the byte and word writes of the processor, with the same effect.
+// Display memory is read and written byte by byte, and every effect follows the adapter's latch
+// and write-mode rules.
 #pragma once
 
 #include <algorithm>
@@ -41,29 +42,26 @@ class Ega {
     explicit Ega(RetraceClock& clock);
 
     // Port output. A word write puts the low byte on the port and the high byte on port + 1,
-    // as the processor's OUT DX,AX does.
+    // as the processor's OUT DX,AX does. Ports the program does not use take nothing.
     void outb(uint16_t portNumber, uint8_t value) {
         switch (portNumber) {
             case port::kGraphicsIndex:
-                graphicsIndex_ = value & 0x0F;
+                graphics_.writeIndex(value);
                 return;
             case port::kGraphicsData:
-                if (graphicsIndex_ < gc::kCount) {
-                    graphics_[graphicsIndex_] = value;
-                    decodeGraphicsRegister(graphicsIndex_);
-                }
+                graphics_.writeData(value);
                 return;
             case port::kSequencerIndex:
-                sequencerIndex_ = value & 0x07;
+                sequencer_.writeIndex(value);
                 return;
             case port::kSequencerData:
-                if (sequencerIndex_ < seq::kCount) {
-                    sequencer_[sequencerIndex_] = value;
-                    mapMask_ = spread(sequencer_[seq::kMapMask] & 0x0F);
-                }
+                sequencer_.writeData(value);
+                return;
+            case port::kAttributeController:
+                attributes_.write(value);
                 return;
             default:
-                outbOther(portNumber, value);
+                return;
         }
     }
     void outw(uint16_t portNumber, uint16_t value) {
@@ -84,10 +82,10 @@ class Ega {
     template <IndexedRegister R>
     R get() const {
         if constexpr (R::kIndexPort == port::kGraphicsIndex) {
-            return R::from(graphics_[R::kIndex]);
+            return graphics_.get<R>();
         } else {
             static_assert(R::kIndexPort == port::kSequencerIndex);
-            return R::from(sequencer_[R::kIndex]);
+            return sequencer_.get<R>();
         }
     }
     // Loads palette register `index` (0-15) with `color` through the attribute controller, which
@@ -103,43 +101,16 @@ class Ega {
     InputStatus1 readInputStatus1();
 
     // Processor access to display memory (segment A000h). A read loads all four latches and
-    // returns the plane of Read Map Select (read mode 0) or the colour compare (read mode 1).
-    // A write goes through the
-    // write mode, Set/Reset, the function, the Bit Mask and the Map Mask.
+    // returns what the read mode makes of them. A write stores what the Graphics Controller makes
+    // of the data and the latches, in the planes of the Map Mask.
     uint8_t read(uint16_t offset) {
         latches_ = memory_[offset];
-        if (!readMode1_) {
-            return static_cast<uint8_t>(latches_ >> readShift_);
-        }
-        return compareColors();
+        return graphics_.read(latches_);
     }
     void write(uint16_t offset, uint8_t value) {
-        uint32_t result;
-        if (writeMode_ == 1) {
-            result = latches_;
-        } else {
-            uint32_t data;
-            if (writeMode_ == 2) {
-                data = spread(value & 0x0F);
-            } else {
-                data = (broadcast(rotate(value)) & ~setResetEnable_) | setResetData_;
-            }
-            switch (function_) {
-                case WriteFunction::And:
-                    data &= latches_;
-                    break;
-                case WriteFunction::Or:
-                    data |= latches_;
-                    break;
-                case WriteFunction::Xor:
-                    data ^= latches_;
-                    break;
-                case WriteFunction::Replace:
-                    break;
-            }
-            result = (data & bitMask_) | (latches_ & ~bitMask_);
-        }
-        memory_[offset] = (memory_[offset] & ~mapMask_) | (result & mapMask_);
+        const uint32_t planes = sequencer_.writtenPlanes();
+        memory_[offset] =
+            (memory_[offset] & ~planes) | (graphics_.written(value, latches_) & planes);
     }
 
     // `count` writes of `value` at consecutive offsets from `offset` (wrapping in the segment),
@@ -163,16 +134,16 @@ class Ega {
     void setPlaneBytes(uint16_t offset, uint32_t planes) { memory_[offset] = planes; }
     // Colour index 0..15 of pixel (x, y); y may run up to 818 (the shadow page lies at 460..809).
     int pixel(int x, int y) const;
-    uint8_t graphicsRegister(int index) const { return graphics_[index % gc::kCount]; }
-    uint8_t sequencerRegister(int index) const { return sequencer_[index % seq::kCount]; }
-    uint8_t graphicsIndex() const { return graphicsIndex_; }
-    uint8_t sequencerIndex() const { return sequencerIndex_; }
+    uint8_t graphicsRegister(int index) const { return graphics_.registerByte(index); }
+    uint8_t sequencerRegister(int index) const { return sequencer_.registerByte(index); }
+    uint8_t graphicsIndex() const { return graphics_.index(); }
+    uint8_t sequencerIndex() const { return sequencer_.index(); }
     uint8_t latch(int plane) const { return static_cast<uint8_t>(latches_ >> (8 * (plane & 3))); }
-    // The 16 palette registers as loaded (6-bit EGA colour values; the low 6 bits count).
-    uint8_t paletteRegister(int index) const { return palette_[index & 15]; }
-    const std::array<uint8_t, 16>& palette() const { return palette_; }
+    // The 16 palette registers as loaded (6-bit EGA colour values).
+    uint8_t paletteRegister(int index) const { return attributes_.palette()[index & 15]; }
+    const std::array<uint8_t, 16>& palette() const { return attributes_.palette(); }
     // False while the attribute controller is addressed with bit 5 clear (the display is blanked).
-    bool displayEnabled() const { return displayEnabled_; }
+    bool displayEnabled() const { return attributes_.displayEnabled(); }
 
     // What a BIOS mode set does to the registers: the Graphics Controller back to its power-on
     // values (Bit Mask FFh, all others 0), Map Mask 0Fh, the palette loaded with `standard`.
@@ -180,34 +151,6 @@ class Ega {
     void resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory);
 
   private:
-    // A byte in each of the four planes, plane p in bits 8p..8p+7.
-    static constexpr uint32_t broadcast(uint8_t byte) { return uint32_t{byte} * 0x01010101u; }
-    // FFh in the planes whose bit is set in `planes` (bits 0..3), 00h in the others.
-    static constexpr uint32_t spread(unsigned planes) {
-        return ((planes & 1) ? 0x000000FFu : 0) | ((planes & 2) ? 0x0000FF00u : 0) |
-               ((planes & 4) ? 0x00FF0000u : 0) | ((planes & 8) ? 0xFF000000u : 0);
-    }
-    uint8_t rotate(uint8_t value) const {
-        return rotateCount_ == 0
-                   ? value
-                   : static_cast<uint8_t>((value >> rotateCount_) | (value << (8 - rotateCount_)));
-    }
-    // The Graphics Controller's registers as the memory accesses use them: all of them, or the
-    // one just written.
-    void decodeGraphics();
-    void decodeGraphicsRegister(uint8_t index) {
-        switch (index) {
-            case gc::kBitMask:
-                bitMask_ = broadcast(graphics_[gc::kBitMask]);
-                return;
-            case gc::kSetReset:
-                setResetData_ = spread(graphics_[gc::kSetReset] & 0x0F) & setResetEnable_;
-                return;
-            default:
-                decodeGraphics();
-        }
-    }
-    uint8_t compareColors() const;
     // Applies `f` to the words at `count` consecutive offsets from `offset`, wrapping in the
     // segment.
     template <class F>
@@ -221,29 +164,14 @@ class Ega {
             f(memory_[i]);
         }
     }
-    void outbOther(uint16_t portNumber, uint8_t value);
 
     RetraceClock& clock_;
+    // Plane p of offset o in bits 8p..8p+7 of memory_[o].
     std::array<uint32_t, kPlaneBytes> memory_{};
     uint32_t latches_ = 0;
-    std::array<uint8_t, gc::kCount> graphics_{};
-    std::array<uint8_t, seq::kCount> sequencer_{};
-    uint8_t graphicsIndex_ = 0;
-    uint8_t sequencerIndex_ = 0;
-    // Decoded from the registers.
-    uint32_t setResetEnable_ = 0;
-    uint32_t setResetData_ = 0;
-    uint32_t bitMask_ = 0xFFFFFFFFu;
-    uint32_t mapMask_ = 0xFFFFFFFFu;
-    WriteFunction function_ = WriteFunction::Replace;
-    uint8_t rotateCount_ = 0;
-    uint8_t writeMode_ = 0;
-    bool readMode1_ = false;
-    uint8_t readShift_ = 0;
-    std::array<uint8_t, 16> palette_{};
-    uint8_t attributeIndex_ = 0;
-    bool attributeFlipFlopData_ = false;
-    bool displayEnabled_ = true;
+    GraphicsController graphics_;
+    Sequencer sequencer_;
+    AttributeController attributes_;
 };
 
 }  // namespace ixoral::platform

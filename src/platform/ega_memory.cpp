@@ -5,16 +5,6 @@
 
 namespace ixoral::platform {
 
-uint8_t Ega::compareColors() const {
-    // Read mode 1: a bit is set where the pixel's colour matches Color Compare in the planes
-    // that Color Don't Care selects.
-    const uint32_t care = spread(graphics_[gc::kColorDontCare] & 0x0F);
-    const uint32_t want = spread(graphics_[gc::kColorCompare] & 0x0F);
-    const uint32_t differ = (latches_ ^ want) & care;
-    const uint32_t any = differ | (differ >> 8) | (differ >> 16) | (differ >> 24);
-    return static_cast<uint8_t>(~any);
-}
-
 void Ega::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
     if (count == 0) {
         return;
@@ -22,14 +12,14 @@ void Ega::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
     // Nothing between the writes reads, so the latches stay and every write stores the same
     // planes: the first write shows which.
     write(offset, value);
-    const uint32_t planes = mapMask_;
+    const uint32_t planes = sequencer_.writtenPlanes();
     const uint32_t stored = memory_[offset] & planes;
     forEachWord(static_cast<uint16_t>(offset + 1), static_cast<uint16_t>(count - 1),
                 [planes, stored](uint32_t& word) { word = (word & ~planes) | stored; });
 }
 
 void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
-    if (writeMode_ != 1) {
+    if (!graphics_.writesLatches()) {
         for (uint16_t i = 0; i < count; ++i) {
             read(static_cast<uint16_t>(src + i));
             write(static_cast<uint16_t>(dst + i), value);
@@ -37,7 +27,7 @@ void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
         return;
     }
     // Write mode 1 stores the latches that the read just loaded, in the planes of the Map Mask.
-    const uint32_t planes = mapMask_;
+    const uint32_t planes = sequencer_.writtenPlanes();
     const size_t end = kPlaneBytes;
     const bool apart = src + size_t{count} <= dst || dst + size_t{count} <= src;
     if (count > 0 && apart && src + size_t{count} <= end && dst + size_t{count} <= end) {

@@ -1,10 +1,13 @@
-// The Graphics Controller's registers as values with named fields. The controller stands between
-// the processor and the four planes: it decides what a write stores (write mode, Set/Reset, the
-// rotation and the function, the Bit Mask) and what a read returns (read mode, Read Map Select,
-// the colour compare). Each type knows its port, its index and its byte; Ega::set writes it.
+// The Graphics Controller stands between the processor and the four planes: it decides what a
+// write stores (write mode, Set/Reset, the rotation and the function, the Bit Mask) and what a
+// read returns (read mode, Read Map Select, the colour compare). Its registers are values with
+// named fields; each type knows its port, its index and its byte, and Ega::set writes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/plane_word.h"
 
 namespace ixoral::platform {
 
@@ -120,5 +123,96 @@ struct BitMask {
 };
 
 }  // namespace gc
+
+class GraphicsController {
+  public:
+    GraphicsController() { reset(); }
+    // The power-on values, as a BIOS mode set leaves them: Bit Mask FFh, all others 0.
+    void reset();
+
+    // The index port addresses a register (bits 0-3); the data port writes or reads it.
+    void writeIndex(uint8_t value) { index_ = value & 0x0F; }
+    void writeData(uint8_t value) {
+        if (index_ < gc::kCount) {
+            registers_[index_] = value;
+            decode(index_);
+        }
+    }
+    uint8_t readData() const { return index_ < gc::kCount ? registers_[index_] : 0xFF; }
+    uint8_t index() const { return index_; }
+    uint8_t registerByte(int index) const { return registers_[index % gc::kCount]; }
+    template <class R>
+    R get() const {
+        return R::from(registers_[R::kIndex]);
+    }
+
+    // What a processor write of `value` puts into the four planes, given the latches, before
+    // the Map Mask chooses the planes that take it.
+    uint32_t written(uint8_t value, uint32_t latches) const {
+        if (writeMode_ == 1) {
+            return latches;
+        }
+        uint32_t data;
+        if (writeMode_ == 2) {
+            data = spread(value & 0x0F);
+        } else {
+            data = (broadcast(rotate(value)) & ~setResetEnable_) | setResetData_;
+        }
+        switch (function_) {
+            case WriteFunction::And:
+                data &= latches;
+                break;
+            case WriteFunction::Or:
+                data |= latches;
+                break;
+            case WriteFunction::Xor:
+                data ^= latches;
+                break;
+            case WriteFunction::Replace:
+                break;
+        }
+        return (data & bitMask_) | (latches & ~bitMask_);
+    }
+    // What a processor read returns, given the latches it has just loaded.
+    uint8_t read(uint32_t latches) const {
+        return readMode1_ ? compareColors(latches) : static_cast<uint8_t>(latches >> readShift_);
+    }
+    // True in write mode 1, where a write stores the latches whatever the data.
+    bool writesLatches() const { return writeMode_ == 1; }
+
+  private:
+    uint8_t rotate(uint8_t value) const {
+        return rotateCount_ == 0
+                   ? value
+                   : static_cast<uint8_t>((value >> rotateCount_) | (value << (8 - rotateCount_)));
+    }
+    // The registers as the memory accesses use them: the one just written, or all of them.
+    void decode(uint8_t index) {
+        switch (index) {
+            case gc::kBitMask:
+                bitMask_ = broadcast(registers_[gc::kBitMask]);
+                return;
+            case gc::kSetReset:
+                setResetData_ = spread(registers_[gc::kSetReset] & 0x0F) & setResetEnable_;
+                return;
+            default:
+                decodeAll();
+        }
+    }
+    void decodeAll();
+    uint8_t compareColors(uint32_t latches) const;
+
+    std::array<uint8_t, gc::kCount> registers_{};
+    uint8_t index_ = 0;
+    // Decoded from the registers.
+    uint32_t setResetEnable_ = 0;
+    uint32_t setResetData_ = 0;
+    uint32_t bitMask_ = 0xFFFFFFFFu;
+    WriteFunction function_ = WriteFunction::Replace;
+    uint8_t rotateCount_ = 0;
+    uint8_t writeMode_ = 0;
+    bool readMode1_ = false;
+    uint8_t readShift_ = 0;
+};
 
 }  // namespace ixoral::platform

@@ -1,8 +1,11 @@
-// The Sequencer's registers as values with named fields. Of the Sequencer the program uses the
-// Map Mask, which decides the planes that the processor's writes reach.
+// The Sequencer. Of its registers the program uses the Map Mask, which decides the planes that
+// the processor's writes reach; the others are stored.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "platform/plane_word.h"
 
 namespace ixoral::platform {
 
@@ -27,5 +30,41 @@ struct MapMask {
 };
 
 }  // namespace seq
+
+class Sequencer {
+  public:
+    Sequencer() { reset(); }
+    // The values a BIOS mode set leaves: Map Mask 0Fh, all others 0.
+    void reset() {
+        registers_.fill(0);
+        registers_[seq::kMapMask] = 0x0F;
+        index_ = 0;
+        planes_ = spread(0x0F);
+    }
+
+    // The index port addresses a register (bits 0-2); the data port writes or reads it.
+    void writeIndex(uint8_t value) { index_ = value & 0x07; }
+    void writeData(uint8_t value) {
+        if (index_ < seq::kCount) {
+            registers_[index_] = value;
+            planes_ = spread(registers_[seq::kMapMask] & 0x0F);
+        }
+    }
+    uint8_t readData() const { return index_ < seq::kCount ? registers_[index_] : 0xFF; }
+    uint8_t index() const { return index_; }
+    uint8_t registerByte(int index) const { return registers_[index % seq::kCount]; }
+    template <class R>
+    R get() const {
+        return R::from(registers_[R::kIndex]);
+    }
+
+    // FFh in the bytes of the planes that the Map Mask lets a write reach.
+    uint32_t writtenPlanes() const { return planes_; }
+
+  private:
+    std::array<uint8_t, seq::kCount> registers_{};
+    uint8_t index_ = 0;
+    uint32_t planes_ = 0xFFFFFFFFu;
+};
 
 }  // namespace ixoral::platform
