@@ -99,6 +99,9 @@ class Ega {
     // Reads Input Status Register 1, which also puts the attribute controller in its address
     // state.
     InputStatus1 readInputStatus1();
+    // Between two looks at the retrace bit while waiting for it to change: the thread sleeps to
+    // the clock's next edge of the retrace.
+    void awaitRetraceEdge();
 
     // Processor access to display memory (segment A000h). A read loads all four latches and
     // returns what the read mode makes of them. A write stores what the Graphics Controller makes

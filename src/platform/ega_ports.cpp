@@ -25,6 +25,10 @@ uint8_t Ega::inb(uint16_t portNumber) {
     }
 }
 
+void Ega::awaitRetraceEdge() {
+    clock_.awaitEdge();
+}
+
 void Ega::resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory) {
     graphics_.reset();
     sequencer_.reset();

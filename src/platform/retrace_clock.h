@@ -12,6 +12,9 @@ class RetraceClock {
     virtual ~RetraceClock() = default;
     // True while a vertical retrace is in progress.
     virtual bool inRetrace() = 0;
+    // Blocks until what inRetrace reports may have changed: a program that polls the status
+    // for an edge calls this between its looks instead of spinning.
+    virtual void awaitEdge() = 0;
 };
 
 // 60 frames a second, the retrace taking the first 1.25 ms of each frame, from the steady clock.
@@ -20,9 +23,12 @@ class RealTimeRetrace final : public RetraceClock {
     static constexpr double kRefreshHz = 60.0;
     static constexpr double kRetraceMs = 1.25;
     bool inRetrace() override;
+    // Sleeps to the next start or end of a retrace.
+    void awaitEdge() override;
 
   private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point start_ = Clock::now();
 };
 
 // Every look moves on by half a frame: retrace, display, retrace, ... so a wait for the start and
@@ -30,6 +36,7 @@ class RealTimeRetrace final : public RetraceClock {
 class SteppedRetrace final : public RetraceClock {
   public:
     bool inRetrace() override { return (looks_++ & 1) == 0; }
+    void awaitEdge() override {}
     uint64_t looks() const { return looks_; }
 
   private:

@@ -17,8 +17,10 @@ void setPaletteRegister(App& app, int16_t index, int16_t value) {
     // Load the register just after a retrace has ended, so the blanking while the palette is
     // addressed does not show. Reading the status also puts the flip-flop in the index state.
     while (!ega.readInputStatus1().verticalRetrace) {
+        ega.awaitRetraceEdge();
     }
     while (ega.readInputStatus1().verticalRetrace) {
+        ega.awaitRetraceEdge();
     }
     ega.loadPaletteRegister(static_cast<uint8_t>(index), static_cast<uint8_t>(value));
 }

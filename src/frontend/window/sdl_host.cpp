@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "frontend/image/screenshot.h"
@@ -21,8 +22,12 @@ using std::chrono::milliseconds;
 
 constexpr auto kFrameInterval = microseconds(16'667);  // 60 frames a second
 constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frames off
-constexpr int kIdleWaitMs = 16;
+// The longest sleep at a key wait: a Ctrl-C in the terminal is noticed within it.
+constexpr auto kLongestIdleWait = milliseconds(250);
 constexpr auto kKeyTestCost = microseconds(10);
+// The key tests' cost is slept off once it adds up to this much: their pace holds on average,
+// and a sleep is long enough to be worth the thread's wake-up.
+constexpr auto kKeyTestSleep = milliseconds(1);
 // The display at 4:3: the 640 x 350 frame is stretched over this logical area.
 constexpr int kShownWidth = platform::kFrameWidth;
 constexpr int kShownHeight = platform::kFrameWidth * 3 / 4;
@@ -114,6 +119,7 @@ void SdlHost::openAudio() {
 }
 
 void SdlHost::pump(platform::Machine& machine) {
+    ++pumps_;
     if (platform::takeSigint()) {
         machine.keyboard().pushBreak();
     }
@@ -205,14 +211,45 @@ void SdlHost::present(const platform::Machine& machine) {
 }
 
 void SdlHost::idle(platform::Machine& machine) {
-    SDL_WaitEventTimeout(nullptr, kIdleWaitMs);
-    pump(machine);
+    // The program waits for a key: until an event arrives, the screen changes only when the
+    // cursor blinks. What the program left is shown first, unless nothing but the key wait's
+    // own pump ran since the last idle.
+    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_) {
+        lastPresent_ = Clock::now();
+        present(machine);
+    }
+    const bool blinking =
+        machine.bios().mode() == platform::VideoMode::Text && machine.text().cursorVisible();
+    const Clock::time_point now = Clock::now();
+    Clock::time_point wake = now + kLongestIdleWait;
+    if (blinking) {
+        const auto sinceStart = now - start_;
+        wake = std::min(wake, start_ + (sinceStart / kCursorHalfPeriod + 1) * kCursorHalfPeriod);
+    }
+    if (titleUntil_) {
+        wake = std::min(wake, *titleUntil_);
+    }
+    const auto waitMs =
+        std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
+    const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
+    const bool blinked = blinking && Clock::now() >= wake;
+    // The key wait's pump follows: it takes the events, and presents a frame only when the
+    // window or the cursor may have changed.
+    lastPresent_ = event || blinked ? Clock::time_point{} : Clock::now();
+    pumpsAfterIdle_ = pumps_;
 }
 
 void SdlHost::keyTestCost() {
-    const Clock::time_point until = Clock::now() + kKeyTestCost;
-    while (Clock::now() < until) {
+    // Slept off in batches: the cost runs up while the program works or polls, and a sleep
+    // that comes out long is paid back by the tests after it.
+    keyTestsOwed_ += kKeyTestCost;
+    if (keyTestsOwed_ < kKeyTestSleep) {
+        return;
     }
+    const Clock::time_point from = Clock::now();
+    std::this_thread::sleep_for(keyTestsOwed_);
+    keyTestsOwed_ -= Clock::now() - from;
+    keyTestsOwed_ = std::max<Clock::duration>(keyTestsOwed_, -kKeyTestSleep);
 }
 
 void SdlHost::beep() {

@@ -61,6 +61,11 @@ class SdlHost final : public platform::Host {
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastPresent_{};
     std::optional<Clock::time_point> titleUntil_;
+    // Console calls; what their count was after the last key wait's sleep.
+    uint64_t pumps_ = 0;
+    uint64_t pumpsAfterIdle_ = 0;
+    // The real time the key tests have cost and not yet slept (negative: slept ahead).
+    Clock::duration keyTestsOwed_{};
 };
 
 }  // namespace ixoral::window
