@@ -1,7 +1,9 @@
 // Whole pictures through the renderers, on one thread and on all cores. Each reports the
 // picture's pixel-iterations per second: the sum of the iteration counts of its pixels, as plain
-// iteration would count them, divided by the time of the whole render.
+// iteration would count them, divided by the time of the whole render; and the processor time of
+// the whole process (every thread) per picture.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -93,6 +95,14 @@ double pixelIterations(const Picture& picture) {
     return sum;
 }
 
+// User and system time of every thread of the process so far, in milliseconds.
+double processCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
@@ -101,11 +111,14 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     enterGraphicsMode(app, 1);
     testing::RenderCase c = p.c;
     c.arithmetic = a;
+    const double cpuBefore = processCpuMs();
     for (auto _ : state) {
         testing::preparePicture(app, c);
         hm.escape();
         benchmark::DoNotOptimize(testing::renderCase(app, c.fractalType));
     }
+    state.counters["cpu_ms"] =
+        (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] = hm.machine().workers().threadCount();
     const double sum = pixelIterations(p);
     state.counters["pixel_iterations"] = sum;

@@ -10,8 +10,9 @@
 namespace ixoral::platform {
 namespace {
 
-// Every item is computed once into its slot, handed over in order, and never more than
-// `window` items run ahead of the last one released.
+// Every item is computed into its slot (or, when its worker is late, again into the spare
+// slot), handed over in order, and never more than `window` items run ahead of the last one
+// released.
 TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
     for (const unsigned threads : {1u, 2u, 8u}) {
         WorkerPool pool;
@@ -20,7 +21,7 @@ TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
         constexpr int32_t kFirst = 5;
         constexpr int32_t kEnd = 400;
         constexpr int32_t kWindow = 6;
-        std::vector<int32_t> slots(kWindow, -1);
+        std::vector<int32_t> slots(static_cast<size_t>(WorkerPool::slotsFor(kWindow)), -1);
         std::vector<std::atomic<int>> computed(kEnd);
         std::atomic<int32_t> released{kFirst};
         std::atomic<bool> overran{false};
@@ -34,7 +35,7 @@ TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
             });
             for (int32_t item = kFirst; item < kEnd; ++item) {
                 const int32_t slot = run.await(item);
-                ASSERT_EQ(slot, item % kWindow);
+                ASSERT_TRUE(slot == item % kWindow || slot == kWindow) << slot;
                 ASSERT_EQ(slots[static_cast<size_t>(slot)], item * 3) << threads;
                 released = item + 1;
                 run.release();
@@ -42,7 +43,8 @@ TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
         }
         EXPECT_FALSE(overran) << threads;
         for (int32_t item = 0; item < kEnd; ++item) {
-            EXPECT_EQ(computed[static_cast<size_t>(item)].load(), item < kFirst ? 0 : 1);
+            const int times = computed[static_cast<size_t>(item)].load();
+            EXPECT_TRUE(item < kFirst ? times == 0 : times == 1 || times == 2) << item;
         }
     }
 }
@@ -54,7 +56,7 @@ TEST(WorkerPool, RunLeftEarlyStopsAndThePoolIsReusable) {
     pool.setThreadCount(4);
     std::atomic<int32_t> highest{-1};
     for (int pass = 0; pass < 3; ++pass) {
-        std::vector<int32_t> slots(8, -1);
+        std::vector<int32_t> slots(static_cast<size_t>(WorkerPool::slotsFor(8)), -1);
         try {
             WorkerPool::Run run(pool, 0, 1000, 8, [&](int32_t item, int32_t slot) {
                 slots[static_cast<size_t>(slot)] = item;
@@ -76,14 +78,14 @@ TEST(WorkerPool, RunLeftEarlyStopsAndThePoolIsReusable) {
     WorkerPool::Run empty(pool, 7, 7, 4, [](int32_t, int32_t) { FAIL(); });
 }
 
-// Workers whose run is over look out for the next one a short while, then sleep: a pool stopped
-// during either, or as they change over, stops, and a run after the sleep finds its workers.
+// Workers whose run is over sleep: a pool stopped while they work, sleep or change over stops,
+// and a run after the sleep wakes its workers.
 TEST(WorkerPool, StopsAndRunsWhetherTheWorkersLookOutOrSleep) {
     for (int pass = 0; pass < 24; ++pass) {
         WorkerPool pool;
         pool.setThreadCount(3);
         for (int run = 0; run < 2; ++run) {
-            std::vector<int32_t> slots(4, -1);
+            std::vector<int32_t> slots(static_cast<size_t>(WorkerPool::slotsFor(4)), -1);
             {
                 WorkerPool::Run items(pool, 0, 16, 4, [&](int32_t item, int32_t slot) {
                     slots[static_cast<size_t>(slot)] = item;
@@ -95,6 +97,36 @@ TEST(WorkerPool, StopsAndRunsWhetherTheWorkersLookOutOrSleep) {
             }
             std::this_thread::sleep_for(std::chrono::microseconds(150 * pass));
         }
+    }
+}
+
+// A worker that does not come back with the item the program's thread awaits (here: it is
+// held until the end) does not hold up the run: the program's thread computes the item itself.
+// Without that, the run would never end.
+TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
+    WorkerPool pool;
+    pool.setThreadCount(4);
+    constexpr int32_t kEnd = 120;
+    constexpr int32_t kWindow = 8;
+    const std::thread::id program = std::this_thread::get_id();
+    std::atomic<bool> held{true};
+    std::vector<int32_t> slots(static_cast<size_t>(WorkerPool::slotsFor(kWindow)), -1);
+    {
+        WorkerPool::Run run(pool, 0, kEnd, kWindow, [&](int32_t item, int32_t slot) {
+            if (std::this_thread::get_id() != program && item % 4 == 3) {
+                held.wait(true);
+                return;  // too late: nothing reads it
+            }
+            // Enough work per item that the run wakes its workers.
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            slots[static_cast<size_t>(slot)] = item;
+        });
+        for (int32_t item = 0; item < kEnd; ++item) {
+            ASSERT_EQ(slots[static_cast<size_t>(run.await(item))], item);
+            run.release();
+        }
+        held = false;
+        held.notify_all();
     }
 }
 

@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <cassert>
-#include <chrono>
 #include <utility>
 
 namespace ixoral::platform {
 
 namespace {
 
-constexpr int kAwaitSpins = 4000;
-// How long a worker whose run has no more items looks out for the next run before it sleeps:
-// pictures rendered one after the other then start without a wake-up per worker.
-constexpr auto kNextRunSpin = std::chrono::milliseconds(2);
+// The program's thread looks at the item it awaits this many pauses (a few microseconds)
+// before it sleeps: a row often completes within that.
+constexpr int kAwaitSpins = 256;
+// The work that pays for waking one more thread: its wake-up and the cache it warms cost tens
+// of microseconds.
+constexpr auto kWorkPerThread = std::chrono::microseconds(250);
+// How much longer than an item's mean time a worker may take with the item the program's
+// thread awaits before that thread computes it itself: a worker that long has been
+// descheduled, and the processor it waits for may not come back for milliseconds.
+constexpr int kPatienceMeans = 3;
+constexpr auto kPatienceMargin = std::chrono::microseconds(100);
 
 // A pause inside a spin loop.
 void cpuRelax() {
@@ -57,6 +63,7 @@ void WorkerPool::startWorkers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
+        awakeWorkers_ = static_cast<int>(threadCount_ - 1);
     }
     workers_.reserve(threadCount_ - 1);
     for (unsigned i = 1; i < threadCount_; ++i) {
@@ -68,7 +75,6 @@ void WorkerPool::stopWorkers() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        runsStarted_.fetch_add(1, std::memory_order_relaxed);
     }
     workAvailable_.notify_all();
     for (std::thread& t : workers_) {
@@ -78,18 +84,43 @@ void WorkerPool::stopWorkers() {
 }
 
 bool WorkerPool::claimable() const {
-    return active_ && next_ < end_ && next_ - released_ < window_;
+    return active_ && next_ < end_ && next_ - released_ < window_ &&
+           !slots_[static_cast<size_t>(slotOf(next_, window_))].busy;
+}
+
+bool WorkerPool::shouldWakeWorker() const {
+    return sleepingWorkers_ > wakeUps_ && awakeWorkers_ + wakeUps_ < wantedWorkers_ && claimable();
+}
+
+void WorkerPool::judgeWorkers() {
+    if (itemsTimed_ == 0) {
+        return;
+    }
+    const Clock::duration remaining = timeSpent_ / itemsTimed_ * (end_ - next_);
+    const int64_t threads = std::clamp<int64_t>(remaining / kWorkPerThread, 1, threadCount_);
+    wantedWorkers_ = std::max(wantedWorkers_, static_cast<int>(threads) - 1);
+}
+
+WorkerPool::Clock::duration WorkerPool::patience() const {
+    const Clock::duration mean =
+        itemsTimed_ == 0 ? Clock::duration::zero() : timeSpent_ / itemsTimed_;
+    return mean * kPatienceMeans + kPatienceMargin;
 }
 
 void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     const int32_t item = next_++;
     const int32_t slot = slotOf(item, window_);
+    Slot& state = slots_[static_cast<size_t>(slot)];
+    const Clock::time_point start = Clock::now();
+    state.busy = true;
+    state.claimed = start;
     ++inFlight_;
     // Sleepers are woken in a chain, each by the one before it, so that the program's thread
     // wakes at most one of them.
-    const bool wakeAnother = sleepingWorkers_ > 0 && claimable();
+    bool wake = shouldWakeWorker();
+    wakeUps_ += wake ? 1 : 0;
     lock.unlock();
-    if (wakeAnother) {
+    if (wake) {
         workAvailable_.notify_one();
     }
     try {
@@ -99,45 +130,41 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
         // run is left by the exception, and its destructor must not wait for this item.
         lock.lock();
         --inFlight_;
+        state.busy = false;
         throw;
     }
+    const Clock::duration took = Clock::now() - start;
     lock.lock();
     --inFlight_;
+    state.busy = false;
     ready_[static_cast<size_t>(slot)].store(item, std::memory_order_release);
+    ++itemsTimed_;
+    timeSpent_ += took;
+    judgeWorkers();
     if (programWaiting_) {
         itemDone_.notify_all();
     }
-}
-
-bool WorkerPool::awaitNextRun(std::unique_lock<std::mutex>& lock) {
-    const uint32_t seen = runsStarted_.load(std::memory_order_relaxed);
-    lock.unlock();
-    const auto until = std::chrono::steady_clock::now() + kNextRunSpin;
-    for (int spin = 1; runsStarted_.load(std::memory_order_relaxed) == seen; ++spin) {
-        if (spin % 64 == 0 && std::chrono::steady_clock::now() >= until) {
-            break;
-        }
-        cpuRelax();
+    wake = shouldWakeWorker();
+    if (wake) {
+        ++wakeUps_;
+        workAvailable_.notify_one();
     }
-    lock.lock();
-    // Decided under the lock, under which runs start and the pool stops: a worker that goes to
-    // sleep now is woken by the next of them.
-    return runsStarted_.load(std::memory_order_relaxed) != seen;
 }
 
 void WorkerPool::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        while (!stopping_ && !claimable()) {
-            // A full window is left to the batched wake-ups of release(); the end of a run to
-            // the next one.
-            const bool runOver = !active_ || next_ >= end_;
-            if (runOver && awaitNextRun(lock)) {
-                continue;
-            }
+        // A worker beyond what the run wants, or without an item, sleeps; a full window is left
+        // to the batched wake-ups of release(), the end of a run to the next one.
+        while (!stopping_ && (!claimable() || awakeWorkers_ > wantedWorkers_)) {
+            --awakeWorkers_;
             ++sleepingWorkers_;
-            workAvailable_.wait(lock);
+            workAvailable_.wait(lock, [this] { return stopping_ || wakeUps_ > 0; });
             --sleepingWorkers_;
+            ++awakeWorkers_;
+            if (wakeUps_ > 0) {
+                --wakeUps_;
+            }
         }
         if (stopping_) {
             return;
@@ -149,25 +176,27 @@ void WorkerPool::workerLoop() {
 WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute)
     : pool_(pool) {
     pool_.startWorkers();
-    {
-        std::lock_guard lock(pool_.mutex_);
-        assert(!pool_.active_);
-        pool_.active_ = true;
-        pool_.compute_ = std::move(compute);
-        pool_.next_ = first;
-        pool_.end_ = end;
-        pool_.released_ = first;
-        pool_.window_ = window < 1 ? 1 : window;
-        pool_.inFlight_ = 0;
-        if (pool_.ready_.size() != static_cast<size_t>(pool_.window_)) {
-            pool_.ready_ = std::vector<std::atomic<int32_t>>(static_cast<size_t>(pool_.window_));
-        }
-        for (std::atomic<int32_t>& r : pool_.ready_) {
-            r.store(-1, std::memory_order_relaxed);
-        }
-        pool_.runsStarted_.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard lock(pool_.mutex_);
+    assert(!pool_.active_);
+    pool_.active_ = true;
+    pool_.compute_ = std::move(compute);
+    pool_.next_ = first;
+    pool_.end_ = end;
+    pool_.released_ = first;
+    pool_.window_ = slotsFor(window) - 1;
+    pool_.inFlight_ = 0;
+    pool_.slots_.assign(static_cast<size_t>(pool_.window_), Slot{});
+    if (pool_.ready_.size() != static_cast<size_t>(pool_.window_)) {
+        pool_.ready_ = std::vector<std::atomic<int32_t>>(static_cast<size_t>(pool_.window_));
     }
-    pool_.workAvailable_.notify_all();
+    for (std::atomic<int32_t>& r : pool_.ready_) {
+        r.store(-1, std::memory_order_relaxed);
+    }
+    // No worker is woken yet: the first item, computed by the program's thread, tells what the
+    // run is worth.
+    pool_.itemsTimed_ = 0;
+    pool_.timeSpent_ = Clock::duration::zero();
+    pool_.wantedWorkers_ = 0;
 }
 
 WorkerPool::Run::~Run() {
@@ -184,50 +213,56 @@ WorkerPool::Run::~Run() {
 int32_t WorkerPool::Run::await(int32_t item) {
     const int32_t slot = slotOf(item, pool_.window_);
     std::atomic<int32_t>& ready = pool_.ready_[static_cast<size_t>(slot)];
-    if (ready.load(std::memory_order_acquire) == item) {
+    const auto isReady = [&ready, item] { return ready.load(std::memory_order_acquire) == item; };
+    if (isReady()) {
         return slot;
-    }
-    {
-        // The item is in flight on a worker or not yet claimed: meanwhile the program's thread
-        // computes what is still to be claimed, which includes the item itself without workers.
-        std::unique_lock lock(pool_.mutex_);
-        while (ready.load(std::memory_order_acquire) != item && pool_.claimable()) {
-            pool_.computeOne(lock);
-        }
-    }
-    if (pool_.workers_.empty()) {
-        return slot;
-    }
-    // The item is in flight and the window is claimed. A row is usually a fraction of a
-    // millisecond of work: a short spin saves the sleep and the wake-up on most rows.
-    for (int spin = 0; spin < kAwaitSpins; ++spin) {
-        if (ready.load(std::memory_order_acquire) == item) {
-            return slot;
-        }
-        cpuRelax();
     }
     std::unique_lock lock(pool_.mutex_);
-    pool_.programWaiting_ = true;
-    pool_.itemDone_.wait(lock,
-                         [&ready, item] { return ready.load(std::memory_order_acquire) == item; });
-    pool_.programWaiting_ = false;
-    return slot;
+    for (;;) {
+        if (isReady()) {
+            return slot;
+        }
+        // Meanwhile the program's thread computes what is still to be claimed, which includes
+        // the item itself without workers.
+        if (pool_.claimable()) {
+            pool_.computeOne(lock);
+            continue;
+        }
+        // The item is in flight on a worker (or waits for its slot, which a late worker still
+        // holds).
+        const Clock::time_point due =
+            pool_.slots_[static_cast<size_t>(slot)].claimed + pool_.patience();
+        if (Clock::now() >= due) {
+            // Computed again into the spare slot; the late worker's result is dropped.
+            pool_.next_ = std::max(pool_.next_, item + 1);
+            lock.unlock();
+            pool_.compute_(item, pool_.window_);
+            return pool_.window_;
+        }
+        lock.unlock();
+        for (int spin = 0; spin < kAwaitSpins && !isReady(); ++spin) {
+            cpuRelax();
+        }
+        lock.lock();
+        if (isReady()) {
+            return slot;
+        }
+        pool_.programWaiting_ = true;
+        pool_.itemDone_.wait_until(lock, due);
+        pool_.programWaiting_ = false;
+    }
 }
 
 void WorkerPool::Run::release() {
-    bool wake = false;
-    {
-        std::lock_guard lock(pool_.mutex_);
-        ++pool_.released_;
-        // Workers that found the window full sleep until a batch of slots is free again: a
-        // wake-up costs the program's thread more than committing a row. The batch is at most
-        // the window, so the item awaited next is claimed before the last one computed ahead
-        // is taken.
-        const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
-        wake = pool_.sleepingWorkers_ > 0 && pool_.claimable() &&
-               free >= std::max<int32_t>(1, pool_.window_ / 4);
-    }
-    if (wake) {
+    std::lock_guard lock(pool_.mutex_);
+    ++pool_.released_;
+    // Workers that found the window full sleep until a batch of slots is free again: a
+    // wake-up costs the program's thread more than committing a row. The batch is at most
+    // the window, so the item awaited next is claimed before the last one computed ahead
+    // is taken.
+    const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
+    if (free >= std::max<int32_t>(1, pool_.window_ / 4) && pool_.shouldWakeWorker()) {
+        ++pool_.wakeUps_;
         pool_.workAvailable_.notify_one();
     }
 }

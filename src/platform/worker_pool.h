@@ -2,9 +2,15 @@
 // results strictly in order. The program stays single-threaded in everything it does with the
 // machine: the workers only run the compute function of the current run, which must touch
 // nothing but its own inputs and the result slot it is given.
+//
+// The pool is meant for a machine shared with other programs: a thread with nothing to compute
+// sleeps, a run wakes only as many workers as its remaining work pays for (judged by the time
+// its items have taken so far), and the program's thread never waits long for an item whose
+// worker has lost its processor: it computes that item itself.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,7 +22,7 @@ namespace ixoral::platform {
 
 class WorkerPool {
   public:
-    // Computes item `item` into result slot `slot` (0 <= slot < the run's window).
+    // Computes item `item` into result slot `slot` (0 <= slot < slotsFor(the run's window)).
     using Compute = std::function<void(int32_t item, int32_t slot)>;
 
     // Sized to the machine; no thread starts until the first run.
@@ -25,18 +31,23 @@ class WorkerPool {
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    // The threads that compute: the program's thread and threadCount() - 1 workers. Whenever the
-    // item the program's thread awaits is not ready, it computes the next unclaimed item itself
-    // (with 1, every item in order, and no thread is started), so that waiting costs no core.
-    // 0 selects the machine's size. Not during a run.
+    // The most threads that compute: the program's thread and threadCount() - 1 workers.
+    // Whenever the item the program's thread awaits is not ready, it computes the next
+    // unclaimed item itself (with 1, every item in order, and no thread is started), so that
+    // waiting costs no core. 0 selects the machine's size. Not during a run.
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
 
+    // The result slots a run with `window` needs: one per item computed ahead, and one for an
+    // item the program's thread computes again because its worker is late.
+    static int32_t slotsFor(int32_t window) { return (window < 1 ? 1 : window) + 1; }
+
     // One pass over items [first, end): the workers compute at most `window` items beyond the
     // last one released; the program's thread takes them with await(), in order, and gives each
-    // slot back with release(). Destroying the run (also by an exception) discards the items
-    // computed ahead and waits for those in flight. One run at a time.
+    // slot back with release(). Every item is computed once, or twice when its worker was
+    // descheduled; either result is the same. Destroying the run (also by an exception)
+    // discards the items computed ahead and waits for those in flight. One run at a time.
     class Run {
       public:
         Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute);
@@ -55,17 +66,28 @@ class WorkerPool {
 
   private:
     friend class Run;
+    using Clock = std::chrono::steady_clock;
+
+    // Per slot of the window.
+    struct Slot {
+        bool busy = false;  // a thread computes into it
+        Clock::time_point claimed;
+    };
 
     void startWorkers();
     void stopWorkers();
     void workerLoop();
-    // With the lock held: the next item may be claimed.
+    // The rest, all with the lock held.
+    // The next item may be claimed (its slot is free again).
     bool claimable() const;
     // Claims, computes and publishes one item; called and returns with the lock held.
     void computeOne(std::unique_lock<std::mutex>& lock);
-    // Spins a short while without the lock for the next run (or the end of the pool); true when
-    // one started. Called and returns with the lock held.
-    bool awaitNextRun(std::unique_lock<std::mutex>& lock);
+    // The workers that the run's unclaimed items pay for, from the mean time of an item so far.
+    void judgeWorkers();
+    // Wakes a sleeping worker when there is an item for it and the run wants one more.
+    bool shouldWakeWorker() const;
+    // How long the item in `slot` may take before the program's thread computes it itself.
+    Clock::duration patience() const;
 
     unsigned threadCount_;
     std::vector<std::thread> workers_;
@@ -83,11 +105,17 @@ class WorkerPool {
     int32_t released_ = 0;  // items given back; claims stay below released_ + window_
     int32_t window_ = 1;
     int32_t inFlight_ = 0;
+    std::vector<Slot> slots_;
     std::vector<std::atomic<int32_t>> ready_;  // per slot: the item it holds, or -1
     bool programWaiting_ = false;              // the program's thread sleeps on itemDone_
     int sleepingWorkers_ = 0;
-    // Counts the runs started (and the stop), so that workers can watch for one without the lock.
-    std::atomic<uint32_t> runsStarted_{0};
+    int awakeWorkers_ = 0;
+    int wakeUps_ = 0;  // notified sleepers that have not yet woken
+    // How many workers the current run keeps awake; it only grows during a run.
+    int wantedWorkers_ = 0;
+    // The items computed in the run so far and the time they took.
+    int64_t itemsTimed_ = 0;
+    Clock::duration timeSpent_{};
 };
 
 }  // namespace ixoral::platform

@@ -186,7 +186,7 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
     } else {
         platform::WorkerPool& pool = app.machine.workers();
         const int32_t window = rowWindow(pool, range);
-        RowSlots<Row> rows(static_cast<size_t>(window));
+        RowSlots<Row> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
         RowColours drawn;
         platform::WorkerPool::Run run(pool, range.first, range.limit, window,
                                       [&source, &rows](int32_t y, int32_t slot) {
