@@ -56,9 +56,10 @@ int16_t finishPicture(App& app) {
 }
 
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range) {
-    // Several rows per thread keep the others busy while one thread is slow with its row (or
-    // descheduled) and the program's thread waits for it.
-    const int32_t ahead = static_cast<int32_t>(pool.threadCount()) * 8;
+    // Many rows per thread keep the others busy while one thread is slow with its row (or
+    // descheduled, on a machine shared with other programs) and the program's thread waits for
+    // it: with all cores, the whole picture.
+    const int32_t ahead = static_cast<int32_t>(pool.threadCount()) * 24;
     return std::clamp<int32_t>(range.limit - range.first, 1, std::max<int32_t>(ahead, 1));
 }
 
