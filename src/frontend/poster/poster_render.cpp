@@ -106,7 +106,7 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::
     // Several rows per thread keep every core busy while one row takes longer.
     const int32_t window =
         std::clamp<int32_t>(static_cast<int32_t>(pool.threadCount()) * 4, 1, height);
-    std::vector<uint8_t> slots(bytes * static_cast<size_t>(window));
+    std::vector<uint8_t> slots(bytes * static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
     platform::WorkerPool::Run rows(pool, 0, height, window,
                                    [&maker, &slots, bytes](int32_t y, int32_t slot) {
                                        maker.make(y, slots.data() + bytes * slot);
