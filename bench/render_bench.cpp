@@ -55,6 +55,9 @@ testing::RenderCase juliaView() {
 }
 
 const Picture kOverview{overviewOf(-2.25, 1.25, 2.5, 500), 350};
+// The overview at higher limits: the lakes cost nearly all of the time.
+const Picture kOverview5000{overviewOf(-2.25, 1.25, 2.5, 5000), 350};
+const Picture kOverview32767{overviewOf(-2.25, 1.25, 2.5, 32767), 350};
 // One iteration per pixel: what the program's thread costs per picture (colour, plot, fill,
 // backup).
 const Picture kCommitOnly{overviewOf(-2.25, 1.25, 2.5, 1), 350};
@@ -137,6 +140,10 @@ void threadArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(renderPicture, commit_only_float, kCommitOnly, Arithmetic::Float)
     ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_float, kOverview, Arithmetic::Float)->Apply(threadArgs);
+BENCHMARK_CAPTURE(renderPicture, overview_float_5000, kOverview5000, Arithmetic::Float)
+    ->Apply(threadArgs);
+BENCHMARK_CAPTURE(renderPicture, overview_float_32767, kOverview32767, Arithmetic::Float)
+    ->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int32, kOverview, Arithmetic::Int32)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, overview_int16, kOverview, Arithmetic::Int16)->Apply(threadArgs);
 BENCHMARK_CAPTURE(renderPicture, boundary_float_2000, kBoundaryZoom, Arithmetic::Float)
