@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string_view>
 
 #include "render/fixed_orbit.h"
 #include "render/fixed_point.h"
@@ -66,6 +68,15 @@ bool haveAvx2() {
     return __builtin_cpu_supports("avx2") != 0;
 }
 
+bool floatLanesChosen() {
+    static const bool chosen = [] {
+        const char* path = std::getenv("IXORAL_FLOAT_PATH");
+        const bool x87 = path != nullptr && std::string_view(path) == "x87";
+        return !x87 && haveAvx2() && __builtin_cpu_supports("fma") != 0;
+    }();
+    return chosen;
+}
+
 }  // namespace row_batches
 
 void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd) {
@@ -80,6 +91,9 @@ void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd
 
 double iterateFloatRow(const FloatRow& row, std::span<FloatOrbit> out, Simd simd) {
     if (simd == Simd::Best && row.maxIterations > 0) {
+        if (row.map == FloatMap::Quadratic && row_batches::floatLanesChosen()) {
+            return row_batches::floatRowAvx2(row, out);
+        }
         return row_batches::floatRowLockstep(row, out);
     }
     return floatRowScalar(row, out);

@@ -27,6 +27,19 @@ bool haveAvx2();
 // Eight 32-bit lanes per vector; requires haveAvx2() and a limit of at least one pass.
 void fixedRowAvx2(const FixedRow& row, std::span<LaneStop> out);
 
+// Whether the processor runs the floating-point lanes (AVX2 and FMA), and the environment does
+// not ask for the extended-precision steps (IXORAL_FLOAT_PATH=x87).
+bool floatLanesChosen();
+
+// Quick: each step in double arithmetic where that gives the extended-precision values, with
+// every intermediate emulated elsewhere; EmulateAll: every step emulated (for tests).
+enum class Steps : uint8_t { Quick, EmulateAll };
+
+// The quadratic floating-point step on eight pixels in AVX2 vectors, exactly as the
+// extended-precision steps give it; requires floatLanesChosen(), FloatMap::Quadratic and a limit
+// of at least one pass.
+double floatRowAvx2(const FloatRow& row, std::span<FloatOrbit> out, Steps steps = Steps::Quick);
+
 // Several pixels interleaved through the extended-precision steps; requires a limit of at
 // least one pass.
 double floatRowLockstep(const FloatRow& row, std::span<FloatOrbit> out);

@@ -1,0 +1,501 @@
+// The quadratic floating-point step z -> z^2 + c on eight pixels at once, in two AVX2 vectors of
+// four doubles, with exactly the results of the extended-precision steps.
+//
+// Each stored value of the step (x y, and the new x and y) is its formula's exact value rounded
+// twice: the extended intermediates round to 64-bit significands, the store to 53 bits. That is
+// the double nearest the exact value except where the exact value lies within about 2^-63 of its
+// magnitudes from a point halfway between two doubles. So a step goes in three tiers:
+// - quickStep forms the exact value of each formula to far better than a double (the products'
+//   errors by fused multiply-adds, the sums' by two-sums), takes the nearest double, and doubts
+//   the lanes where the exact value lies that near a halfway point (a few in a thousand);
+// - exactStep takes the doubted lanes again with every extended intermediate emulated: an
+//   extended value is a pair h + r of doubles, r a multiple of the value's last significand
+//   place q; rounding to 64 bits keeps h and rounds the rest with C = 1.5 x 2^52 q, as
+//   (C + l) - C, ties to even (h is an even multiple of q, so that is the tie rule of the whole
+//   significand); a stored value is h + r rounded once more;
+// - where the emulation itself would need more than doubles hold, the lane is marked and its
+//   pixel computed again by the extended-precision steps: a sum whose rest (the error of the
+//   two-sum and the rests of the operands) is not exact in one double, which takes operands some
+//   40 binary orders of magnitude apart, and coordinates below kSmallest (zero included), so
+//   that products and their errors stay far inside the range of doubles. The parameter and the
+//   start value are checked before a pixel enters a lane.
+//
+// The squared modulus serves the escape test only in the lanes, as the sum of the two heads;
+// near 4 the lane stops, and the exact value (from the iterate before the step, with the
+// extended-precision arithmetic) decides.
+//
+// The whole file is compiled for AVX2 and FMA; it is entered only through floatRowAvx2, which
+// the caller chooses when the processor has both. Every fused multiply-add is written out.
+#include <immintrin.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "render/float_orbit.h"
+#include "render/period_schedule.h"
+#include "render/row_batches.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+
+namespace ixoral::row_batches {
+namespace {
+
+using Vec = __m256d;
+
+constexpr int kWidth = 4;
+constexpr int kVectors = 2;
+constexpr int kLanes = kWidth * kVectors;
+
+// Coordinates below this (or zero) leave the lanes; parameters and start values must lie in
+// [kSmallest, kLargest] or be zero.
+constexpr double kSmallest = 0x1p-200;
+constexpr double kLargest = 0x1p400;
+// The lanes stop for the exact escape test when the sum of the heads reaches this.
+constexpr double kNearFour = 4.0 - 0x1p-40;
+
+[[gnu::always_inline]] inline Vec splat(double v) {
+    return _mm256_set1_pd(v);
+}
+[[gnu::always_inline]] inline __m256i bits(Vec v) {
+    return _mm256_castpd_si256(v);
+}
+[[gnu::always_inline]] inline Vec fromBits(__m256i v) {
+    return _mm256_castsi256_pd(v);
+}
+
+// The sum a + b as s + e exactly.
+[[gnu::always_inline]] inline void twoSum(Vec a, Vec b, Vec& s, Vec& e) {
+    s = _mm256_add_pd(a, b);
+    const Vec bb = _mm256_sub_pd(s, a);
+    e = _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_sub_pd(b, bb));
+}
+
+// The same, where a is zero or of an exponent at least that of b.
+[[gnu::always_inline]] inline void fastTwoSum(Vec a, Vec b, Vec& s, Vec& e) {
+    s = _mm256_add_pd(a, b);
+    e = _mm256_sub_pd(b, _mm256_sub_pd(s, a));
+}
+
+// The lanes where s = a + b was rounded: then s - a or s - b differs from the other operand.
+[[gnu::always_inline]] inline Vec inexact(Vec s, Vec a, Vec b) {
+    return _mm256_or_pd(_mm256_cmp_pd(_mm256_sub_pd(s, a), b, _CMP_NEQ_UQ),
+                        _mm256_cmp_pd(_mm256_sub_pd(s, b), a, _CMP_NEQ_UQ));
+}
+
+// The rest l of h + l (|l| at most one unit in the last place of h) rounded to the last place of
+// a 64-bit significand of h + l, ties to even. The value lies in the binade of h, or in the one
+// below when h is a power of two and l of the other sign: stepping h one unit towards zero in
+// that case gives the right binade for every h.
+[[gnu::always_inline]] inline Vec roundRest(Vec h, Vec l) {
+    const __m256i towardZero = _mm256_srli_epi64(_mm256_xor_si256(bits(h), bits(l)), 63);
+    const __m256i binade = _mm256_and_si256(_mm256_sub_epi64(bits(h), towardZero),
+                                            _mm256_set1_epi64x(0x7FF0000000000000));
+    // 1.5 x 2^(e - 11) for the binade 2^e: its last place is that of a 64-bit significand.
+    const Vec c = fromBits(_mm256_add_epi64(
+        binade, _mm256_set1_epi64x(static_cast<int64_t>((1ull << 51) - (11ull << 52)))));
+    return _mm256_sub_pd(_mm256_add_pd(c, l), c);
+}
+
+// One step z <- z^2 + c with every extended-precision intermediate emulated. Adds to `marked`
+// the lanes where the emulation is not exact.
+[[gnu::always_inline]] inline void exactStep(Vec cr, Vec ci, Vec& x, Vec& y, Vec& marked) {
+    // x^2 and y^2 in extended precision.
+    const Vec px = _mm256_mul_pd(x, x);
+    const Vec xr = roundRest(px, _mm256_fmsub_pd(x, x, px));
+    const Vec py = _mm256_mul_pd(y, y);
+    const Vec yr = roundRest(py, _mm256_fmsub_pd(y, y, py));
+    // t = x y, stored.
+    const Vec pt = _mm256_mul_pd(x, y);
+    const Vec t = _mm256_add_pd(pt, roundRest(pt, _mm256_fmsub_pd(x, y, pt)));
+
+    // y' = (t + t) + ci, stored.
+    Vec s, e;
+    twoSum(_mm256_add_pd(t, t), ci, s, e);
+    const Vec ny = _mm256_add_pd(s, roundRest(s, e));
+
+    // P = cr + x^2 in extended precision.
+    Vec s1, e1;
+    twoSum(cr, px, s1, e1);
+    const Vec rest1 = _mm256_add_pd(e1, xr);
+    Vec miss = inexact(rest1, e1, xr);
+    Vec ph, pl;
+    fastTwoSum(s1, rest1, ph, pl);
+    const Vec pr = roundRest(ph, pl);
+
+    // x' = P - y^2, stored.
+    Vec s2, e2;
+    twoSum(ph, _mm256_sub_pd(_mm256_setzero_pd(), py), s2, e2);
+    const Vec rests = _mm256_sub_pd(pr, yr);
+    miss = _mm256_or_pd(miss, inexact(rests, pr, _mm256_sub_pd(_mm256_setzero_pd(), yr)));
+    const Vec rest2 = _mm256_add_pd(e2, rests);
+    miss = _mm256_or_pd(miss, inexact(rest2, e2, rests));
+    Vec h, l;
+    twoSum(s2, rest2, h, l);
+    const Vec nx = _mm256_add_pd(h, roundRest(h, l));
+
+    // Coordinates too small for the next step.
+    const Vec magnitude =
+        _mm256_min_pd(_mm256_andnot_pd(splat(-0.0), nx), _mm256_andnot_pd(splat(-0.0), ny));
+    miss = _mm256_or_pd(miss, _mm256_cmp_pd(magnitude, splat(kSmallest), _CMP_LT_OQ));
+    marked = _mm256_or_pd(marked, miss);
+    x = nx;
+    y = ny;
+}
+
+// a + b and a - b, rounded once as the plain operations: the product by one is exact. Formed on
+// the multiply units, which the sums leave idle.
+[[gnu::always_inline]] inline Vec addOnMul(Vec a, Vec b) {
+    return _mm256_fmadd_pd(a, splat(1.0), b);
+}
+[[gnu::always_inline]] inline Vec subOnMul(Vec a, Vec b) {
+    return _mm256_fmsub_pd(a, splat(1.0), b);
+}
+
+// The two-sum with half of its operations on the multiply units.
+[[gnu::always_inline]] inline void twoSumOnMul(Vec a, Vec b, Vec& s, Vec& e) {
+    s = _mm256_add_pd(a, b);
+    const Vec bb = subOnMul(s, a);
+    e = addOnMul(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), subOnMul(b, bb));
+}
+
+// Whether the exact value v + d lies so near a rounding boundary of the double v that a
+// movement of less than 2^-63 of its magnitude can cross it: then v + 1.004 d rounds elsewhere
+// than to v. (The boundaries lie half a unit of v's last place away, a quarter below a power of
+// two; 2^-8 of that is more than 2^-63 of the magnitude.)
+[[gnu::always_inline]] inline Vec nearBoundary(Vec v, Vec d) {
+    return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(1.0 + 0x1p-8), v), v, _CMP_NEQ_UQ);
+}
+
+// Whether v + d lies exactly halfway between v and a neighbour: v + 2d is that neighbour.
+[[gnu::always_inline]] inline Vec halfway(Vec v, Vec d) {
+    const Vec twice = _mm256_mul_pd(d, splat(2.0));
+    return _mm256_cmp_pd(subOnMul(_mm256_fmadd_pd(d, splat(2.0), v), v), twice, _CMP_EQ_OQ);
+}
+
+// One step z <- z^2 + c, taken where every stored value is the double nearest the exact value
+// of its formula. The extended intermediates move a value by at most 2^-64 of each magnitude
+// that enters it; where the exact value lies that near a point halfway between two doubles, the
+// lane is doubted, and so are coordinates below kSmallest. The others are the values of the
+// extended-precision step. A value exactly halfway with 54 significant bits is held as it is by
+// the extended intermediate, which rounds it to even as the double operation does. Returns the
+// sum of the heads of x^2 and y^2 (the squared modulus of the iterate before the step, to
+// within a few units in its last place).
+[[gnu::always_inline]] inline Vec quickStep(Vec cr, Vec ci, Vec crMagnitude, Vec& x, Vec& y,
+                                            Vec& doubt) {
+    const Vec px = _mm256_mul_pd(x, x);
+    const Vec ex = _mm256_fmsub_pd(x, x, px);
+    const Vec py = _mm256_mul_pd(y, y);
+    const Vec ey = _mm256_fmsub_pd(y, y, py);
+    const Vec t = _mm256_mul_pd(x, y);
+    const Vec et = _mm256_fmsub_pd(x, y, t);
+    const Vec modulusSq = addOnMul(px, py);
+    // t = x y, exact as t + et.
+    Vec miss = nearBoundary(t, et);
+
+    // y' = 2t + ci, exact as s + e.
+    Vec s, e;
+    twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, s, e);
+    miss = _mm256_or_pd(miss, _mm256_andnot_pd(halfway(s, e), nearBoundary(s, e)));
+
+    // x' = cr + x^2 - y^2 as nx + restX, the rests of both sums and both squares gathered (to
+    // within 2^-100 of the magnitudes). The extended intermediates x^2, y^2, cr + x^2 and x'
+    // move it by at most 2^-64 of theirs, together less than 2^-62 of |cr| + x^2 + y^2.
+    Vec a, b, c, d;
+    twoSumOnMul(cr, px, a, b);
+    twoSum(a, _mm256_sub_pd(_mm256_setzero_pd(), py), c, d);
+    const Vec rest = _mm256_add_pd(subOnMul(addOnMul(b, ex), ey), d);
+    Vec nx, restX;
+    fastTwoSum(c, rest, nx, restX);
+    const Vec slack = _mm256_fmadd_pd(addOnMul(crMagnitude, modulusSq), splat(0x1p-62),
+                                      _mm256_andnot_pd(splat(-0.0), restX));
+    const Vec reach = _mm256_or_pd(slack, _mm256_and_pd(splat(-0.0), restX));
+    miss = _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(nx, reach), nx, _CMP_NEQ_UQ));
+
+    const Vec smaller =
+        _mm256_min_pd(_mm256_andnot_pd(splat(-0.0), nx), _mm256_andnot_pd(splat(-0.0), s));
+    miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_NGE_UQ));
+    doubt = miss;
+    x = nx;
+    y = s;
+    return modulusSq;
+}
+
+[[gnu::always_inline]] inline bool inLaneRange(double v) {
+    const double m = std::fabs(v);
+    return v == 0.0 || (m >= kSmallest && m <= kLargest);
+}
+
+// Iterates are kept at the first multiple of this on the row's clock at which a lane's count has
+// reached its next keep, so that the lanes keep theirs together.
+constexpr uint32_t kKeepClock = 64;
+
+[[gnu::always_inline]] inline uint32_t keepClock(uint32_t startPass, uint32_t count) {
+    const uint32_t at = startPass + count;
+    return (at + kKeepClock - 1) / kKeepClock * kKeepClock;
+}
+
+struct alignas(32) Lanes {
+    std::array<double, kLanes> x{}, y{}, prevX{}, prevY{}, cr{}, ci{}, keptX{}, keptY{};
+    // The pixel's own inputs, for the extended-precision steps when the lane gives it up.
+    std::array<double, kLanes> inputCr{}, inputX{}, inputY{};
+    std::array<uint32_t, kLanes> startPass{}, keptCount{}, nextKeep{};
+    std::array<int32_t, kLanes> pixel{};
+};
+
+template <bool kDetect>
+class RowLanes {
+  public:
+    RowLanes(const FloatRow& row, std::span<FloatOrbit> out, Vec alwaysDoubt)
+        : row_(row),
+          out_(out),
+          passes_(float_orbit::passesFor(row.maxIterations)),
+          column_(row.sweepsParameter ? row.paramReal : row.zReal),
+          alwaysDoubt_(alwaysDoubt) {}
+
+    double run() {
+        for (int k = 0; k < kLanes; ++k) {
+            start(k);
+        }
+        while (live_ != 0) {
+            const uint32_t event = nextEvent();
+            uint32_t stopped = 0;
+            uint32_t marked = 0;
+            iterateUntil(event, stopped, marked);
+            settle(stopped, marked);
+        }
+        return column_;
+    }
+
+  private:
+    using Step = float_orbit::QuadraticStep;
+
+    // A pixel whose start value has a zero coordinate (the Mandelbrot set's 0) takes its first
+    // step on its own, the others start in the lane. Returns whether the pixel is done.
+    bool firstStep(int k, double cr, double x0, double y0) {
+        FloatOrbit o{x0, y0, 0.0, 0};
+        const Step stepper{cr, row_.paramImag};
+        const bool fits =
+            inLaneRange(cr) && inLaneRange(row_.paramImag) && inLaneRange(x0) && inLaneRange(y0);
+        const auto laneTakes = [](const FloatOrbit& z) {
+            return std::fabs(z.zReal) >= kSmallest && std::fabs(z.zImag) >= kSmallest;
+        };
+        uint32_t count = 0;
+        if (fits && !laneTakes(o)) {
+            o.modulusSq = stepper(o.zReal, o.zImag);
+            o.iterCount = 1;
+            count = 1;
+        }
+        if (!fits ||
+            (count == 1 && (passes_ == 1 || float_orbit::escapes(o.modulusSq) || !laneTakes(o)))) {
+            // Done, or not for the lanes.
+            o = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0, row_.maxIterations,
+                             row_.cycles);
+        } else if (kDetect && count == 1 && float_orbit::sameBits(o.zReal, x0) &&
+                   float_orbit::sameBits(o.zImag, y0)) {
+            float_orbit::completePeriodic(stepper, o, 1, 1, passes_);
+        } else {
+            s_.x[k] = o.zReal;
+            s_.y[k] = o.zImag;
+            s_.keptX[k] = x0;
+            s_.keptY[k] = y0;
+            s_.keptCount[k] = 0;
+            s_.nextKeep[k] = period::nextKeep(0);
+            s_.startPass[k] = clock_ - count;
+            return false;
+        }
+        store(next_ - 1, o);
+        return true;
+    }
+
+    // The next pixel into lane k, or the lane idle: z = 1/2 under c = 1/4 stays there.
+    void start(int k) {
+        while (next_ < static_cast<int32_t>(out_.size())) {
+            const double cr = row_.sweepsParameter ? column_ : row_.paramReal;
+            const double x0 = row_.sweepsParameter ? row_.zReal : column_;
+            const double y0 = row_.zImag;
+            column_ = walkAdd(column_, row_.columnStep);
+            ++next_;
+            if (!firstStep(k, cr, x0, y0)) {
+                s_.cr[k] = cr;
+                s_.ci[k] = row_.paramImag;
+                s_.inputCr[k] = cr;
+                s_.inputX[k] = x0;
+                s_.inputY[k] = y0;
+                s_.pixel[k] = next_ - 1;
+                ++live_;
+                liveMask_ |= 1u << k;
+                return;
+            }
+        }
+        s_.x[k] = 0.5;
+        s_.y[k] = 0.0;
+        s_.cr[k] = 0.25;
+        s_.ci[k] = 0.0;
+        s_.pixel[k] = -1;
+        liveMask_ &= ~(1u << k);
+    }
+
+    void store(int32_t pixel, const FloatOrbit& o) {
+        FloatOrbit& to = out_[static_cast<size_t>(pixel)];
+        to.zReal = o.zReal;
+        to.zImag = o.zImag;
+        to.modulusSq = o.modulusSq;
+        to.iterCount = o.iterCount;
+    }
+
+    uint32_t nextEvent() const {
+        uint32_t event = UINT32_MAX;
+        for (int k = 0; k < kLanes; ++k) {
+            if ((liveMask_ >> k & 1) != 0) {
+                event = std::min(event, s_.startPass[k] + passes_);
+                if constexpr (kDetect) {
+                    event = std::min(event, keepClock(s_.startPass[k], s_.nextKeep[k]));
+                }
+            }
+        }
+        return event;
+    }
+
+    void iterateUntil(uint32_t event, uint32_t& stopped, uint32_t& markedBits) {
+        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], ci[kVectors];
+        Vec kx[kVectors], ky[kVectors], marked[kVectors], crMagnitude[kVectors], live[kVectors];
+        for (int v = 0; v < kVectors; ++v) {
+            x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
+            y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
+            cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
+            ci[v] = _mm256_load_pd(&s_.ci[v * kWidth]);
+            kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
+            ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
+            marked[v] = _mm256_setzero_pd();
+            crMagnitude[v] = _mm256_andnot_pd(splat(-0.0), cr[v]);
+            const uint32_t m = liveMask_ >> (v * kWidth);
+            live[v] = fromBits(_mm256_setr_epi64x(
+                -static_cast<int64_t>(m & 1), -static_cast<int64_t>(m >> 1 & 1),
+                -static_cast<int64_t>(m >> 2 & 1), -static_cast<int64_t>(m >> 3 & 1)));
+        }
+        const Vec nearFour = splat(kNearFour);
+        do {
+            uint32_t stop = 0;
+#pragma GCC unroll 2
+            for (int v = 0; v < kVectors; ++v) {
+                px[v] = x[v];
+                py[v] = y[v];
+                Vec doubt;
+                const Vec m = quickStep(cr[v], ci[v], crMagnitude[v], x[v], y[v], doubt);
+                doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt_), live[v]);
+                if (_mm256_movemask_pd(doubt) != 0) {
+                    // The doubted lanes again, with every intermediate emulated.
+                    Vec ex = px[v], ey = py[v], missed = _mm256_setzero_pd();
+                    exactStep(cr[v], ci[v], ex, ey, missed);
+                    x[v] = _mm256_blendv_pd(x[v], ex, doubt);
+                    y[v] = _mm256_blendv_pd(y[v], ey, doubt);
+                    marked[v] = _mm256_or_pd(marked[v], _mm256_and_pd(missed, doubt));
+                }
+                Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
+                if constexpr (kDetect) {
+                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
+                                                      _mm256_cmp_pd(y[v], ky[v], _CMP_EQ_OQ)));
+                }
+                stop |= static_cast<uint32_t>(_mm256_movemask_pd(s)) << (v * kWidth);
+            }
+            ++clock_;
+            stopped = stop & liveMask_;
+        } while (stopped == 0 && clock_ != event);
+        markedBits = 0;
+        for (int v = 0; v < kVectors; ++v) {
+            _mm256_store_pd(&s_.x[v * kWidth], x[v]);
+            _mm256_store_pd(&s_.y[v * kWidth], y[v]);
+            _mm256_store_pd(&s_.prevX[v * kWidth], px[v]);
+            _mm256_store_pd(&s_.prevY[v * kWidth], py[v]);
+            markedBits |= static_cast<uint32_t>(_mm256_movemask_pd(marked[v])) << (v * kWidth);
+        }
+        markedBits &= liveMask_;
+    }
+
+    // The lanes that stopped, met their limit or are due to keep their iterate.
+    void settle(uint32_t stopped, uint32_t marked) {
+        for (int k = 0; k < kLanes; ++k) {
+            if ((liveMask_ >> k & 1) == 0) {
+                continue;
+            }
+            const uint32_t n = clock_ - s_.startPass[k];
+            const bool due = kDetect && n >= s_.nextKeep[k];
+            if ((stopped >> k & 1) == 0 && n != passes_ && !due) {
+                continue;
+            }
+            const Step stepper{s_.cr[k], s_.ci[k]};
+            if ((marked >> k & 1) != 0) {
+                // The lanes cannot follow this pixel exactly.
+                finish(k, iterateFloat(FloatMap::Quadratic, s_.inputCr[k], s_.ci[k], s_.inputX[k],
+                                       s_.inputY[k], row_.maxIterations, row_.cycles));
+                continue;
+            }
+            FloatOrbit o{s_.x[k], s_.y[k], 0.0, static_cast<int16_t>(n)};
+            {
+                // The exact squared modulus of the iterate before the step.
+                double px = s_.prevX[k];
+                double py = s_.prevY[k];
+                o.modulusSq = stepper(px, py);
+            }
+            // The tests in their order: the limit, the escape, the repeat, then the keep.
+            if (n == passes_ || float_orbit::escapes(o.modulusSq)) {
+                finish(k, o);
+            } else if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
+                       float_orbit::sameBits(o.zImag, s_.keptY[k])) {
+                float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
+                finish(k, o);
+            } else if (due) {
+                s_.keptX[k] = o.zReal;
+                s_.keptY[k] = o.zImag;
+                s_.keptCount[k] = n;
+                s_.nextKeep[k] = period::nextKeep(n);
+            }
+        }
+    }
+
+    void finish(int k, const FloatOrbit& o) {
+        store(s_.pixel[k], o);
+        --live_;
+        start(k);
+    }
+
+    const FloatRow& row_;
+    std::span<FloatOrbit> out_;
+    const uint32_t passes_;
+    double column_;
+    int32_t next_ = 0;
+    int32_t live_ = 0;
+    uint32_t liveMask_ = 0;
+    uint32_t clock_ = 1;
+    Lanes s_;
+    const Vec alwaysDoubt_;
+};
+
+}  // namespace
+
+double floatRowAvx2(const FloatRow& row, std::span<FloatOrbit> out, Steps steps) {
+    // Requires the quadratic step and at least one pass per pixel.
+    const Vec always =
+        steps == Steps::EmulateAll ? fromBits(_mm256_set1_epi64x(-1)) : _mm256_setzero_pd();
+    if (row.cycles == Cycles::Detect) {
+        return RowLanes<true>(row, out, always).run();
+    }
+    return RowLanes<false>(row, out, always).run();
+}
+
+}  // namespace ixoral::row_batches
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
