@@ -15,12 +15,8 @@ namespace ixoral::poster {
 
 namespace {
 
-bool parameterPlane(int16_t fractalType) {
-    return fractalType == kind::kMandelbrot || fractalType == kind::kDragonland;
-}
-
 bool standardView(const PosterPicture& picture) {
-    return !parameterPlane(picture.fractalType) && picture.customRegion == 0;
+    return !isParameterPlane(picture.fractalType) && picture.customRegion == 0;
 }
 
 // The region the renderer computes: a standard view replaces the record's region.
@@ -158,7 +154,7 @@ void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
     row.map = mapOf(picture_.fractalType);
     row.maxIterations = picture_.colouring.maxIterations;
     row.columnStep = realStep_;
-    row.sweepsParameter = parameterPlane(picture_.fractalType);
+    row.sweepsParameter = isParameterPlane(picture_.fractalType);
     const double rowValue = floatRows_[static_cast<size_t>(y)];
     if (row.sweepsParameter) {
         row.paramReal = realStart_;
@@ -189,7 +185,7 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
     row.kernel = picture_.kernel;
     row.maxIterations = picture_.colouring.maxIterations;
     row.columnStep = dRe_;
-    row.sweepsParameter = parameterPlane(picture_.fractalType);
+    row.sweepsParameter = isParameterPlane(picture_.fractalType);
     // The top value less y steps, modulo 2^32: the renderers' walk of repeated subtraction.
     const int32_t rowValue = fixed::sub(topFixed_, fixed::mulLow(y, dIm_));
     if (row.sweepsParameter) {
