@@ -135,9 +135,10 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
         FileOp op;
         int ordinary;
     };
-    const Case cases[] = {{FileOp::Open, EACCES},  {FileOp::Read, EINVAL},
-                          {FileOp::Write, ENOSPC}, {FileOp::Close, ENOSPC},
-                          {FileOp::Rename, EXDEV}, {FileOp::Remove, EBUSY}};
+    const Case cases[] = {
+        {FileOp::Open, EACCES},  {FileOp::Read, EINVAL},    {FileOp::Write, ENOSPC},
+        {FileOp::Close, ENOSPC}, {FileOp::Rename, EXDEV},   {FileOp::Remove, EBUSY},
+        {FileOp::Sync, ENOSPC},  {FileOp::Truncate, EPERM}, {FileOp::Access, EACCES}};
     // Runs the operation; true when it succeeded.
     auto run = [&](FileOp op) -> bool {
         writeFile("in", 100);
@@ -162,6 +163,14 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
                 return files_.rename(path("in"), path("renamed"));
             case FileOp::Remove:
                 return files_.remove(path("in"));
+            case FileOp::Sync:
+            case FileOp::Truncate: {
+                auto file = files_.open(path("out"), FileMode::Write);
+                file->write("abc", 3);
+                return op == FileOp::Sync ? file->sync() : file->truncate();
+            }
+            case FileOp::Access:
+                return files_.saveTarget(path("in")).replaceable;
         }
         return false;
     };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,7 +226,19 @@ TEST(ProgramLifecycle, DeviceErrorShowsItsScreenThenTheMainMenuWithThePictureKep
 
 // A device error in the middle of saving a picture: the Device Error screen, then the MAIN MENU,
 // whose graphics screen item still shows the picture.
-class DeviceErrorDuringSave : public testing::ProgramSession {};
+class DeviceErrorDuringSave : public testing::ProgramSession {
+  protected:
+    // A Mandelbrot picture of typed coordinates, integer arithmetic, 12 iterations, method 1,
+    // on the screen when it is done.
+    void typedMandelbrot() {
+        choose(1).choose(1);
+        line("-2.25").line("1.25").line("2.5");
+        hm.type("y");
+        choose(0);
+        line("12");
+        choose(0);
+    }
+};
 
 TEST_F(DeviceErrorDuringSave, LeavesThePictureIntact) {
     std::vector<int> picture;
@@ -238,13 +251,7 @@ TEST_F(DeviceErrorDuringSave, LeavesThePictureIntact) {
         }
         return all;
     };
-    // A Mandelbrot picture of typed coordinates, integer arithmetic, 12 iterations, method 1.
-    choose(1).choose(1);
-    line("-2.25").line("1.25").line("2.5");
-    hm.type("y");
-    choose(0);
-    line("12");
-    choose(0);
+    typedMandelbrot();
     then([&] { picture = visiblePixels(); });
     hm.escape();
     then([&] {
@@ -267,6 +274,41 @@ TEST_F(DeviceErrorDuringSave, LeavesThePictureIntact) {
     ASSERT_EQ(picture.size(), 640u * 350u);
     EXPECT_EQ(visiblePixels(), picture);
     EXPECT_NE(picture, std::vector<int>(picture.size(), 0));
+}
+
+// A read-only medium: saving under a new name and over an existing one after the overwrite
+// question both lead to the Device Error screen.
+TEST_F(DeviceErrorDuringSave, ReadOnlyMediumGivesTheDeviceErrorScreenForNewAndOldNames) {
+    {
+        std::ofstream old(directory() / "old.kxt", std::ios::binary);
+        old << "old bytes";
+    }
+    typedMandelbrot();
+    hm.escape();
+    then([&] {
+        hm.machine().files().setFaultHook([](platform::FileOp op, std::string_view, uint64_t) {
+            return op == platform::FileOp::Open || op == platform::FileOp::Access ? EROFS : 0;
+        });
+    });
+    choose(0);  // save
+    line("new.kxt");
+    then([&] { EXPECT_EQ(hm.textAt(12, 15, 12), "Device Error") << screen(); });
+    hm.enter();
+    choose(5);  // the picture again, then its DISPLAY menu
+    hm.escape();
+    choose(0);
+    line("old.kxt");
+    then([&] {
+        EXPECT_EQ(hm.textAt(15, 19, 41), "The file \"old.kxt\" exists - overwrite it?") << screen();
+    });
+    hm.type("y");
+    then([&] { EXPECT_EQ(hm.textAt(12, 15, 12), "Device Error") << screen(); });
+    hm.enter();
+    then([&] { expectMainMenu(hm); });
+    ASSERT_TRUE(run());
+    EXPECT_EQ(hm.beeps(), 2);
+    EXPECT_FALSE(exists("new.kxt"));
+    EXPECT_EQ(file("old.kxt"), std::vector<uint8_t>({'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'}));
 }
 
 TEST(ProgramLifecycle, BreakAtTheDeviceErrorScreenLeadsToTheMainMenu) {

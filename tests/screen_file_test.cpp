@@ -1,5 +1,6 @@
 // Screen files: the run-length code, the header, the reader's tolerance of short and odd files,
 // the routine choice after a load, and saves that fail without losing the file they replace.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -483,6 +484,207 @@ TEST_F(ScreenFileTest, ReferencePicturesSurviveLoadAndSaveUnchanged) {
         ASSERT_EQ(saveScreenFile(fresh, file("again.kxt")), 0);
         EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(path));
     }
+}
+
+// Saves over names that are more than a plain file: the contents change, the file stays.
+class SaveKeepsTheFileTest : public ScreenFileTest {
+  protected:
+    SaveKeepsTheFileTest() {
+        app.settings.colorFn = ColorFn::Method1;
+        fs::create_directory(dir / "sub");
+        writeBytes(file("sub/old.pic"), kOld);
+        EXPECT_EQ(saveScreenFile(app, file("expected.pic")), 0);
+        expected = readBytes(file("expected.pic"));
+        fs::remove(file("expected.pic"));
+    }
+    ~SaveKeepsTheFileTest() override { fs::permissions(dir / "sub", fs::perms::owner_all); }
+
+    static struct stat statOf(const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info;
+    }
+    std::vector<std::string> filesIn(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir / folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Fails `op` on `path` (or, with an empty path, on every name) with `error`.
+    void failOn(FileOp op, int error, const std::string& path = "") {
+        hm.machine().files().setFaultHook([=](FileOp o, std::string_view p, uint64_t) {
+            return o == op && (path.empty() || p == path) ? error : 0;
+        });
+    }
+
+    const Bytes kOld = Bytes{'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'};
+    Bytes expected;
+};
+
+TEST_F(SaveKeepsTheFileTest, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
+    fs::create_symlink("sub/old.pic", dir / "link.pic");
+    fs::create_symlink("link.pic", dir / "chain.pic");
+    for (const char* name : {"link.pic", "chain.pic"}) {
+        SCOPED_TRACE(name);
+        writeBytes(file("sub/old.pic"), kOld);
+        ASSERT_EQ(saveScreenFile(app, file(name)), 0);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.pic"));
+        EXPECT_EQ(fs::read_symlink(dir / "link.pic"), "sub/old.pic");
+        EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
+        EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+        EXPECT_EQ(filesInDir(), (std::vector<std::string>{"chain.pic", "link.pic", "sub"}));
+    }
+    // A link to a name that does not exist yet makes that file.
+    fs::create_symlink("sub/new.pic", dir / "dangling.pic");
+    ASSERT_EQ(saveScreenFile(app, file("dangling.pic")), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.pic"));
+    EXPECT_EQ(readBytes(file("sub/new.pic")), expected);
+}
+
+TEST_F(SaveKeepsTheFileTest, PermissionBitsOwnerAndGroupAreKept) {
+    const std::string path = file("sub/old.pic");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    const struct stat before = statOf(path);
+    ASSERT_EQ(saveScreenFile(app, path), 0);
+    const struct stat after = statOf(path);
+    EXPECT_EQ(readBytes(path), expected);
+    EXPECT_EQ(after.st_mode & 07777, 0600u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ASSERT_EQ(saveScreenFile(app, path), 0);
+    EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
+}
+
+TEST_F(SaveKeepsTheFileTest, HardLinkedFileIsWrittenInPlaceUnderEveryName) {
+    fs::create_hard_link(dir / "sub/old.pic", dir / "other.pic");
+    const struct stat before = statOf(file("sub/old.pic"));
+    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
+    EXPECT_EQ(readBytes(file("other.pic")), expected);
+    EXPECT_EQ(statOf(file("other.pic")).st_ino, before.st_ino);
+    EXPECT_EQ(statOf(file("other.pic")).st_nlink, 2u);
+    EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+
+    // A longer old file is cut to the new length.
+    writeBytes(file("other.pic"), Bytes(9000, 0x5A));
+    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    EXPECT_EQ(readBytes(file("other.pic")), expected);
+}
+
+TEST_F(SaveKeepsTheFileTest, WritableFileInAFolderTheUserMayNotWriteIsSaved) {
+    const struct stat before = statOf(file("sub/old.pic"));
+    fs::permissions(dir / "sub", fs::perms::owner_read | fs::perms::owner_exec);
+    if (geteuid() == 0) {
+        // Permissions do not bind root: the folder refuses as it would refuse anybody else.
+        failOn(FileOp::Access, EACCES, (dir / "sub/").string());
+    }
+    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
+    EXPECT_EQ(statOf(file("sub/old.pic")).st_ino, before.st_ino);
+    EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+}
+
+// While the picture is written and synced, nothing new has a name in the folder: a save killed
+// there leaves nothing behind. Without unnamed files the save falls back to a temporary name,
+// which is gone again afterwards.
+TEST_F(SaveKeepsTheFileTest, TheNewFileHasNoNameUntilItIsComplete) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed);
+        std::vector<std::vector<std::string>> seen;
+        hm.machine().files().setFaultHook([&](FileOp op, std::string_view path, uint64_t) {
+            if (op == FileOp::Open && path.ends_with('/') && !unnamed) {
+                return EOPNOTSUPP;
+            }
+            if (op == FileOp::Sync) {
+                seen.push_back(filesIn("sub"));
+            }
+            return 0;
+        });
+        for (const char* name : {"old.pic", "new.pic"}) {
+            ASSERT_EQ(saveScreenFile(app, file(std::string("sub/") + name)), 0);
+        }
+        ASSERT_EQ(seen.size(), 2u);
+        if (unnamed) {
+            EXPECT_EQ(seen[0], std::vector<std::string>{"old.pic"});
+            EXPECT_EQ(seen[1], std::vector<std::string>{"old.pic"});
+        } else {
+            EXPECT_EQ(seen[0].size(), 2u);
+            EXPECT_EQ(seen[1].size(), 2u);
+        }
+        EXPECT_EQ(filesIn("sub"), (std::vector<std::string>{"new.pic", "old.pic"}));
+        EXPECT_EQ(readBytes(file("sub/new.pic")), expected);
+        fs::remove(dir / "sub/new.pic");
+    }
+}
+
+// Each step of a save failing: a replacement leaves the old file with its old bytes and nothing
+// else; a save in place says that it failed.
+TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
+    struct Case {
+        FileOp op;
+        int16_t result;
+    };
+    const Case cases[] = {{FileOp::Open, 1},
+                          {FileOp::Write, 2},
+                          {FileOp::Sync, 3},
+                          {FileOp::Close, 3},
+                          {FileOp::Rename, 3}};
+    const std::string target = file("sub/old.pic");
+    for (const bool unnamed : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "unnamed " << unnamed << ", step " << static_cast<int>(c.op));
+            hm.machine().files().setFaultHook([&](FileOp op, std::string_view path, uint64_t) {
+                if (op == FileOp::Open && path.ends_with('/') && !unnamed) {
+                    return EOPNOTSUPP;
+                }
+                return op == c.op && path != target ? ENOSPC : 0;
+            });
+            EXPECT_EQ(saveScreenFile(app, target), c.result);
+            EXPECT_EQ(readBytes(target), kOld);
+            EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+            expectDrawingState();
+        }
+    }
+
+    fs::create_hard_link(target, dir / "other.pic");
+    const Case inPlace[] = {{FileOp::Open, 1},
+                            {FileOp::Write, 2},
+                            {FileOp::Sync, 3},
+                            {FileOp::Close, 3},
+                            {FileOp::Truncate, 3}};
+    for (const Case& c : inPlace) {
+        SCOPED_TRACE(::testing::Message() << "in place, step " << static_cast<int>(c.op));
+        writeBytes(target, kOld);
+        failOn(c.op, ENOSPC, target);
+        EXPECT_EQ(saveScreenFile(app, target), c.result);
+        if (c.op == FileOp::Open) {
+            EXPECT_EQ(readBytes(target), kOld);
+        }
+        EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+        expectDrawingState();
+    }
+}
+
+// A read-only medium refuses the writable test and the creation alike: both are device errors.
+TEST_F(SaveKeepsTheFileTest, ReadOnlyMediumIsADeviceErrorForNewAndExistingNames) {
+    hm.machine().files().setFaultHook([](FileOp op, std::string_view, uint64_t) {
+        return op == FileOp::Access || op == FileOp::Open ? EROFS : 0;
+    });
+    for (const char* name : {"sub/old.pic", "sub/new.pic"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(saveScreenFile(app, file(name)), platform::DeviceErrorEvent);
+        expectDrawingState();
+    }
+    EXPECT_EQ(readBytes(file("sub/old.pic")), kOld);
+    EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
 }
 
 }  // namespace

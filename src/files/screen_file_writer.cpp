@@ -1,8 +1,12 @@
-// saveScreenFile: the header from FractalState, then the shadow page run-length coded.
+// saveScreenFile: the header from FractalState, then the shadow page run-length coded, coded
+// into memory first and then written in one pass.
 //
-// The file is written under a temporary name in the same folder and renamed over the name only
-// once it is complete and on the disk, so a failed save never destroys an existing picture or
-// leaves a broken file under the user's name.
+// The save replaces the contents and keeps the file: a new file beside the one the name leads to
+// (symbolic links followed) takes over its permission bits, owner and group and is renamed over
+// it only once it is complete and on the disk, so a failed save never destroys an existing
+// picture or leaves a broken file under the user's name. Where a rename cannot keep the file
+// (several hard links, a folder the user may not write), the bytes go over the old ones in place
+// and the file is cut to their length; a failure there is reported like any failed write.
 #include <memory>
 #include <string>
 
@@ -10,7 +14,6 @@
 #include "files/screen_file.h"
 #include "files/screen_file_codec.h"
 #include "files/screen_file_header.h"
-#include "platform/events.h"
 #include "render/coloring.h"
 #include "render/ega_screen.h"
 
@@ -21,38 +24,6 @@ namespace {
 using platform::File;
 using platform::FileSystem;
 using namespace screen_file;
-
-// The temporary file of one save. It is removed unless it has become the saved file, also when
-// a device error unwinds the save.
-class TemporaryFile {
-  public:
-    TemporaryFile(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            try {
-                files_.remove(path_);
-            } catch (const platform::DeviceErrorEvent&) {
-                // Already on the way to the recovery point; the first error is the one reported.
-            }
-        }
-    }
-
-    const std::string& path() const { return path_; }
-    // Removes the file now (a device error here goes to the recovery point as usual).
-    void discard() {
-        const std::string path = std::move(path_);
-        path_.clear();
-        files_.remove(path);
-    }
-    // The file has been renamed: nothing is left to remove.
-    void release() { path_.clear(); }
-
-  private:
-    FileSystem& files_;
-    std::string path_;
-};
 
 // A name that can only denote a folder or nothing cannot be created as a file.
 bool namesAFile(const std::string& path) {
@@ -87,15 +58,17 @@ int16_t saveScreenFile(App& app, const std::string& path) {
     if (app.settings.checkExisting && files.exists(path)) {
         return 4;
     }
-    // A file the user may not replace stays as it is, as if it could not be opened for writing.
-    if (!namesAFile(path) || (files.exists(path) && !files.writable(path))) {
+    if (!namesAFile(path)) {
         return 1;
     }
-
-    TemporaryFile temporary(files, files.temporaryPathFor(path));
-    std::unique_ptr<File> file = files.open(temporary.path(), platform::FileMode::Write);
+    // A file the user may not replace stays as it is, as if it could not be opened for writing.
+    const platform::SaveTarget target = files.saveTarget(path);
+    if (!target.replaceable) {
+        return 1;
+    }
+    std::unique_ptr<File> file =
+        target.inPlace ? files.openInPlace(target.path) : files.createReplacement(target);
     if (!file) {
-        temporary.release();  // nothing was created
         return 1;
     }
     app.state.colorMethod = colorMethodCode(app.settings.colorFn);
@@ -107,18 +80,18 @@ int16_t saveScreenFile(App& app, const std::string& path) {
     if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
         file->clearError();
         file->close();
-        temporary.discard();
         return 2;
     }
-
-    const bool synced = file->sync();
-    const bool closed = file->close();
-    if (!synced || !closed || !files.rename(temporary.path(), path)) {
-        temporary.discard();
+    if (!file->sync()) {
+        file->close();
         return 3;
     }
-    temporary.release();
-    return 0;
+    if (target.inPlace) {
+        // On the disk before the old tail goes: until then the file reads as the new picture.
+        const bool cut = file->truncate();
+        return file->close() && cut ? 0 : 3;
+    }
+    return files.commitReplacement(*file, target) ? 0 : 3;
 }
 
 }  // namespace ixoral

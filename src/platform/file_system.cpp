@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/events.h"
+#include "platform/system_calls.h"
 
 namespace ixoral::platform {
 
@@ -17,16 +18,6 @@ namespace {
 
 constexpr size_t kBufferSize = 4096;
 constexpr size_t kMaxNameLength = 255;
-
-// Repeats a system call that a signal interrupted.
-template <class Call>
-auto retrying(Call call) {
-    decltype(call()) result;
-    do {
-        result = call();
-    } while (result < 0 && errno == EINTR);
-    return result;
-}
 
 }  // namespace
 
@@ -37,6 +28,9 @@ File::File(int fd, FileMode mode, std::string path, FileSystem& files)
 
 File::~File() {
     release();
+    if (!temporaryName_.empty()) {
+        ::unlink(temporaryName_.c_str());
+    }
 }
 
 void File::release() {
@@ -177,11 +171,27 @@ bool File::sync() {
     if (!flushBuffer()) {
         return false;
     }
+    if (const int fault = files_.injected(FileOp::Sync, path_, position()); fault != 0) {
+        return fail(fault);
+    }
     if (retrying([&] { return ::fsync(fd_); }) != 0) {
         // Files that cannot be synchronised (a pipe, a device) have nothing to wait for.
         if (errno == EINVAL || errno == EROFS) {
             return true;
         }
+        return fail(errno);
+    }
+    return true;
+}
+
+bool File::truncate() {
+    if (fd_ < 0 || mode_ != FileMode::Write || !flushBuffer()) {
+        return false;
+    }
+    if (const int fault = files_.injected(FileOp::Truncate, path_, position()); fault != 0) {
+        return fail(fault);
+    }
+    if (retrying([&] { return ::ftruncate(fd_, static_cast<off_t>(filePos_)); }) != 0) {
         return fail(errno);
     }
     return true;
@@ -317,10 +327,6 @@ bool FileSystem::remove(const std::string& path) {
         return fail(errno);
     }
     return true;
-}
-
-bool FileSystem::writable(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0;
 }
 
 std::string FileSystem::temporaryPathFor(const std::string& path) {

@@ -17,7 +17,7 @@
 namespace ixoral::platform {
 
 enum class FileMode : uint8_t { Read, Write };  // Write creates or truncates
-enum class FileOp : uint8_t { Open, Read, Write, Close, Rename, Remove };
+enum class FileOp : uint8_t { Open, Read, Write, Close, Rename, Remove, Sync, Truncate, Access };
 
 class FileSystem;
 
@@ -48,12 +48,16 @@ class File {
     bool close();
     // Flushes the buffer and asks the system to write the data to the disk.
     bool sync();
+    // Flushes the buffer and cuts the file off at the stream position.
+    bool truncate();
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     // The stream position: bytes read or written so far.
     uint64_t position() const;
 
   private:
+    friend class FileSystem;
+
     bool flushBuffer();
     bool fillBuffer();
     bool fail(int error);
@@ -68,14 +72,32 @@ class File {
     size_t bufferEnd_ = 0;  // bytes held in the buffer
     uint64_t filePos_ = 0;  // the descriptor's offset
     bool error_ = false;
+    // A replacement that is not yet under its name: the file is unnamed (O_TMPFILE), or has
+    // this temporary name, which is removed unless the file is committed.
+    bool unnamed_ = false;
+    std::string temporaryName_;
+};
+
+// What a save needs to know of the name it writes to.
+struct SaveTarget {
+    std::string path;         // the name with its symbolic links followed: the file to write
+    bool exists = false;      // something of that name is there
+    bool replaceable = true;  // nothing is there, or a plain file the user may write
+    bool inPlace = false;     // several hard links, or a folder the user may not write
+    uint32_t mode = 0;        // of the existing file: its permission bits, owner and group
+    uint32_t owner = 0;
+    uint32_t group = 0;
 };
 
 class FileSystem {
   public:
     // An injected fault: the errno an operation on `path` fails with, or 0 to let it go ahead.
     // Read and Write ask for every byte position a transfer to or from the disk covers and stop
-    // at the first that fails (the bytes before it are transferred); Close is asked with the
-    // final stream position; Open, Rename and Remove with 0. Rename is asked with the old name.
+    // at the first that fails (the bytes before it are transferred); Close, Sync and Truncate
+    // are asked with the stream position; Open, Rename, Remove and Access with 0. Rename is
+    // asked with the old name (for an unnamed replacement: its folder), Access with the name
+    // whose write permission is tested. An unnamed file is opened under the name of its folder,
+    // ending in '/'.
     using FaultHook = std::function<int(FileOp op, std::string_view path, uint64_t position)>;
 
     // Opens the file as named, relative to the current directory (Write: created with mode
@@ -89,8 +111,20 @@ class FileSystem {
     bool rename(const std::string& from, const std::string& to);
     // Removes a file; false on an ordinary failure.
     bool remove(const std::string& path);
-    // Whether the user may replace an existing file (write permission on it).
-    bool writable(const std::string& path);
+    // How new contents can be put under `path` (device errors of the queries throw, also that
+    // of the writable test: a read-only medium).
+    SaveTarget saveTarget(const std::string& path);
+    // A new file that takes the place of target.path once committed, with the old file's
+    // permission bits and, where the process may set them, its owner and group. It is unnamed
+    // where the file system allows that, so that nothing is left if the program dies before
+    // the commit, and otherwise a new temporary name beside the file, removed again unless the
+    // file is committed. nullptr on an ordinary failure.
+    std::unique_ptr<File> createReplacement(const SaveTarget& target);
+    // Closes the complete replacement and puts it under target.path. False on an ordinary
+    // failure; the old file is then as it was and nothing of the replacement is left.
+    bool commitReplacement(File& file, const SaveTarget& target);
+    // Opens an existing file for writing over its bytes from the start, without truncating it.
+    std::unique_ptr<File> openInPlace(const std::string& path);
     // A name in the folder of `path` that no file has yet, for writing a file that replaces
     // `path` once it is complete.
     std::string temporaryPathFor(const std::string& path);
@@ -112,6 +146,10 @@ class FileSystem {
     // An operation failed with `error`: throws DeviceErrorEvent for a device error, otherwise
     // keeps it in lastError() and returns false.
     bool fail(int error);
+    // The system's access test (a device error throws, any other refusal is false).
+    bool accessible(const std::string& path, int mode);
+    // Gives an unnamed file the name `name`, which must be new.
+    bool linkUnnamed(File& file, const std::string& name);
 
     FaultHook faultHook_;
     int lastError_ = 0;

@@ -1,0 +1,206 @@
+// Saves that keep the file they replace: the name's symbolic links are followed, the new file
+// takes over the old one's permission bits, owner and group, an unnamed file is linked in only
+// once it is complete, and the bytes are written in place where a rename would split a file
+// with several links or is not allowed in the folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/system_calls.h"
+
+namespace ixoral::platform {
+
+namespace {
+
+constexpr int kMaxLinkHops = 40;
+
+// The folder part of a name, with its slash: "" for a name in the current directory.
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The folder as the system names it, always ending in '/'.
+std::string folderName(const std::string& path) {
+    const std::string folder = folderOf(path);
+    return folder.empty() ? "./" : folder;
+}
+
+// Systems and file systems without unnamed files refuse O_TMPFILE with one of these.
+bool unnamedFilesUnsupported(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+}  // namespace
+
+bool FileSystem::accessible(const std::string& path, int mode) {
+    if (const int fault = injected(FileOp::Access, path, 0); fault != 0) {
+        return fail(fault);
+    }
+    if (::access(path.c_str(), mode) != 0) {
+        return fail(errno);
+    }
+    return true;
+}
+
+SaveTarget FileSystem::saveTarget(const std::string& path) {
+    SaveTarget target;
+    target.path = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(target.path.c_str(), &info) != 0) {
+            if (isDeviceError(errno)) {
+                fail(errno);
+            }
+            break;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            break;
+        }
+        std::string link(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(target.path.c_str(), link.data(), link.size());
+        if (size <= 0 || static_cast<size_t>(size) >= link.size()) {
+            break;
+        }
+        link.resize(static_cast<size_t>(size));
+        target.path = link.front() == '/' ? link : folderOf(target.path) + link;
+    }
+    struct stat info {};
+    if (::stat(target.path.c_str(), &info) != 0) {
+        if (isDeviceError(errno)) {
+            fail(errno);
+        }
+        return target;  // a new file (a loop of links cannot be created and fails then)
+    }
+    target.exists = true;
+    target.mode = info.st_mode & 07777;
+    target.owner = info.st_uid;
+    target.group = info.st_gid;
+    if (!S_ISREG(info.st_mode) || !accessible(target.path, W_OK)) {
+        target.replaceable = false;
+        return target;
+    }
+    target.inPlace = info.st_nlink > 1 || !accessible(folderName(target.path), W_OK | X_OK);
+    return target;
+}
+
+std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
+    // Private until it has the old file's bits, so that a named one is never more open than
+    // the file it replaces.
+    const mode_t mode = target.exists ? 0600 : 0666;
+    const std::string folder = folderName(target.path);
+    int fault = injected(FileOp::Open, folder, 0);
+    int fd = -1;
+    if (fault == 0) {
+        fd = retrying(
+            [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); });
+        fault = fd < 0 ? errno : 0;
+    }
+    std::string name;
+    if (fd < 0) {
+        if (!unnamedFilesUnsupported(fault)) {
+            fail(fault);
+            return nullptr;
+        }
+        name = temporaryPathFor(target.path);
+        if (const int error = injected(FileOp::Open, name, 0); error != 0) {
+            fail(error);
+            return nullptr;
+        }
+        fd = retrying(
+            [&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+        if (fd < 0) {
+            fail(errno);
+            return nullptr;
+        }
+    }
+    auto file = std::make_unique<File>(fd, FileMode::Write, name.empty() ? folder : name, *this);
+    file->unnamed_ = name.empty();
+    file->temporaryName_ = name;
+    if (target.exists) {
+        // The owner first: changing it may clear the set-user-ID and set-group-ID bits. A user
+        // who may not give the file away keeps it, with the old group where that is allowed.
+        if (::fchown(fd, target.owner, target.group) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), target.group) != 0 && isDeviceError(errno)) {
+            fail(errno);
+        }
+        if (::fchmod(fd, static_cast<mode_t>(target.mode)) != 0 && isDeviceError(errno)) {
+            fail(errno);
+        }
+    }
+    return file;
+}
+
+bool FileSystem::linkUnnamed(File& file, const std::string& name) {
+    if (const int fault = injected(FileOp::Rename, file.path_, 0); fault != 0) {
+        return fail(fault);
+    }
+    if (::linkat(file.fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+        return true;
+    }
+    // Without the capability for the empty path, through the descriptor's name in /proc.
+    const std::string self = "/proc/self/fd/" + std::to_string(file.fd_);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+    return fail(errno);
+}
+
+bool FileSystem::commitReplacement(File& file, const SaveTarget& target) {
+    const auto discard = [&] {
+        file.close();
+        return false;  // the destructor removes a temporary name
+    };
+    if (file.fd_ < 0 || !file.flushBuffer()) {
+        return discard();
+    }
+    if (file.unnamed_) {
+        // A new name gets the file straight away; an old one is replaced by a rename from a
+        // temporary name, since a link cannot replace a name.
+        if (!target.exists) {
+            if (linkUnnamed(file, target.path)) {
+                file.unnamed_ = false;
+                if (!file.close()) {
+                    ::unlink(target.path.c_str());
+                    return false;
+                }
+                return true;
+            }
+            if (lastError_ != EEXIST) {
+                return discard();
+            }
+            // The name has been taken meanwhile: it is replaced like an old one.
+        }
+        const std::string name = temporaryPathFor(target.path);
+        if (!linkUnnamed(file, name)) {
+            return discard();
+        }
+        file.unnamed_ = false;
+        file.temporaryName_ = name;
+    }
+    if (!file.close() || !rename(file.temporaryName_, target.path)) {
+        return false;
+    }
+    file.temporaryName_.clear();
+    return true;
+}
+
+std::unique_ptr<File> FileSystem::openInPlace(const std::string& path) {
+    if (const int fault = injected(FileOp::Open, path, 0); fault != 0) {
+        fail(fault);
+        return nullptr;
+    }
+    const int fd = retrying([&] { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); });
+    if (fd < 0) {
+        fail(errno);
+        return nullptr;
+    }
+    return std::make_unique<File>(fd, FileMode::Write, path, *this);
+}
+
+}  // namespace ixoral::platform
