@@ -74,6 +74,8 @@ TEST_F(KeyMapping, WindowKeepsAltEnterAndF12) {
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_LALT, keyboard()), WindowCommand::ToggleFullScreen);
     EXPECT_EQ(feedKeyDown(SDLK_KP_ENTER, KMOD_RALT, keyboard()), WindowCommand::ToggleFullScreen);
     EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_NONE, keyboard()), WindowCommand::Screenshot);
+    EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_LSHIFT, keyboard()), WindowCommand::Poster);
+    EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_RSHIFT, keyboard()), WindowCommand::Poster);
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_NONE, keyboard()), WindowCommand::None);
 }
 

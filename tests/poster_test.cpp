@@ -3,11 +3,13 @@
 // streamed into a PNG file, averaged in linear light with several samples a pixel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/screen_file.h"
@@ -16,6 +18,7 @@
 #include "frontend/cli/render_cli.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "frontend/poster/background_poster.h"
 #include "frontend/poster/poster_render.h"
 #include "program_session.h"
 #include "render/ega_screen.h"
@@ -366,6 +369,79 @@ TEST_F(Poster, BadArgumentsAreRefusedWithStatusTwo) {
         std::string messages;
         EXPECT_EQ(render(c.args, &messages), 2) << c.message;
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    }
+}
+
+// The window's posters: computed on a thread of their own into the next free name, with their
+// progress on the way; one at a time.
+TEST_F(Poster, InTheBackgroundIsWrittenUnderTheNextFreeName) {
+    const std::optional<poster::PosterPicture> picture =
+        pictureFrom(reference("julia_float.kxt"), Arithmetic::Float);
+    ASSERT_TRUE(picture.has_value());
+    testing::writeScreenFile("ixoral-poster-0001.png", FractalState{});  // a name taken
+    poster::BackgroundPoster background;
+    EXPECT_EQ(background.poll().state, poster::BackgroundPoster::Report::State::Idle);
+    const poster::BackgroundPoster::Started started =
+        background.start(*picture, {400, 300}, directory());
+    ASSERT_EQ(started.error, "");
+    EXPECT_EQ(started.path.filename(), "ixoral-poster-0002.png");
+    EXPECT_NE(background.start(*picture, {40, 30}, directory()).error.find("still computing"),
+              std::string::npos);
+    poster::BackgroundPoster::Report report;
+    do {
+        report = background.poll();
+        EXPECT_LE(report.rowsDone, 300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } while (report.state == poster::BackgroundPoster::Report::State::Running);
+    EXPECT_EQ(report.state, poster::BackgroundPoster::Report::State::Saved) << report.error;
+    EXPECT_EQ(report.rowsDone, 300);
+    EXPECT_EQ(background.poll().state, poster::BackgroundPoster::Report::State::Idle);
+    platform::RgbImage image;
+    ASSERT_EQ(image::readPng(started.path.string(), image), "");
+    EXPECT_EQ(image.width, 400);
+    EXPECT_EQ(image.height, 300);
+}
+
+// Leaving the program while a poster is computed stops it and leaves no file behind.
+TEST_F(Poster, InTheBackgroundStopsWithTheProgram) {
+    const std::optional<poster::PosterPicture> picture =
+        pictureFrom(reference("mandel_map_float.kxt"), Arithmetic::Float);
+    ASSERT_TRUE(picture.has_value());
+    {
+        poster::BackgroundPoster background;
+        ASSERT_EQ(background.start(*picture, {8000, 6000}, directory()).error, "");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(directory()));
+}
+
+TEST(PosterSize, ComesFromTheEnvironmentOrIsTheDefault) {
+    struct Case {
+        const char* text;
+        std::optional<poster::PosterSize> size;
+    };
+    const std::vector<Case> cases = {
+        {nullptr, poster::PosterSize{3840, 2880}},
+        {"", poster::PosterSize{3840, 2880}},
+        {"1920x1440", poster::PosterSize{1920, 1440}},
+        {"1x65535", poster::PosterSize{1, 65535}},
+        {"1920", std::nullopt},
+        {"0x10", std::nullopt},
+        {"10x", std::nullopt},
+        {"65536x10", std::nullopt},
+        {"10x10x10", std::nullopt},
+        {" 10x10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "(unset)" : c.text);
+        std::string error;
+        const std::optional<poster::PosterSize> size = poster::posterSizeFrom(c.text, error);
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (size) {
+            EXPECT_EQ(size->width, c.size->width);
+            EXPECT_EQ(size->height, c.size->height);
+        } else {
+            EXPECT_NE(error.find("IXORAL_POSTER_SIZE must be WIDTHxHEIGHT"), std::string::npos);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "frontend/cli/program_command_line.h"
 
+#include "frontend/poster/poster_picture.h"
 #include "frontend/window/sdl_host.h"
 #include "platform/cpu.h"
 #include "platform/events.h"
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     platform::RealTimeRetrace clock;
     platform::Machine machine(*host, clock, std::move(*font), *cpu);
     App app(machine);
+    host->setPosterSource([&app] {
+        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine));
+    });
     try {
         return runProgram(app, start.screenFile);
     } catch (const platform::ProgramExit& exit) {

@@ -74,14 +74,6 @@ std::string saveError(int16_t result, const std::string& path, int error) {
 
 }  // namespace
 
-std::array<uint8_t, 16> paletteOf(const platform::Machine& machine) {
-    std::array<uint8_t, 16> palette{};
-    for (size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = machine.ega().paletteRegister(static_cast<int>(i));
-    }
-    return palette;
-}
-
 int16_t setUpPicture(App& app, const RenderRequest& request) {
     int16_t kind = request.kind;
     if (request.overviewMap) {
@@ -116,7 +108,7 @@ BatchResult renderBatch(const RenderRequest& request) {
 
     if (app.settings.useFloat == 0) {
         const poster::PictureOrRefusal picture =
-            poster::pictureOf(app.state, app.settings, paletteOf(hm.machine()));
+            poster::pictureOf(app.state, app.settings, poster::paletteRegisters(hm.machine()));
         result.belowFixedFloor =
             picture.picture &&
             poster::belowFixedFloor(*picture.picture, kPictureColumns, kPictureRows);

@@ -37,7 +37,4 @@ NumericType numericTypeOf(Arithmetic arithmetic);
 // kind filled. Returns the kind to compute.
 int16_t setUpPicture(App& app, const RenderRequest& request);
 
-// The palette registers as the adapter shows them.
-std::array<uint8_t, 16> paletteOf(const platform::Machine& machine);
-
 }  // namespace ixoral::cli

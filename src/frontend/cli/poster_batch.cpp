@@ -51,7 +51,7 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
         const int16_t kind = setUpPicture(app, request);
         // Every renderer stores its kind first.
         app.state.fractalType = kind;
-        return poster::pictureOf(app.state, app.settings, paletteOf(hm.machine()));
+        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(hm.machine()));
     }
     const std::string& path = request.poster->from;
     poster::PictureOrRefusal result;

@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "frontend/poster/poster_render.h"
+#include "frontend/poster/background_poster.h"
 
 namespace ixoral::cli {
 
@@ -99,24 +99,13 @@ int32_t parseInteger(std::string_view option, std::string_view text) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// "WxH", each side 1..kLargestSide.
 std::pair<int32_t, int32_t> parseSize(std::string_view text) {
-    const size_t cross = text.find('x');
-    const auto side = [&](std::string_view digits) {
-        int32_t value = 0;
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size() ||
-            value < 1 || value > poster::kLargestSide) {
-            refuse("--size: '" + std::string(text) + "' is not WIDTHxHEIGHT with sides 1.." +
-                   std::to_string(poster::kLargestSide));
-        }
-        return value;
-    };
-    if (cross == std::string_view::npos) {
-        side({});
+    const std::optional<poster::PosterSize> size = poster::parsePosterSize(text);
+    if (!size) {
+        refuse("--size: '" + std::string(text) + "' is not WIDTHxHEIGHT with sides 1.." +
+               std::to_string(poster::kLargestSide));
     }
-    return {side(text.substr(0, cross)), side(text.substr(cross + 1))};
+    return {size->width, size->height};
 }
 
 // What the command line said, before the checks that look at several options together.

@@ -30,37 +30,49 @@ bool claim(const std::filesystem::path& path, int& error) {
     return true;
 }
 
+std::string numberedName(const std::string& prefix, int number) {
+    std::array<char, 16> digits{};
+    std::snprintf(digits.data(), digits.size(), "%04d", number);
+    return prefix + digits.data() + ".png";
+}
+
 }  // namespace
 
 std::string screenshotName(int number) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "ixoral-%04d.png", number);
-    return text.data();
+    return numberedName("ixoral-", number);
+}
+
+Screenshot claimNumberedName(const std::filesystem::path& directory, const std::string& prefix) {
+    Screenshot claimed;
+    for (int number = 1; number <= kMostScreenshots; ++number) {
+        const std::filesystem::path path = directory / numberedName(prefix, number);
+        int error = 0;
+        if (claim(path, error)) {
+            claimed.path = path;
+            return claimed;
+        }
+        if (error != EEXIST) {
+            claimed.error = "cannot create " + path.string() + ": " + std::strerror(error);
+            return claimed;
+        }
+    }
+    claimed.error = "no free name " + prefix + "NNNN.png left in " + directory.string();
+    return claimed;
 }
 
 Screenshot takeScreenshot(const platform::Machine& machine,
                           const std::filesystem::path& directory) {
     Screenshot shot;
     try {
-        for (int number = 1; number <= kMostScreenshots; ++number) {
-            const std::filesystem::path path = directory / screenshotName(number);
-            int error = 0;
-            if (!claim(path, error)) {
-                if (error == EEXIST) {
-                    continue;
-                }
-                shot.error = "cannot create " + path.string() + ": " + std::strerror(error);
-                return shot;
-            }
-            shot.error = saveDisplayPng(machine, path.string(), false);
-            if (!shot.error.empty()) {
-                std::remove(path.c_str());
-                return shot;
-            }
-            shot.path = path;
+        shot = claimNumberedName(directory, "ixoral-");
+        if (!shot.taken()) {
             return shot;
         }
-        shot.error = "no free screenshot name left in " + directory.string();
+        shot.error = saveDisplayPng(machine, shot.path.string(), false);
+        if (!shot.taken()) {
+            std::remove(shot.path.c_str());
+            shot.path.clear();
+        }
     } catch (const std::exception& error) {
         shot.error = error.what();
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/machine.h"
 #include "render/coloring.h"
 #include "render/fixed_point.h"
 #include "render/pixel_rows.h"
@@ -60,6 +61,10 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
             "a mirrored picture cannot be computed again: its region does not describe it";
         return result;
     }
+    if (type == kind::kNone) {
+        result.refusal = "there is no picture yet";
+        return result;
+    }
     if (type < kind::kMandelbrot || type > kind::kDragon) {
         result.refusal = "kind " + std::to_string(type) +
                          " is no computed picture (1 Mandelbrot set, 2 Julia set, 3 Dragonland, "
@@ -82,6 +87,14 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
     picture.palette = palette;
     result.picture = picture;
     return result;
+}
+
+std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine) {
+    std::array<uint8_t, 16> palette{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = machine.ega().paletteRegister(static_cast<int>(i));
+    }
+    return palette;
 }
 
 GridSteps gridSteps(const PosterPicture& picture, int32_t columns, int32_t rows) {

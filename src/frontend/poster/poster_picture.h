@@ -18,6 +18,10 @@
 #include "setup/fractal_state.h"
 #include "setup/run_settings.h"
 
+namespace ixoral::platform {
+class Machine;
+}
+
 namespace ixoral::poster {
 
 struct PosterPicture {
@@ -45,6 +49,9 @@ struct PictureOrRefusal {
 };
 PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
                            const std::array<uint8_t, 16>& palette);
+
+// The palette registers as the adapter shows them at this moment.
+std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine);
 
 // The steps of a grid of `columns` x `rows` over the picture's region: the renderers' steps of
 // the 640 x 350 screen, scaled by 640 / columns and 350 / rows.

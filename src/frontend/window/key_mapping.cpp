@@ -133,7 +133,7 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     const bool alt = (modifiers & KMOD_ALT) != 0;
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (key == SDLK_F12) {
-        return WindowCommand::Screenshot;
+        return shift != 0 ? WindowCommand::Poster : WindowCommand::Screenshot;
     }
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;

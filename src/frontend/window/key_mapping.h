@@ -20,6 +20,7 @@ enum class WindowCommand : uint8_t {
     None,
     ToggleFullScreen,  // Alt+Enter
     Screenshot,        // F12
+    Poster,            // Shift+F12
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.

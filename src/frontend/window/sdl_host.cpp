@@ -35,6 +35,7 @@ constexpr int kShownHeight = platform::kFrameWidth * 3 / 4;
 // How long the title tells of a screenshot taken, or of one that failed.
 constexpr auto kSavedTitleTime = milliseconds(1500);
 constexpr auto kFailedTitleTime = milliseconds(5000);
+constexpr auto kSavedPosterTitleTime = milliseconds(4000);
 
 constexpr int kBeepHz = 800;
 constexpr int kBeepMs = 150;
@@ -129,6 +130,7 @@ void SdlHost::pump(platform::Machine& machine) {
     }
     const Clock::time_point now = Clock::now();
     restoreTitle(now);
+    posterStatus(now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
         present(machine);
@@ -152,6 +154,9 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
                 case WindowCommand::Screenshot:
                     screenshotKey(machine);
                     break;
+                case WindowCommand::Poster:
+                    posterKey();
+                    break;
                 case WindowCommand::None:
                     break;
             }
@@ -172,6 +177,56 @@ void SdlHost::screenshotKey(const platform::Machine& machine) {
         showTitle("saved " + shot.path.filename().string(), now + kSavedTitleTime);
     } else {
         showTitle("screenshot failed: " + shot.error, now + kFailedTitleTime);
+    }
+}
+
+void SdlHost::posterKey() {
+    if (!posterSource_) {
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    std::string error;
+    const std::optional<poster::PosterSize> size =
+        poster::posterSizeFrom(std::getenv("IXORAL_POSTER_SIZE"), error);
+    const poster::PictureOrRefusal picture = posterSource_();
+    if (!size || !picture.picture) {
+        showTitle("no poster: " + (size ? picture.refusal : error), now + kFailedTitleTime);
+        return;
+    }
+    const poster::BackgroundPoster::Started started = poster_.start(*picture.picture, *size, ".");
+    if (!started.error.empty()) {
+        showTitle("no poster: " + started.error, now + kFailedTitleTime);
+        return;
+    }
+    posterPercent_ = -1;
+    posterStatus(now);
+}
+
+void SdlHost::posterStatus(Clock::time_point now) {
+    using State = poster::BackgroundPoster::Report::State;
+    const poster::BackgroundPoster::Report report = poster_.poll();
+    const std::string name = report.path.filename().string();
+    switch (report.state) {
+        case State::Idle:
+            return;
+        case State::Running: {
+            const int percent =
+                report.rowsTotal > 0
+                    ? static_cast<int>(int64_t{report.rowsDone} * 100 / report.rowsTotal)
+                    : 0;
+            if (percent != posterPercent_) {
+                posterPercent_ = percent;
+                showTitle("poster " + name + ": " + std::to_string(percent) + " %", now);
+            }
+            titleUntil_ = now + kFailedTitleTime;  // shown for as long as it runs
+            return;
+        }
+        case State::Saved:
+            showTitle("saved " + name, now + kSavedPosterTitleTime);
+            return;
+        case State::Failed:
+            showTitle("poster failed: " + report.error, now + kFailedTitleTime);
+            return;
     }
 }
 

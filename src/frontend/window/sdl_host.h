@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "frontend/poster/background_poster.h"
 #include "platform/host.h"
 #include "platform/scanout.h"
 #include "platform/sigint_watch.h"
@@ -34,6 +36,11 @@ class SdlHost final : public platform::Host {
     void keyTestCost() override;
     void beep() override;
 
+    // Shift+F12: a poster of what `source` gives (the picture of the moment, read on the
+    // program's thread), computed in the background; the title tells its progress and its end.
+    using PosterSource = std::function<poster::PictureOrRefusal()>;
+    void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
+
   private:
     using Clock = std::chrono::steady_clock;
 
@@ -41,6 +48,9 @@ class SdlHost final : public platform::Host {
     void handle(const SDL_Event& event, platform::Machine& machine);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
+    void posterKey();
+    // The title while a poster is computed, and when it has ended.
+    void posterStatus(Clock::time_point now);
     // The title "Ixoral — message" until `until`; pump puts the plain title back afterwards.
     void showTitle(const std::string& message, Clock::time_point until);
     void restoreTitle(Clock::time_point now);
@@ -66,6 +76,9 @@ class SdlHost final : public platform::Host {
     uint64_t pumpsAfterIdle_ = 0;
     // The real time the key tests have cost and not yet slept (negative: slept ahead).
     Clock::duration keyTestsOwed_{};
+    PosterSource posterSource_;
+    poster::BackgroundPoster poster_;
+    int posterPercent_ = -1;
 };
 
 }  // namespace ixoral::window
