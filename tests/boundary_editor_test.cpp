@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
 #include "setup/boundary_editor.h"
 

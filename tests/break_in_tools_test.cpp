@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 #include "program_session.h"
 #include "render/ega_screen.h"
 #include "screen_file_fixture.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cpu.h"
+#include "platform/cpu/cpu.h"
 
 namespace ixoral::platform {
 namespace {

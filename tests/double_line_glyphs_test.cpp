@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/double_line_glyphs.h"
-#include "platform/font.h"
+#include "platform/bios/double_line_glyphs.h"
+#include "platform/bios/font.h"
 
 namespace ixoral::platform {
 namespace {

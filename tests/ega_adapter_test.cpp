@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega.h"
-#include "platform/retrace_clock.h"
+#include "platform/ega/ega.h"
+#include "platform/ega/retrace_clock.h"
 
 namespace ixoral::platform {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/events.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "support/temporary_folder.h"
 
 namespace ixoral::platform {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/events.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "render/float_iteration.h"
 #include "support/reference_cases.h"
 #include "support/render_case.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "support/reference_cases.h"
 #include "support/render_case.h"
 

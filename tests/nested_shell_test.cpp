@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "platform/nested_shell.h"
+#include "platform/shell/nested_shell.h"
 #include "support/shell_variable.h"
 #include "support/temporary_folder.h"
 

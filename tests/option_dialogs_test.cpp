@@ -6,7 +6,7 @@
 
 #include "dialog_fixture.h"
 #include "platform/events.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "setup/option_dialogs.h"
 
 namespace ixoral {

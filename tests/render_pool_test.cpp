@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "render/routine_selection.h"
 #include "support/render_case.h"
 

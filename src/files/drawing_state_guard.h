@@ -4,7 +4,7 @@
 // is never left with Set/Reset disabled or a single plane enabled.
 #pragma once
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 
 namespace ixoral::screen_file {
 

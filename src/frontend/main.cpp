@@ -12,11 +12,11 @@
 
 #include "frontend/poster/poster_picture.h"
 #include "frontend/window/sdl_host.h"
-#include "platform/cpu.h"
+#include "platform/bios/font.h"
+#include "platform/cpu/cpu.h"
+#include "platform/ega/retrace_clock.h"
 #include "platform/events.h"
-#include "platform/font.h"
 #include "platform/machine.h"
-#include "platform/retrace_clock.h"
 #include "shell/app.h"
 #include "shell/program.h"
 

@@ -4,15 +4,15 @@
 
 #include <cstdint>
 
-#include "platform/cpu.h"
-#include "platform/ega.h"
-#include "platform/file_system.h"
-#include "platform/font.h"
+#include "platform/bios/font.h"
+#include "platform/bios/text_screen.h"
+#include "platform/bios/video_bios.h"
+#include "platform/cpu/cpu.h"
+#include "platform/ega/ega.h"
+#include "platform/ega/retrace_clock.h"
+#include "platform/files/file_system.h"
 #include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/retrace_clock.h"
-#include "platform/text_screen.h"
-#include "platform/video_bios.h"
+#include "platform/keyboard/keyboard.h"
 #include "platform/worker_pool.h"
 
 namespace ixoral::platform {

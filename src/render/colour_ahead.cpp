@@ -1,6 +1,6 @@
 #include "render/colour_ahead.h"
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 
 namespace ixoral {
 namespace {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 #include "shell/app.h"
 
 namespace ixoral {

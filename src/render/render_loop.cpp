@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "render/colour_ahead.h"
 #include "render/ega_screen.h"
 

@@ -1,6 +1,6 @@
 // The temporary exit to the command interpreter that every menu offers.
-#include "platform/keyboard.h"
-#include "platform/nested_shell.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/shell/nested_shell.h"
 #include "render/ega_screen.h"
 #include "shell/program.h"
 #include "shell/text_ui.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
 #include "shell/program.h"
 #include "shell/text_ui.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace ixoral {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 #include "shell/text_ui.h"

@@ -1,6 +1,6 @@
 #include "tools/pointer_keys.h"
 
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 
 namespace ixoral {
 

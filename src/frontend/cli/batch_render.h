@@ -8,7 +8,7 @@
 #include <string>
 
 #include "frontend/cli/render_options.h"
-#include "platform/cpu.h"
+#include "platform/cpu/cpu.h"
 #include "shell/app.h"
 
 namespace ixoral::cli {

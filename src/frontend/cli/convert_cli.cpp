@@ -14,7 +14,7 @@
 #include "frontend/image/picture_image.h"
 #include "frontend/image/png_image.h"
 #include "platform/events.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace ixoral::cli {
 

@@ -10,7 +10,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "frontend/poster/poster_render.h"
 #include "platform/events.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "render/routine_selection.h"
 #include "setup/dialog_answers.h"
 #include "shell/program.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "files/screen_file_codec.h"
-#include "platform/scanout.h"
+#include "platform/ega/scanout.h"
 
 namespace ixoral::image {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/scanout.h"
+#include "platform/ega/scanout.h"
 
 namespace ixoral::platform {
 class Machine;

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/scanout.h"
+#include "platform/ega/scanout.h"
 
 namespace ixoral::image {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/poster/poster_picture.h"
-#include "platform/scanout.h"
+#include "platform/ega/scanout.h"
 #include "platform/worker_pool.h"
 
 namespace ixoral::poster {

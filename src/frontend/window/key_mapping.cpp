@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/bios/cp437.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace ixoral::window {
 

@@ -10,8 +10,8 @@
 #include "frontend/image/screenshot.h"
 #include "frontend/window/key_mapping.h"
 #include "platform/events.h"
+#include "platform/keyboard/sigint_watch.h"
 #include "platform/machine.h"
-#include "platform/sigint_watch.h"
 
 namespace ixoral::window {
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "frontend/poster/background_poster.h"
+#include "platform/ega/scanout.h"
 #include "platform/host.h"
-#include "platform/scanout.h"
-#include "platform/sigint_watch.h"
+#include "platform/keyboard/sigint_watch.h"
 
 namespace ixoral::window {
 

@@ -1,5 +1,5 @@
 // Text cells through the character generator, or the four planes, through the palette registers.
-#include "platform/scanout.h"
+#include "platform/ega/scanout.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/pty_process.h"
+#include "platform/shell/pty_process.h"
 
 #include <fcntl.h>
 #include <poll.h>

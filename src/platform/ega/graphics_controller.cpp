@@ -1,5 +1,5 @@
 // The Graphics Controller: what the inline accesses of graphics_controller.h leave out.
-#include "platform/graphics_controller.h"
+#include "platform/ega/graphics_controller.h"
 
 namespace ixoral::platform {
 

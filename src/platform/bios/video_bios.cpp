@@ -1,4 +1,4 @@
-#include "platform/video_bios.h"
+#include "platform/bios/video_bios.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/plane_word.h"
+#include "platform/ega/plane_word.h"
 
 namespace ixoral::platform {
 

@@ -1,12 +1,12 @@
-#include "platform/terminal_view.h"
+#include "platform/shell/terminal_view.h"
 
 #include <vterm.h>
 
 #include <array>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/keyboard.h"
+#include "platform/bios/cp437.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace ixoral::platform {
 

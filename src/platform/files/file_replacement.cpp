@@ -10,7 +10,7 @@
 #include <climits>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "platform/system_calls.h"
 
 namespace ixoral::platform {

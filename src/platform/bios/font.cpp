@@ -1,6 +1,6 @@
 // Reads a PSF1 or PSF2 console font (gzip-compressed) and picks the CP437 glyphs through its
 // Unicode table.
-#include "platform/font.h"
+#include "platform/bios/font.h"
 
 #include <zlib.h>
 
@@ -8,8 +8,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/double_line_glyphs.h"
+#include "platform/bios/cp437.h"
+#include "platform/bios/double_line_glyphs.h"
 
 namespace ixoral::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/cpu.h"
+#include "platform/cpu/cpu.h"
 
 #include <cstdlib>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/text_screen.h"
+#include "platform/bios/text_screen.h"
 
 struct VTerm;
 struct VTermScreen;

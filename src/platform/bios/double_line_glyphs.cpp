@@ -1,4 +1,4 @@
-#include "platform/double_line_glyphs.h"
+#include "platform/bios/double_line_glyphs.h"
 
 #include <array>
 #include <initializer_list>

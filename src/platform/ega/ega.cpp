@@ -1,6 +1,6 @@
 // The adapter as a whole: its ports for reading, Input Status Register 1 and the mode set's reset.
-#include "platform/ega.h"
-#include "platform/retrace_clock.h"
+#include "platform/ega/ega.h"
+#include "platform/ega/retrace_clock.h"
 
 namespace ixoral::platform {
 

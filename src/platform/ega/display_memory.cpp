@@ -1,5 +1,5 @@
 // Display memory: what the inline accesses of ega.h leave out.
-#include "platform/ega.h"
+#include "platform/ega/ega.h"
 
 #include <cstring>
 

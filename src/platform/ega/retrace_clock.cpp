@@ -1,4 +1,4 @@
-#include "platform/retrace_clock.h"
+#include "platform/ega/retrace_clock.h"
 
 #include <thread>
 

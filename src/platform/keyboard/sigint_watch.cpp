@@ -1,4 +1,4 @@
-#include "platform/sigint_watch.h"
+#include "platform/keyboard/sigint_watch.h"
 
 #include <atomic>
 

@@ -12,9 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/attribute_controller.h"
-#include "platform/graphics_controller.h"
-#include "platform/sequencer.h"
+#include "platform/ega/attribute_controller.h"
+#include "platform/ega/graphics_controller.h"
+#include "platform/ega/sequencer.h"
 
 namespace ixoral::platform {
 

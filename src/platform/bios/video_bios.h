@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ega.h"
-#include "platform/font.h"
-#include "platform/text_screen.h"
+#include "platform/bios/font.h"
+#include "platform/bios/text_screen.h"
+#include "platform/ega/ega.h"
 
 namespace ixoral::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/font.h"
+#include "platform/bios/font.h"
 
 namespace ixoral::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/nested_shell.h"
+#include "platform/shell/nested_shell.h"
 
 #include <poll.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "platform/machine.h"
-#include "platform/pty_process.h"
-#include "platform/terminal_view.h"
+#include "platform/shell/pty_process.h"
+#include "platform/shell/terminal_view.h"
 
 namespace ixoral::platform {
 
