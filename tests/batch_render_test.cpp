@@ -208,7 +208,10 @@ TEST_F(BatchRender, MatchesTheIndependentReferencePictures) {
     // The time and the speed on standard error.
     EXPECT_NE(messages.find("ixoral-render: map.kxt: 224000 pixels in "), std::string::npos)
         << messages;
-    EXPECT_NE(messages.find(" million iterations/s"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" ms; "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" iterations computed, "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" by plain iteration, "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" million/s\n"), std::string::npos) << messages;
 
     ASSERT_EQ(render({"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--iters",
                       "200", "--coloring", "normal", "-o", "julia.kxt"}),
@@ -216,15 +219,68 @@ TEST_F(BatchRender, MatchesTheIndependentReferencePictures) {
     EXPECT_TRUE(file("julia.kxt") == referencePicture("julia_float.kxt"));
 }
 
-// Inside the main cardioid every pixel runs to the limit.
-TEST_F(BatchRender, CountsTheIterationsOfEveryComputedPixel) {
+// The two counts of the report: the passes the routines ran, and those of plain iteration.
+struct ReportedIterations {
+    uint64_t computed = 0;
+    uint64_t plain = 0;
+};
+
+ReportedIterations reportedIterations(const std::string& messages) {
+    ReportedIterations counts;
+    const auto numberBefore = [&messages](const std::string& what) -> uint64_t {
+        const size_t end = messages.find(what);
+        if (end == std::string::npos) {
+            return 0;
+        }
+        const size_t start = messages.rfind(' ', end - 1) + 1;
+        return std::stoull(messages.substr(start, end - start));
+    };
+    counts.computed = numberBefore(" iterations computed");
+    counts.plain = numberBefore(" by plain iteration");
+    return counts;
+}
+
+// Every routine counts its passes, binary decomposition included: inside the set every pixel
+// runs to the limit by plain iteration, and period detection runs far fewer passes; outside,
+// where every point escapes within a few passes, the two agree.
+TEST_F(BatchRender, CountsThePassesOfEveryRoutine) {
+    const std::vector<std::string> insideMandelbrot = {"--kind", "mandelbrot", "--region",
+                                                       "-0.2",   "0.1",        "0.2"};
+    const std::vector<std::string> insideJulia = {"--kind",   "julia", "--param", "-0.1", "0.1",
+                                                  "--region", "-0.05", "0.05",    "0.1"};
+    struct Case {
+        std::vector<std::string> picture;
+        std::string arith;
+        std::vector<std::string> coloring;
+    };
+    const std::vector<Case> cases = {
+        {insideMandelbrot, "int32", {}},
+        {insideMandelbrot, "int16", {}},
+        {insideMandelbrot, "float", {}},
+        {insideJulia, "int32", {"--coloring", "normal"}},
+        {insideJulia, "int32", {"--coloring", "binary"}},
+        {insideJulia, "int16", {"--coloring", "binary"}},
+        {insideJulia, "float", {"--coloring", "binary"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.picture;
+        args.insert(args.end(), {"--arith", c.arith, "--iters", "200", "-o", "inside.kxt"});
+        args.insert(args.end(), c.coloring.begin(), c.coloring.end());
+        std::string messages;
+        ASSERT_EQ(render(args, &messages), 0) << messages;
+        const ReportedIterations counts = reportedIterations(messages);
+        EXPECT_EQ(counts.plain, 224000u * 200u) << messages;
+        EXPECT_GT(counts.computed, 0u) << messages;
+        EXPECT_LT(counts.computed, counts.plain / 2) << messages;
+    }
     std::string messages;
-    ASSERT_EQ(render({"--kind", "mandelbrot", "--arith", "int32", "--region", "-0.2", "0.1", "0.2",
-                      "--iters", "50", "-o", "inside.kxt"},
+    ASSERT_EQ(render({"--kind", "mandelbrot", "--arith", "int32", "--region", "2.5", "2.0", "0.5",
+                      "--iters", "200", "-o", "outside.kxt"},
                      &messages),
               0);
-    EXPECT_NE(messages.find(" 224000 pixels in "), std::string::npos) << messages;
-    EXPECT_NE(messages.find(" s, 11200000 iterations, "), std::string::npos) << messages;
+    const ReportedIterations counts = reportedIterations(messages);
+    EXPECT_GT(counts.plain, 0u) << messages;
+    EXPECT_EQ(counts.computed, counts.plain) << messages;
 }
 
 TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {

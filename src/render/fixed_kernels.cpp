@@ -7,7 +7,6 @@
 
 namespace ixoral {
 namespace fixed_orbit {
-namespace {
 
 Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     const uint32_t passes = passesFor(kernel, maxIterations);
@@ -25,7 +24,6 @@ Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cy
         Stop{});
 }
 
-}  // namespace
 }  // namespace fixed_orbit
 
 uint32_t mandelbrot32(int32_t cRe, int32_t cIm, int16_t limit, Cycles cycles) {

@@ -12,13 +12,15 @@
 
 namespace ixoral::fixed_orbit {
 
-// Where the loop stopped: `count` updates done, r of the last pass, the last iterate.
+// Where the loop stopped: `count` updates done, r of the last pass, the last iterate; and the
+// updates actually run (fewer than `count` for a periodic point completed from its period).
 struct Stop {
     uint32_t count = 0;
     uint32_t r = 0;
     int32_t x = 0;
     int32_t y = 0;
     bool escaped = false;
+    uint32_t stepped = 0;
 };
 
 // One pass: returns r = sq(x) + sq(y) of the current iterate and replaces it by its image.
@@ -82,9 +84,11 @@ inline uint32_t passesSigned(int16_t limit) {
 // formed too (by the passes that remain modulo the period); without, only the count is right.
 template <class Map>
 Stop completePeriodic(const Map& map, Stop at, uint32_t period, uint32_t passes, bool needState) {
+    at.stepped = at.count;
     if (needState) {
         for (uint32_t k = (passes - at.count) % period; k > 0; --k) {
             at.r = map.step(at.x, at.y);
+            ++at.stepped;
         }
     }
     at.count = passes;
@@ -100,10 +104,12 @@ Stop iterateWith(const Map& map, int32_t x, int32_t y, uint32_t passes, bool nee
     int32_t keptY = y;
     for (;;) {
         if (s.count == passes) {
+            s.stepped = s.count;
             return s;
         }
         if (Escapes(s.r)) {
             s.escaped = true;
+            s.stepped = s.count;
             return s;
         }
         if constexpr (kDetect) {
@@ -128,6 +134,9 @@ Stop iterate(const Map& map, int32_t x, int32_t y, uint32_t passes, Cycles cycle
     }
     return iterateWith<Map, Escapes, true>(map, x, y, passes, needState);
 }
+
+// The loop of a routine, from the inputs to where it stopped.
+Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles);
 
 // The result of juliaNormal32 and dragon32.
 inline uint32_t normalResult(const Stop& s) {

@@ -6,13 +6,18 @@
 namespace ixoral {
 
 FloatOrbit iterateFloat(FloatMap map, double paramReal, double paramImag, double zReal,
-                        double zImag, int16_t maxIterations, Cycles cycles) {
-    if (map == FloatMap::Quadratic) {
-        return float_orbit::iterate(float_orbit::QuadraticStep{paramReal, paramImag}, zReal, zImag,
-                                    maxIterations, cycles);
+                        double zImag, int16_t maxIterations, Cycles cycles, uint32_t* stepped) {
+    uint32_t steps = 0;
+    const FloatOrbit orbit =
+        map == FloatMap::Quadratic
+            ? float_orbit::iterate(float_orbit::QuadraticStep{paramReal, paramImag}, zReal, zImag,
+                                   maxIterations, cycles, steps)
+            : float_orbit::iterate(float_orbit::DragonStep{paramReal, paramImag}, zReal, zImag,
+                                   maxIterations, cycles, steps);
+    if (stepped != nullptr) {
+        *stepped = steps;
     }
-    return float_orbit::iterate(float_orbit::DragonStep{paramReal, paramImag}, zReal, zImag,
-                                maxIterations, cycles);
+    return orbit;
 }
 
 double firstRowValue(double imagStart, int16_t resumeRow, double imagStep) {

@@ -26,8 +26,11 @@ struct FloatOrbit {
     int16_t iterCount = 0;
 };
 
+// `stepped`, when given, receives the steps actually run (fewer than iterCount for a periodic
+// point completed from its period).
 FloatOrbit iterateFloat(FloatMap map, double paramReal, double paramImag, double zReal,
-                        double zImag, int16_t maxIterations, Cycles cycles = Cycles::Detect);
+                        double zImag, int16_t maxIterations, Cycles cycles = Cycles::Detect,
+                        uint32_t* stepped = nullptr);
 
 // The coordinate walk: sums and differences formed in extended precision, then stored.
 inline double walkAdd(double a, double b) {

@@ -56,17 +56,22 @@ inline bool sameBits(double a, double b) {
 
 // The state of a pixel whose iterate at `count` repeats the one of `period` steps before: it
 // runs to the limit; the remaining steps modulo the period give the last iterate and modulus.
+// Returns the steps it ran.
 template <class Step>
-void completePeriodic(const Step& step, FloatOrbit& at, uint32_t count, uint32_t period,
-                      uint32_t passes) {
-    for (uint32_t k = (passes - count) % period; k > 0; --k) {
+uint32_t completePeriodic(const Step& step, FloatOrbit& at, uint32_t count, uint32_t period,
+                          uint32_t passes) {
+    const uint32_t steps = (passes - count) % period;
+    for (uint32_t k = steps; k > 0; --k) {
         at.modulusSq = step(at.zReal, at.zImag);
     }
     at.iterCount = static_cast<int16_t>(passes);
+    return steps;
 }
 
+// `stepped` receives the steps actually run.
 template <class Step, bool kDetect>
-FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIterations) {
+FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIterations,
+                       uint32_t& stepped) {
     const uint32_t passes = passesFor(maxIterations);
     FloatOrbit s{x, y, 0.0, 0};
     uint32_t count = 0;
@@ -78,7 +83,8 @@ FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIteratio
             const uint64_t bx = std::bit_cast<uint64_t>(s.zReal);
             const uint64_t by = std::bit_cast<uint64_t>(s.zImag);
             if (bx == keptX && by == keptY) {
-                completePeriodic(step, s, count, count - period::keptIndex(count), passes);
+                stepped = count + completePeriodic(step, s, count, count - period::keptIndex(count),
+                                                   passes);
                 return s;
             }
             if (period::keepsIterate(count)) {
@@ -90,15 +96,17 @@ FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIteratio
         ++count;
     }
     s.iterCount = static_cast<int16_t>(count);
+    stepped = count;
     return s;
 }
 
 template <class Step>
-FloatOrbit iterate(const Step& step, double x, double y, int16_t maxIterations, Cycles cycles) {
+FloatOrbit iterate(const Step& step, double x, double y, int16_t maxIterations, Cycles cycles,
+                   uint32_t& stepped) {
     if (cycles == Cycles::Iterate) {
-        return iterateWith<Step, false>(step, x, y, maxIterations);
+        return iterateWith<Step, false>(step, x, y, maxIterations, stepped);
     }
-    return iterateWith<Step, true>(step, x, y, maxIterations);
+    return iterateWith<Step, true>(step, x, y, maxIterations, stepped);
 }
 
 }  // namespace ixoral::float_orbit

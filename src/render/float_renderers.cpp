@@ -54,8 +54,9 @@ class FloatRows {
         }
     }
 
-    void compute(int16_t y, Pixel* out) const {
+    void compute(int16_t y, Pixel* out, IterationWork& work) const {
         FloatRow row;
+        row.work = &work;
         row.map = map_;
         row.maxIterations = colouring_.maxIterations;
         row.columnStep = realStep_;

@@ -58,6 +58,8 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
     int32_t live = 0;
     uint32_t clock = 0;
     std::array<Lane<Step>, kLanes> lanes{};
+    uint64_t stepped = 0;
+    uint64_t plain = 0;
 
     // The next pixel at count 0, its iterate kept; every test of count 0 has passed (the limit
     // is at least one pass, and modulusSq starts at 0).
@@ -124,12 +126,15 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             }
             // The tests in their order: the limit, the escape, the repeat, then the keep.
             FloatOrbit o{lane.x, lane.y, lane.modulusSq, static_cast<int16_t>(n)};
+            stepped += n;
             if (n == passes || float_orbit::escapes(lane.modulusSq)) {
                 // Stopped by the limit or the escape test.
             } else if (kDetect && std::bit_cast<uint64_t>(lane.x) == lane.keptX &&
                        std::bit_cast<uint64_t>(lane.y) == lane.keptY) {
-                float_orbit::completePeriodic(lane.step, o, n, n - lane.keptCount, passes);
+                stepped +=
+                    float_orbit::completePeriodic(lane.step, o, n, n - lane.keptCount, passes);
             } else {
+                stepped -= n;
                 lane.keptX = std::bit_cast<uint64_t>(lane.x);
                 lane.keptY = std::bit_cast<uint64_t>(lane.y);
                 lane.keptCount = n;
@@ -141,9 +146,13 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             to.zImag = o.zImag;
             to.modulusSq = o.modulusSq;
             to.iterCount = o.iterCount;
+            plain += static_cast<uint16_t>(o.iterCount);
             --live;
             start(lane);
         }
+    }
+    if (row.work != nullptr) {
+        *row.work += IterationWork{stepped, plain};
     }
     // The walk has passed every pixel of the row.
     return column;

@@ -52,8 +52,9 @@ class FixedRows {
     // The row value before the first row: where the scan starts.
     int32_t firstRowValue() const { return rows_[0]; }
 
-    void compute(int16_t y, Pixel* out) const {
+    void compute(int16_t y, Pixel* out, IterationWork& work) const {
         FixedRow row;
+        row.work = &work;
         row.kernel = kernel_;
         row.maxIterations = colouring_.maxIterations;
         row.first = fixed_;

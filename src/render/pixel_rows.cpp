@@ -16,9 +16,19 @@ namespace {
 void fixedRowScalar(const FixedRow& row, std::span<KernelResult> out) {
     KernelInputs in = row.first;
     int32_t& swept = row.sweepsParameter ? in.paramRealFixed : in.zRealFixed;
+    uint64_t stepped = 0;
+    uint64_t plain = 0;
     for (KernelResult& result : out) {
-        fixed_orbit::storeResult(result, runKernel(row.kernel, in, row.maxIterations, row.cycles));
+        const fixed_orbit::Stop stop =
+            fixed_orbit::run(row.kernel, in, row.maxIterations, row.cycles);
+        fixed_orbit::storeResult(result,
+                                 fixed_orbit::resultFor(row.kernel, stop, row.maxIterations));
+        stepped += stop.stepped;
+        plain += stop.count;
         swept = fixed::add(swept, row.columnStep);
+    }
+    if (row.work != nullptr) {
+        *row.work += IterationWork{stepped, plain};
     }
 }
 
@@ -29,33 +39,52 @@ void fixedRowLanes(const FixedRow& row, std::span<KernelResult> out) {
     std::array<row_batches::LaneStop, kChunk> stops;
     FixedRow chunk = row;
     int32_t& swept = chunk.sweepsParameter ? chunk.first.paramRealFixed : chunk.first.zRealFixed;
+    uint64_t stepped = 0;
+    uint64_t plain = 0;
     for (size_t at = 0; at < out.size(); at += kChunk) {
         const size_t n = std::min(kChunk, out.size() - at);
         row_batches::fixedRowAvx2(chunk, std::span(stops.data(), n));
         for (size_t i = 0; i < n; ++i) {
             const row_batches::LaneStop& lane = stops[i];
-            fixed_orbit::Stop stop{lane.count, lane.r, lane.x, lane.y,
-                                   lane.kind == row_batches::LaneStop::Kind::Escaped};
+            fixed_orbit::Stop stop{lane.count,
+                                   lane.r,
+                                   lane.x,
+                                   lane.y,
+                                   lane.kind == row_batches::LaneStop::Kind::Escaped,
+                                   lane.count};
             if (lane.kind == row_batches::LaneStop::Kind::Repeated) {
                 stop = fixed_orbit::completePeriodicFor(chunk.kernel, chunk.first, stop,
                                                         stop.count - period::keptIndex(stop.count),
                                                         chunk.maxIterations);
             }
+            stepped += stop.stepped;
+            plain += stop.count;
             fixed_orbit::storeResult(
                 out[at + i], fixed_orbit::resultFor(chunk.kernel, stop, chunk.maxIterations));
             swept = fixed::add(swept, chunk.columnStep);
         }
     }
+    if (row.work != nullptr) {
+        *row.work += IterationWork{stepped, plain};
+    }
 }
 
 double floatRowScalar(const FloatRow& row, std::span<FloatOrbit> out) {
     double column = row.sweepsParameter ? row.paramReal : row.zReal;
+    uint64_t stepped = 0;
+    uint64_t plain = 0;
     for (FloatOrbit& result : out) {
         const double pr = row.sweepsParameter ? column : row.paramReal;
         const double zr = row.sweepsParameter ? row.zReal : column;
-        result =
-            iterateFloat(row.map, pr, row.paramImag, zr, row.zImag, row.maxIterations, row.cycles);
+        uint32_t steps = 0;
+        result = iterateFloat(row.map, pr, row.paramImag, zr, row.zImag, row.maxIterations,
+                              row.cycles, &steps);
+        stepped += steps;
+        plain += static_cast<uint16_t>(result.iterCount);
         column = walkAdd(column, row.columnStep);
+    }
+    if (row.work != nullptr) {
+        *row.work += IterationWork{stepped, plain};
     }
     return column;
 }

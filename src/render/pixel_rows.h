@@ -10,6 +10,7 @@
 
 #include "render/fixed_kernels.h"
 #include "render/float_iteration.h"
+#include "render/iteration_work.h"
 
 namespace ixoral {
 
@@ -28,6 +29,8 @@ struct FixedRow {
     int32_t columnStep = 0;
     bool sweepsParameter = false;
     Cycles cycles = Cycles::Detect;
+    // Where the row's passes are added up, if anywhere.
+    IterationWork* work = nullptr;
 };
 
 void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd = Simd::Best);
@@ -44,6 +47,8 @@ struct FloatRow {
     double columnStep = 0.0;
     bool sweepsParameter = false;
     Cycles cycles = Cycles::Detect;
+    // Where the row's passes are added up, if anywhere.
+    IterationWork* work = nullptr;
 };
 
 // Returns the column value after the last pixel: column 0's value walked out.size() times.

@@ -8,7 +8,8 @@
 //   using Pixel = ...;                                  what one pixel's computation yields,
 //                                                       with its colour decided ahead (`colour`,
 //                                                       see colour_ahead.h)
-//   void compute(int16_t y, Pixel* row) const;          the 640 pixels of row y; runs on any
+//   void compute(int16_t y, Pixel* row,                 the 640 pixels of row y, and the work
+//                IterationWork& work) const;            of its iteration passes; runs on any
 //                                                       thread and reads only the source itself
 //   static void fold(Pixel& into, const Pixel& next);   `into` becomes what committing both
 //                                                       leaves in app.render
@@ -28,6 +29,7 @@
 #include "platform/worker_pool.h"
 #include "render/colour_ahead.h"
 #include "render/ega_row_plot.h"
+#include "render/iteration_work.h"
 #include "shell/app.h"
 
 namespace ixoral {
@@ -93,6 +95,8 @@ struct ComputedRow {
     // the row's first count, which count what the row starts with.
     uint64_t iterations;
     uint64_t pixelsBeforeFirstCount;
+    // What the row's iteration passes were (for App::iterationWork).
+    IterationWork work;
     std::array<Pixel, kPictureColumns> pixels;
 };
 
@@ -118,7 +122,8 @@ class RowSlots {
 
 template <class Source>
 void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pixel>& row) {
-    source.compute(y, row.pixels.data());
+    row.work = IterationWork{};
+    source.compute(y, row.pixels.data(), row.work);
     row.coloursAhead = true;
     row.everyPixelColoured = true;
     row.summary = row.pixels[0];
@@ -151,6 +156,9 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
 template <class Source>
 void commitRow(App& app, const Source& source, const ComputedRow<typename Source::Pixel>& row,
                int16_t y, bool mirror, RowColours& drawn) {
+    if (app.iterationWork != nullptr) {
+        *app.iterationWork += row.work;
+    }
     int16_t inForce = drawColourInForce(app);
     if (row.coloursAhead) {
         countIterations(app.render, row.pixelsBeforeFirstCount);

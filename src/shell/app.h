@@ -8,6 +8,7 @@
 
 #include "platform/machine.h"
 #include "render/display_state.h"
+#include "render/iteration_work.h"
 #include "setup/fractal_state.h"
 #include "setup/render_values.h"
 #include "setup/run_settings.h"
@@ -51,6 +52,9 @@ struct App {
     PointerState pointer;
     // The line buffer for typed numbers: 55 characters.
     std::string inputLine;
+    // Where a tool that reports speed has the renders add up the iteration passes of the rows
+    // they commit; none in the program.
+    IterationWork* iterationWork = nullptr;
 };
 
 }  // namespace ixoral

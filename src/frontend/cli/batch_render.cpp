@@ -98,11 +98,14 @@ BatchResult renderBatch(const RenderRequest& request) {
     const int16_t kind = setUpPicture(app, request);
     // The finished picture waits for Esc.
     hm.escape();
+    IterationWork work;
+    app.iterationWork = &work;
     const auto start = std::chrono::steady_clock::now();
     renderPicture(app, kind);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     result.seconds = elapsed.count();
-    result.iterations = app.render.iterationTotal;
+    result.iterations = work.computed;
+    result.plainIterations = work.plain;
     result.pixels = static_cast<uint64_t>(kPictureColumns) *
                     (usesStandardView(app.state) ? kHalfPictureRows : kPictureRows);
 

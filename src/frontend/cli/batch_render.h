@@ -18,9 +18,12 @@ struct BatchResult {
     std::string error;
     // The computation alone, from the first row to the last.
     double seconds = 0.0;
-    // The sum of the iteration counts of the computed pixels, and how many were computed (a
-    // view with point symmetry computes half of them and mirrors the rest).
+    // The iteration passes the routines ran for the computed pixels, the passes plain
+    // iteration would have run to the same results (period detection completes a periodic
+    // point without iterating it to the limit), and how many pixels were computed (a view with
+    // point symmetry computes half of them and mirrors the rest).
     uint64_t iterations = 0;
+    uint64_t plainIterations = 0;
     uint64_t pixels = 0;
     // Integer computation whose steps 8.24 fixed point cannot tell apart.
     bool belowFixedFloor = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/poster_batch.h"
@@ -19,15 +20,21 @@ std::string fixed(double value, int decimals) {
     return text.data();
 }
 
+// "N iterations computed, R million/s", with the rate when the time is known.
+std::string withRate(uint64_t iterations, std::string_view what, double seconds) {
+    std::string text = std::to_string(iterations) + " " + std::string(what);
+    if (seconds > 0.0) {
+        text += ", " + fixed(static_cast<double>(iterations) / seconds / 1e6, 2) + " million/s";
+    }
+    return text;
+}
+
 void report(std::string_view program, const RenderRequest& request, const BatchResult& result,
             std::ostream& err) {
     err << program << ": " << request.output << ": " << result.pixels << " pixels in "
-        << fixed(result.seconds, 3) << " s, " << result.iterations << " iterations";
-    if (result.seconds > 0.0) {
-        err << ", " << fixed(static_cast<double>(result.iterations) / result.seconds / 1e6, 2)
-            << " million iterations/s";
-    }
-    err << "\n";
+        << fixed(result.seconds * 1e3, 2) << " ms; "
+        << withRate(result.iterations, "iterations computed", result.seconds) << "; "
+        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
 }
 
 void warnFixedFloor(std::string_view program, std::ostream& err) {

@@ -10,8 +10,8 @@ namespace ixoral::cli {
 
 // `args` are the arguments after the program name. Returns the exit status: 0 written, 1 the
 // files could not be written, 2 bad arguments (the message and the usage on `err`). The time
-// taken and the iterations per second go to `err`, and while a poster is computed a progress
-// bar when `errIsTerminal`.
+// taken and the iterations computed and by plain iteration, with their rates, go to `err`, and
+// while a poster is computed a progress bar when `errIsTerminal`.
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal = false);
 
