@@ -272,6 +272,9 @@ class RowLanes {
             iterateUntil(event, stopped, marked);
             settle(stopped, marked);
         }
+        if (row_.work != nullptr) {
+            *row_.work += IterationWork{stepped_, plain_};
+        }
         return column_;
     }
 
@@ -297,11 +300,11 @@ class RowLanes {
         if (!fits ||
             (count == 1 && (passes_ == 1 || float_orbit::escapes(o.modulusSq) || !laneTakes(o)))) {
             // Done, or not for the lanes.
-            o = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0, row_.maxIterations,
-                             row_.cycles);
+            stepped_ += count;
+            o = iterateOnItsOwn(cr, x0, y0);
         } else if (kDetect && count == 1 && float_orbit::sameBits(o.zReal, x0) &&
                    float_orbit::sameBits(o.zImag, y0)) {
-            float_orbit::completePeriodic(stepper, o, 1, 1, passes_);
+            stepped_ += 1 + float_orbit::completePeriodic(stepper, o, 1, 1, passes_);
         } else {
             s_.x[k] = o.zReal;
             s_.y[k] = o.zImag;
@@ -344,7 +347,17 @@ class RowLanes {
         liveMask_ &= ~(1u << k);
     }
 
+    // The pixel by the loop of one pixel, its steps counted.
+    FloatOrbit iterateOnItsOwn(double cr, double x0, double y0) {
+        uint32_t steps = 0;
+        const FloatOrbit o = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0,
+                                          row_.maxIterations, row_.cycles, &steps);
+        stepped_ += steps;
+        return o;
+    }
+
     void store(int32_t pixel, const FloatOrbit& o) {
+        plain_ += static_cast<uint16_t>(o.iterCount);
         FloatOrbit& to = out_[static_cast<size_t>(pixel)];
         to.zReal = o.zReal;
         to.zImag = o.zImag;
@@ -435,8 +448,8 @@ class RowLanes {
             const Step stepper{s_.cr[k], s_.ci[k]};
             if ((marked >> k & 1) != 0) {
                 // The lanes cannot follow this pixel exactly.
-                finish(k, iterateFloat(FloatMap::Quadratic, s_.inputCr[k], s_.ci[k], s_.inputX[k],
-                                       s_.inputY[k], row_.maxIterations, row_.cycles));
+                stepped_ += n;
+                finish(k, iterateOnItsOwn(s_.inputCr[k], s_.inputX[k], s_.inputY[k]));
                 continue;
             }
             FloatOrbit o{s_.x[k], s_.y[k], 0.0, static_cast<int16_t>(n)};
@@ -448,10 +461,12 @@ class RowLanes {
             }
             // The tests in their order: the limit, the escape, the repeat, then the keep.
             if (n == passes_ || float_orbit::escapes(o.modulusSq)) {
+                stepped_ += n;
                 finish(k, o);
             } else if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
                        float_orbit::sameBits(o.zImag, s_.keptY[k])) {
-                float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
+                stepped_ +=
+                    n + float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
                 finish(k, o);
             } else if (due) {
                 s_.keptX[k] = o.zReal;
@@ -476,6 +491,9 @@ class RowLanes {
     int32_t live_ = 0;
     uint32_t liveMask_ = 0;
     uint32_t clock_ = 1;
+    // The steps the pixels took, and those of plain iteration.
+    uint64_t stepped_ = 0;
+    uint64_t plain_ = 0;
     Lanes s_;
     const Vec alwaysDoubt_;
 };
