@@ -160,9 +160,11 @@ void PosterGrid::computeRow(int32_t y, std::span<uint8_t> out) const {
     }
 }
 
+// A grid row is iterated a chunk of columns at a time, so that a row of any width needs the
+// same small memory; each chunk starts where the walk of the one before ended.
+constexpr size_t kChunkColumns = 2048;
+
 void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
-    thread_local std::vector<FloatOrbit> orbits;
-    orbits.resize(out.size());
     FloatRow row;
     row.map = mapOf(picture_.fractalType);
     row.maxIterations = picture_.colouring.maxIterations;
@@ -170,30 +172,32 @@ void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
     row.sweepsParameter = isParameterPlane(picture_.fractalType);
     const double rowValue = floatRows_[static_cast<size_t>(y)];
     if (row.sweepsParameter) {
-        row.paramReal = realStart_;
         row.paramImag = rowValue;
         row.zReal = floatStart(picture_.fractalType);
     } else {
         row.paramReal = picture_.paramReal;
         row.paramImag = picture_.paramImag;
-        row.zReal = realStart_;
         row.zImag = rowValue;
     }
-    iterateFloatRow(row, orbits);
+    double& swept = row.sweepsParameter ? row.paramReal : row.zReal;
+    swept = realStart_;
+    std::array<FloatOrbit, kChunkColumns> orbits;
     RenderValues values;
-    for (size_t x = 0; x < out.size(); ++x) {
-        const FloatOrbit& orbit = orbits[x];
-        values.iterCount = orbit.iterCount;
-        values.zReal = orbit.zReal;
-        values.zImag = orbit.zImag;
-        values.modulusSq = orbit.modulusSq;
-        out[x] = drawnIndex(picture_.colouring, values);
+    for (size_t at = 0; at < out.size(); at += kChunkColumns) {
+        const size_t n = std::min(kChunkColumns, out.size() - at);
+        swept = iterateFloatRow(row, std::span(orbits.data(), n));
+        for (size_t x = 0; x < n; ++x) {
+            const FloatOrbit& orbit = orbits[x];
+            values.iterCount = orbit.iterCount;
+            values.zReal = orbit.zReal;
+            values.zImag = orbit.zImag;
+            values.modulusSq = orbit.modulusSq;
+            out[at + x] = drawnIndex(picture_.colouring, values);
+        }
     }
 }
 
 void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
-    thread_local std::vector<KernelResult> results;
-    results.resize(out.size());
     FixedRow row;
     row.kernel = picture_.kernel;
     row.maxIterations = picture_.colouring.maxIterations;
@@ -202,25 +206,29 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
     // The top value less y steps, modulo 2^32: the renderers' walk of repeated subtraction.
     const int32_t rowValue = fixed::sub(topFixed_, fixed::mulLow(y, dIm_));
     if (row.sweepsParameter) {
-        row.first.paramRealFixed = rowStartFixed_;
         row.first.paramImagFixed = rowValue;
         row.first.zRealFixed = fixedStart(picture_.fractalType);
     } else {
         row.first = fixedParam_;
-        row.first.zRealFixed = rowStartFixed_;
         row.first.zImagFixed = rowValue;
     }
-    iterateFixedRow(row, results);
+    int32_t& swept = row.sweepsParameter ? row.first.paramRealFixed : row.first.zRealFixed;
+    std::array<KernelResult, kChunkColumns> results;
     // The renderer loads the start value before each pixel; a routine's result overrides what
     // it writes, and what no routine writes stays from the pixel before.
     RenderValues values;
     int32_t column = rowStartFixed_;
-    for (size_t x = 0; x < out.size(); ++x) {
-        values.zRealFixed = row.sweepsParameter ? row.first.zRealFixed : column;
-        values.zImagFixed = row.sweepsParameter ? row.first.zImagFixed : rowValue;
-        applyKernelResult(results[x], values);
-        out[x] = drawnIndex(picture_.colouring, values);
-        column = fixed::add(column, dRe_);
+    for (size_t at = 0; at < out.size(); at += kChunkColumns) {
+        const size_t n = std::min(kChunkColumns, out.size() - at);
+        swept = column;
+        iterateFixedRow(row, std::span(results.data(), n));
+        for (size_t x = 0; x < n; ++x) {
+            values.zRealFixed = row.sweepsParameter ? row.first.zRealFixed : column;
+            values.zImagFixed = row.sweepsParameter ? row.first.zImagFixed : rowValue;
+            applyKernelResult(results[x], values);
+            out[at + x] = drawnIndex(picture_.colouring, values);
+            column = fixed::add(column, dRe_);
+        }
     }
 }
 
