@@ -103,9 +103,14 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::
     const RowMaker maker(picture, run);
     const int32_t height = run.size.height;
     const size_t bytes = maker.rowBytes();
-    // Several rows per thread keep every core busy while one row takes longer.
-    const int32_t window =
-        std::clamp<int32_t>(static_cast<int32_t>(pool.threadCount()) * 4, 1, height);
+    // Many rows ahead keep every core busy while one row takes longer or its thread is
+    // descheduled, and spare the workers a sleep and a wake-up every few rows: as many as a
+    // budget of memory holds, and at least a few per thread.
+    constexpr size_t kAheadBytes = size_t{16} << 20;
+    const auto budgetRows =
+        static_cast<int32_t>(std::min<size_t>(kAheadBytes / bytes, kLargestSide));
+    const int32_t window = std::clamp<int32_t>(
+        std::max(budgetRows, static_cast<int32_t>(pool.threadCount()) * 4), 1, height);
     std::vector<uint8_t> slots(bytes * static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
     platform::WorkerPool::Run rows(pool, 0, height, window,
                                    [&maker, &slots, bytes](int32_t y, int32_t slot) {
