@@ -50,7 +50,7 @@ TEST_F(KeyMapping, KeyPressesBecomeBytesAndExtendedKeys) {
         {SDLK_PAGEDOWN, KMOD_NONE, {{0, 0}, {0x51, 0}}},
         {SDLK_INSERT, KMOD_NONE, {{0, 0}, {0x52, 0}}},
         {SDLK_DELETE, KMOD_NONE, {{0, 0}, {0x53, 0}}},
-        {SDLK_F1, KMOD_NONE, {{0, 0}, {0x3B, 0}}},
+        {SDLK_F2, KMOD_NONE, {{0, 0}, {0x3C, 0}}},
         {SDLK_F10, KMOD_NONE, {{0, 0}, {0x44, 0}}},
         {SDLK_KP_8, KMOD_NONE, {{0, 0}, {0x48, 0}}},  // keypad without Num Lock
         {SDLK_KP_8, KMOD_NUM, {}},                    // with it the digit comes as text
@@ -59,6 +59,7 @@ TEST_F(KeyMapping, KeyPressesBecomeBytesAndExtendedKeys) {
         {SDLK_a, KMOD_NONE, {}},  // typed characters come as text
         {SDLK_a, KMOD_LCTRL | KMOD_LALT, {}},
         {SDLK_F11, KMOD_NONE, {}},
+        {SDLK_F1, KMOD_NONE, {}},
         {SDLK_F12, KMOD_NONE, {}},
         {SDLK_RETURN, KMOD_LALT, {}},
         {SDLK_LSHIFT, KMOD_LSHIFT, {}},
@@ -70,12 +71,13 @@ TEST_F(KeyMapping, KeyPressesBecomeBytesAndExtendedKeys) {
     }
 }
 
-TEST_F(KeyMapping, WindowKeepsAltEnterAndF12) {
+TEST_F(KeyMapping, WindowKeepsAltEnterF1AndF12) {
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_LALT, keyboard()), WindowCommand::ToggleFullScreen);
     EXPECT_EQ(feedKeyDown(SDLK_KP_ENTER, KMOD_RALT, keyboard()), WindowCommand::ToggleFullScreen);
     EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_NONE, keyboard()), WindowCommand::Screenshot);
     EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_LSHIFT, keyboard()), WindowCommand::Poster);
     EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_RSHIFT, keyboard()), WindowCommand::Poster);
+    EXPECT_EQ(feedKeyDown(SDLK_F1, KMOD_NONE, keyboard()), WindowCommand::KeyHelp);
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_NONE, keyboard()), WindowCommand::None);
 }
 

@@ -44,8 +44,7 @@ bool showSavedScreen(App& app, const std::string& name) {
         showLoadError(app, result, name);
         return false;
     }
-    while (readKey(app) != platform::kEscape) {
-    }
+    waitForEscape(app);
     displayMenu(app);
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/activity.h"
 #include "platform/bios/font.h"
 #include "platform/bios/text_screen.h"
 #include "platform/bios/video_bios.h"
@@ -41,6 +42,10 @@ class Machine {
     // The console bell: every error message is preceded by one.
     void beep() { host_.beep(); }
 
+    // What the program posts of what it is doing, for the host.
+    Activity& activity() { return activity_; }
+    const Activity& activity() const { return activity_; }
+
   private:
     Host& host_;
     Font font_;
@@ -51,6 +56,7 @@ class Machine {
     Cpu cpu_;
     FileSystem files_;
     WorkerPool workers_;
+    Activity activity_;
 };
 
 }  // namespace ixoral::platform

@@ -22,6 +22,15 @@ enum class Grid : uint8_t {
 
 // One render in fixed point. The coordinates of every pixel are laid out before the first row:
 // accumulating dRe and dIm modulo 2^32 is the same walk that the scan makes pixel by pixel.
+// The steps of a picture in fixed point, and whether either step is below 2^-24, the
+// resolution of 8.24 fixed point (the picture then shows another region than the one asked for,
+// or one flat colour).
+struct FixedSteps {
+    int32_t dRe;
+    int32_t dIm;
+    bool tooFine;
+};
+
 class FixedRows {
   public:
     struct Pixel {
@@ -30,14 +39,17 @@ class FixedRows {
     };
 
     FixedRows(Grid grid, Kernel kernel, const Colouring& colouring, KernelInputs fixedInputs,
-              const RowRange& range, int32_t rowStartReal, int32_t firstRowImag, int32_t dRe,
-              int32_t dIm)
+              const RowRange& range, int32_t rowStartReal, int32_t firstRowImag,
+              const FixedSteps& steps)
         : grid_(grid),
           kernel_(kernel),
           colouring_(colouring),
           fixed_(fixedInputs),
-          dRe_(dRe),
+          dRe_(steps.dRe),
+          stepsTooFine_(steps.tooFine),
           first_(range.first) {
+        const int32_t dRe = steps.dRe;
+        const int32_t dIm = steps.dIm;
         columns_[0] = rowStartReal;
         for (size_t x = 1; x < columns_.size(); ++x) {
             columns_[x] = fixed::add(columns_[x - 1], dRe);
@@ -51,6 +63,7 @@ class FixedRows {
 
     // The row value before the first row: where the scan starts.
     int32_t firstRowValue() const { return rows_[0]; }
+    bool stepsTooFine() const { return stepsTooFine_; }
 
     void compute(int16_t y, Pixel* out, IterationWork& work) const {
         FixedRow row;
@@ -135,22 +148,21 @@ class FixedRows {
     Colouring colouring_;
     KernelInputs fixed_;
     int32_t dRe_;
+    bool stepsTooFine_;
     int16_t first_;
     std::array<int32_t, kPictureColumns + 1> columns_{};
     std::array<int32_t, kPictureRows + 1> rows_{};
 };
 
 // The steps of the kind from imagSide, stored, and their fixed-point values.
-struct FixedSteps {
-    int32_t dRe;
-    int32_t dIm;
-};
-
 FixedSteps storeSteps(FractalState& state, int16_t fractalType) {
     const RegionSteps steps = computeSteps(fractalType, state.imagSide);
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
-    return FixedSteps{fixed::fix(state.realStep), fixed::fix(state.imagStep)};
+    constexpr double kResolution = 1.0 / fixed::kOne;
+    const bool tooFine =
+        std::fabs(state.realStep) < kResolution || std::fabs(state.imagStep) < kResolution;
+    return FixedSteps{fixed::fix(state.realStep), fixed::fix(state.imagStep), tooFine};
 }
 
 // rowValue - first x dIm, the product's low 32 bits.
@@ -171,7 +183,7 @@ int16_t renderParameterPlane(App& app, int16_t fractalType, Kernel kernel, int32
     KernelInputs start;
     start.zRealFixed = z0Real;
     const FixedRows rows(Grid::Parameter, kernel, colouringOf(app), start, range, rowStartReal,
-                         placeRow(topImag, range.first, d.dIm), d.dRe, d.dIm);
+                         placeRow(topImag, range.first, d.dIm), d);
     app.render.paramImagFixed = rows.firstRowValue();
     return renderRows(app, rows, range);
 }
@@ -211,7 +223,7 @@ int16_t renderJuliaInt(App& app) {
     const int32_t rowImag = fixed::fix(state.imagStart);
     state.fractalType = kind::kJulia;
     const FixedRows rows(Grid::Start, app.settings.juliaKernel, colouringOf(app), param, range,
-                         rowStartReal, placeRow(rowImag, range.first, d.dIm), d.dRe, d.dIm);
+                         rowStartReal, placeRow(rowImag, range.first, d.dIm), d);
     return renderRows(app, rows, range);
 }
 
@@ -231,7 +243,7 @@ int16_t renderDragonInt(App& app) {
         truncateScaled((static_cast<long double>(state.imagStart) * 16777216.0L - offset) + 0.5L);
     state.fractalType = kind::kDragon;
     const FixedRows rows(Grid::Start, app.settings.dragonKernel, colouringOf(app), param, range,
-                         rowStartReal, rowImag, d.dRe, d.dIm);
+                         rowStartReal, rowImag, d);
     return renderRows(app, rows, range);
 }
 

@@ -50,6 +50,7 @@ bool escapeAfterRow(App& app, int16_t y) {
 int16_t finishPicture(App& app) {
     backupScreenRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
     app.state.resumeRow = 0;
+    const platform::ActivityScope waiting(app.machine.activity(), platform::EscapeWait{});
     while (app.machine.keyboard().readByte() != platform::kEscape) {
     }
     return 1;

@@ -26,6 +26,7 @@
 #include <new>
 #include <type_traits>
 
+#include "platform/activity.h"
 #include "platform/worker_pool.h"
 #include "render/colour_ahead.h"
 #include "render/ega_row_plot.h"
@@ -202,7 +203,14 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
                                                      rows.construct(static_cast<size_t>(slot)));
                                       });
         startPicture(app);
+        platform::Computing progress{0, range.limit, false};
+        if constexpr (requires { source.stepsTooFine(); }) {
+            progress.stepsTooFine = source.stepsTooFine();
+        }
+        const platform::ActivityScope computing(app.machine.activity(), progress);
         for (int16_t y = range.first; y < range.limit; ++y) {
+            progress.row = static_cast<int16_t>(y + 1);
+            app.machine.activity() = progress;
             const Row& row = rows.at(static_cast<size_t>(run.await(y)));
             commitRow(app, source, row, y, range.mirror, drawn);
             run.release();

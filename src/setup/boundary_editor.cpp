@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/activity.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 #include "setup/dialog_answers.h"
@@ -106,7 +107,17 @@ void editColorBounds(App& app) {
         select(current == kLastBoundary ? first : static_cast<int16_t>(current + 1));
     };
 
+    // The value fields with the blank after each, and the marker row above them.
+    constexpr auto kCellWidth = 8;
+    constexpr auto kCellHeight = 14;
+    platform::BoundaryWait fields{{static_cast<int16_t>(valueColumn(0) * kCellWidth),
+                                   static_cast<int16_t>(5 * kCellWidth), kMarkerRow * kCellHeight,
+                                   kValueRow * kCellHeight + kCellHeight - 1, first, kLastBoundary,
+                                   first}};
+    const platform::ActivityScope editing(app.machine.activity(), fields);
     for (;;) {
+        fields.fields.selected = current;
+        app.machine.activity() = fields;
         const int key = readKey(app);
         // Either Shift key, as the BIOS saw it with the key just read.
         const bool shifted = (app.machine.keyboard().shiftFlags() &

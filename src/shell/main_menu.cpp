@@ -24,8 +24,7 @@ void displayGraphicsScreen(App& app) {
     }
     enterGraphicsMode(app, 0);
     restoreScreenRect(app);
-    while (readKey(app) != platform::kEscape) {
-    }
+    waitForEscape(app);
     displayMenu(app);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/activity.h"
 #include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
 #include "shell/program.h"
@@ -42,7 +43,15 @@ int16_t runMenu(App& app) {
 
     int16_t selection = 0;
     highlightItem(app, selection);
+    int16_t width = 0;
+    for (int16_t i = 0; i < count; ++i) {
+        width = std::max(width, static_cast<int16_t>(menu.menuItems[i].size()));
+    }
+    const platform::ActivityScope choosing(
+        app.machine.activity(),
+        platform::MenuWait{kFirstItemRow, menu.menuColumn, width, count, 0});
     for (;;) {
+        std::get<platform::MenuWait>(app.machine.activity()).selected = selection;
         const int key = readKey(app);
         if (key == platform::kEnter) {
             break;

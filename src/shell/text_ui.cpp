@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/activity.h"
 #include "platform/keyboard/keyboard.h"
 
 namespace ixoral {
@@ -138,6 +139,12 @@ int readKey(App& app) {
         return byte;
     }
     return kExtendedKey + keyboard.readByte();
+}
+
+void waitForEscape(App& app) {
+    const platform::ActivityScope waiting(app.machine.activity(), platform::EscapeWait{});
+    while (readKey(app) != platform::kEscape) {
+    }
 }
 
 void waitForEnter(App& app, std::string_view text) {

@@ -36,6 +36,8 @@ inline constexpr int kExtendedKey = 0x100;
 // Reads one key without echo, blocking: its byte, or kExtendedKey + scan code for an extended
 // key, so that a scan code is never mistaken for a character. Ctrl-C throws a BreakEvent.
 int readKey(App& app);
+// Reads keys until Esc; the host is told that Esc is awaited.
+void waitForEscape(App& app);
 // Shows `text` (as a rule pressEnterPrompt) on the help row and reads keys until Enter.
 void waitForEnter(App& app, std::string_view text = pressEnterPrompt);
 void beep(App& app);

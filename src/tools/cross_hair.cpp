@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/activity.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 #include "tools/pointer_keys.h"
@@ -52,7 +53,9 @@ void crossHair(App& app) {
     writeGraphicsText(app, 25, 6, 15,
                       " Cursor keys (with Shift for fast) move cross-hair, Esc key when done ");
     PointerState& p = app.pointer;
+    const platform::ActivityScope pointing(app.machine.activity(), platform::CrossHairWait{});
     for (;;) {
+        app.machine.activity() = platform::CrossHairWait{p.crossX, p.crossY};
         const uint8_t key = readPointerKey(app);
         if (key == platform::kEscape) {
             break;

@@ -78,11 +78,6 @@ void showPicture(App& app) {
     restoreScreenRect(app);
 }
 
-void waitForEscape(App& app) {
-    while (readKey(app) != platform::kEscape) {
-    }
-}
-
 void showCentredAndWait(App& app, int16_t row, const std::string& message) {
     enterTextMode(app);
     drawTextFrame(app);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/activity.h"
 #include "platform/ega/ega.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
@@ -68,7 +69,13 @@ void paletteEditor(App& app) {
     int16_t value = app.state.palette[selected];
     toggleRegisterMark(app, selected);
 
+    // The three rows of the table, each register's column three characters wide.
+    platform::PaletteWait table{{static_cast<int16_t>(tableColumn(0) * 8 - 8), 24, 0, 3 * 14 - 1,
+                                 kFirstRegister, kLastRegister, kFirstRegister}};
+    const platform::ActivityScope editing(app.machine.activity(), table);
     for (uint8_t key = 0; key != platform::kEnter;) {
+        table.fields.selected = selected;
+        app.machine.activity() = table;
         key = keyboard.readByte();
         if (key == '+' || key == '=' || key == '-') {
             // The values run round: after 63 comes 0 and before 0 comes 63. A value outside
@@ -100,8 +107,7 @@ void paletteEditor(App& app) {
     }
 
     restoreScreenRect(app);
-    while (readKey(app) != platform::kEscape) {
-    }
+    waitForEscape(app);
 }
 
 }  // namespace ixoral

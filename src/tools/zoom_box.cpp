@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/activity.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 #include "tools/pointer_keys.h"
@@ -129,7 +130,9 @@ void zoomBox(App& app) {
     writeGraphicsText(app, 25, 5, 15,
                       " Cursor keys/Shift move box, + and - change box size, Esc key when done ");
     PointerState& p = app.pointer;
+    const platform::ActivityScope pointing(app.machine.activity(), platform::ZoomBoxWait{});
     for (;;) {
+        app.machine.activity() = platform::ZoomBoxWait{p.boxX, p.boxY, p.boxWidth, p.boxHeight};
         const uint8_t key = readPointerKey(app);
         if (key == platform::kEscape) {
             break;

@@ -37,7 +37,7 @@ std::optional<uint8_t> extendedScanCode(SDL_Keycode key, uint16_t modifiers) {
         default:
             break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) {
+    if (key >= SDLK_F2 && key <= SDLK_F10) {
         return static_cast<uint8_t>(scan::kF1 + (key - SDLK_F1));
     }
     if ((modifiers & KMOD_NUM) != 0) {
@@ -134,6 +134,9 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
     if (key == SDLK_F12) {
         return shift != 0 ? WindowCommand::Poster : WindowCommand::Screenshot;
+    }
+    if (key == SDLK_F1) {
+        return WindowCommand::KeyHelp;
     }
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;

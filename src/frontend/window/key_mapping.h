@@ -1,6 +1,6 @@
 // How the window's key presses and typed text reach the machine's keyboard: typed characters as
 // CP437 bytes (so the keyboard layout is respected), Enter, Esc, Backspace and Tab as their
-// bytes, the cursor and function keys as extended keys, Ctrl-C and Ctrl-Break as a break, other
+// bytes, the cursor keys and F2 to F10 as extended keys, Ctrl-C and Ctrl-Break as a break, other
 // Ctrl+letter combinations as their control bytes; each with the Shift state of its press.
 #pragma once
 
@@ -21,6 +21,7 @@ enum class WindowCommand : uint8_t {
     ToggleFullScreen,  // Alt+Enter
     Screenshot,        // F12
     Poster,            // Shift+F12
+    KeyHelp,           // F1: the list of the keys
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "frontend/image/screenshot.h"
+#include "frontend/window/key_help.h"
 #include "frontend/window/key_mapping.h"
+#include "frontend/window/text_overlay.h"
 #include "platform/events.h"
 #include "platform/keyboard/sigint_watch.h"
 #include "platform/machine.h"
@@ -28,14 +31,12 @@ constexpr auto kKeyTestCost = microseconds(10);
 // The key tests' cost is slept off once it adds up to this much: their pace holds on average,
 // and a sleep is long enough to be worth the thread's wake-up.
 constexpr auto kKeyTestSleep = milliseconds(1);
-// The display at 4:3: the 640 x 350 frame is stretched over this logical area.
-constexpr int kShownWidth = platform::kFrameWidth;
-constexpr int kShownHeight = platform::kFrameWidth * 3 / 4;
 
 // How long the title tells of a screenshot taken, or of one that failed.
-constexpr auto kSavedTitleTime = milliseconds(1500);
-constexpr auto kFailedTitleTime = milliseconds(5000);
-constexpr auto kSavedPosterTitleTime = milliseconds(4000);
+constexpr auto kSavedTitleTime = milliseconds(4000);
+constexpr auto kFailedTitleTime = milliseconds(8000);
+// How long the status bar shows a status after it changed.
+constexpr auto kBarTime = milliseconds(3000);
 
 constexpr int kBeepHz = 800;
 constexpr int kBeepMs = 150;
@@ -43,6 +44,10 @@ constexpr int kBeepFadeMs = 5;
 constexpr int16_t kBeepAmplitude = 6000;
 constexpr int kAudioRate = 44100;
 constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are dropped
+
+SDL_Rect toRect(const Area& area) {
+    return SDL_Rect{area.x, area.y, area.width, area.height};
+}
 
 }  // namespace
 
@@ -65,42 +70,29 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
     }
     std::unique_ptr<SdlHost> host(new SdlHost());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    host->window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     kInitialWidth, kInitialHeight, SDL_WINDOW_RESIZABLE);
-    if (host->window_ != nullptr) {
-        host->renderer_ = SDL_CreateRenderer(host->window_, -1, 0);
+    host->window_.reset(SDL_CreateWindow(WindowStatus::kName, SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
+                                         SDL_WINDOW_RESIZABLE));
+    if (host->window_) {
+        host->renderer_.reset(SDL_CreateRenderer(host->window_.get(), -1, 0));
     }
-    if (host->renderer_ != nullptr) {
-        SDL_RenderSetLogicalSize(host->renderer_, kShownWidth, kShownHeight);
-        host->texture_ =
-            SDL_CreateTexture(host->renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                              platform::kFrameWidth, platform::kFrameHeight);
+    if (host->renderer_) {
+        host->texture_.reset(SDL_CreateTexture(host->renderer_.get(), SDL_PIXELFORMAT_RGB24,
+                                               SDL_TEXTUREACCESS_STREAMING, platform::kFrameWidth,
+                                               platform::kFrameHeight));
     }
-    if (host->texture_ == nullptr) {
+    if (!host->texture_) {
         error = std::string("Ixoral needs a graphical display, but it cannot open its window: ") +
                 SDL_GetError();
         return nullptr;
     }
+    host->title_ = WindowStatus::kName;
     SDL_StartTextInput();
     host->openAudio();
     return host;
 }
 
-SdlHost::~SdlHost() {
-    if (audio_ != 0) {
-        SDL_CloseAudioDevice(audio_);
-    }
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_ != nullptr) {
-        SDL_DestroyWindow(window_);
-    }
-    SDL_Quit();
-}
+SdlHost::~SdlHost() = default;
 
 void SdlHost::openAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -112,10 +104,10 @@ void SdlHost::openAudio() {
     wanted.channels = 1;
     wanted.samples = 1024;
     SDL_AudioSpec obtained{};
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (audio_ != 0) {
-        audioRate_ = obtained.freq;
-        SDL_PauseAudioDevice(audio_, 0);
+    audio_.id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio_.id != 0) {
+        audio_.rate = obtained.freq;
+        SDL_PauseAudioDevice(audio_.id, 0);
     }
 }
 
@@ -128,12 +120,15 @@ void SdlHost::pump(platform::Machine& machine) {
     while (SDL_PollEvent(&event) != 0) {
         handle(event, machine);
     }
+    feedQueuedMouse(machine);
     const Clock::time_point now = Clock::now();
-    restoreTitle(now);
     posterStatus(now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
-        present(machine);
+        if (updateStatus(machine, now)) {
+            mustRedraw_ = true;
+        }
+        present(machine, now);
     }
 }
 
@@ -142,25 +137,38 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
         case SDL_QUIT:
             throw platform::ProgramExit{0};
         case SDL_TEXTINPUT:
-            feedText(event.text.text, SDL_GetModState(), machine.keyboard());
-            break;
-        case SDL_KEYDOWN:
-            switch (feedKeyDown(event.key.keysym.sym, event.key.keysym.mod, machine.keyboard())) {
-                case WindowCommand::ToggleFullScreen:
-                    if (event.key.repeat == 0) {  // held down, it would flicker
-                        toggleFullScreen();
-                    }
-                    break;
-                case WindowCommand::Screenshot:
-                    screenshotKey(machine);
-                    break;
-                case WindowCommand::Poster:
-                    posterKey();
-                    break;
-                case WindowCommand::None:
-                    break;
+            if (!keyHelpShown_) {
+                feedText(event.text.text, SDL_GetModState(), machine.keyboard());
             }
             break;
+        case SDL_KEYDOWN:
+            keyDown(event.key, machine);
+            break;
+        case SDL_MOUSEMOTION:
+            if (const std::optional<Pixel> at = pixelAt(event.motion.x, event.motion.y)) {
+                queueMouse(MouseAction{MouseAction::Kind::Point, at->x, at->y, 0});
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (keyHelpShown_) {
+                keyHelpShown_ = false;
+                mustRedraw_ = true;
+            } else if (const std::optional<Pixel> at = pixelAt(event.button.x, event.button.y)) {
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    queueMouse(MouseAction{MouseAction::Kind::LeftClick, at->x, at->y, 0});
+                } else if (event.button.button == SDL_BUTTON_RIGHT) {
+                    queueMouse(MouseAction{MouseAction::Kind::RightClick, at->x, at->y, 0});
+                }
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            if (notches != 0 && !keyHelpShown_) {
+                queueMouse(MouseAction{MouseAction::Kind::Wheel, 0, 0, notches});
+            }
+            break;
+        }
         case SDL_WINDOWEVENT:
             mustRedraw_ = true;
             break;
@@ -169,14 +177,48 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
     }
 }
 
+void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) {
+    if (keyHelpShown_) {
+        // Any key closes the list and goes no further, nor does the text it types.
+        keyHelpShown_ = false;
+        mustRedraw_ = true;
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+            next.type == SDL_TEXTINPUT) {
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        }
+        return;
+    }
+    switch (feedKeyDown(key.keysym.sym, key.keysym.mod, machine.keyboard())) {
+        case WindowCommand::ToggleFullScreen:
+            if (key.repeat == 0) {  // held down, it would flicker
+                toggleFullScreen();
+            }
+            break;
+        case WindowCommand::Screenshot:
+            screenshotKey(machine);
+            break;
+        case WindowCommand::Poster:
+            posterKey();
+            break;
+        case WindowCommand::KeyHelp:
+            if (key.repeat == 0) {
+                keyHelpShown_ = true;
+                mustRedraw_ = true;
+            }
+            break;
+        case WindowCommand::None:
+            break;
+    }
+}
+
 void SdlHost::screenshotKey(const platform::Machine& machine) {
     // Into the current directory, as the program's own files; the title tells how it went.
     const image::Screenshot shot = image::takeScreenshot(machine, ".");
-    const Clock::time_point now = Clock::now();
     if (shot.taken()) {
-        showTitle("saved " + shot.path.filename().string(), now + kSavedTitleTime);
+        postStatus("saved " + shot.path.filename().string(), kSavedTitleTime);
     } else {
-        showTitle("screenshot failed: " + shot.error, now + kFailedTitleTime);
+        postStatus("screenshot failed: " + shot.error, kFailedTitleTime);
     }
 }
 
@@ -184,22 +226,20 @@ void SdlHost::posterKey() {
     if (!posterSource_) {
         return;
     }
-    const Clock::time_point now = Clock::now();
     std::string error;
     const std::optional<poster::PosterSize> size =
         poster::posterSizeFrom(std::getenv("IXORAL_POSTER_SIZE"), error);
     const poster::PictureOrRefusal picture = posterSource_();
     if (!size || !picture.picture) {
-        showTitle("no poster: " + (size ? picture.refusal : error), now + kFailedTitleTime);
+        postStatus("no poster: " + (size ? picture.refusal : error), kFailedTitleTime);
         return;
     }
     const poster::BackgroundPoster::Started started = poster_.start(*picture.picture, *size, ".");
     if (!started.error.empty()) {
-        showTitle("no poster: " + started.error, now + kFailedTitleTime);
+        postStatus("no poster: " + started.error, kFailedTitleTime);
         return;
     }
-    posterPercent_ = -1;
-    posterStatus(now);
+    posterStatus(Clock::now());
 }
 
 void SdlHost::posterStatus(Clock::time_point now) {
@@ -214,64 +254,181 @@ void SdlHost::posterStatus(Clock::time_point now) {
                 report.rowsTotal > 0
                     ? static_cast<int>(int64_t{report.rowsDone} * 100 / report.rowsTotal)
                     : 0;
-            if (percent != posterPercent_) {
-                posterPercent_ = percent;
-                showTitle("poster " + name + ": " + std::to_string(percent) + " %", now);
-            }
-            titleUntil_ = now + kFailedTitleTime;  // shown for as long as it runs
+            // Posted again at every look, so that it stands for as long as the poster runs.
+            status_.post("poster " + name + ": " + std::to_string(percent) + " %", kFailedTitleTime,
+                         now);
             return;
         }
         case State::Saved:
-            showTitle("saved " + name, now + kSavedPosterTitleTime);
+            status_.post("saved " + name, kSavedTitleTime, now);
             return;
         case State::Failed:
-            showTitle("poster failed: " + report.error, now + kFailedTitleTime);
+            status_.post("poster failed: " + report.error, kFailedTitleTime, now);
             return;
     }
 }
 
-void SdlHost::showTitle(const std::string& message, Clock::time_point until) {
-    const std::string title = std::string(kTitle) + " \u2014 " + message;
-    SDL_SetWindowTitle(window_, title.c_str());
-    titleUntil_ = until;
+void SdlHost::postStatus(std::string message, Clock::duration shownFor) {
+    status_.post(std::move(message), shownFor, Clock::now());
+    lastPresent_ = {};  // told at the next pump
 }
 
-void SdlHost::restoreTitle(Clock::time_point now) {
-    if (titleUntil_ && now >= *titleUntil_) {
-        SDL_SetWindowTitle(window_, kTitle);
-        titleUntil_.reset();
+void SdlHost::queueMouse(MouseAction action) {
+    // Only where the pointer came to counts, not the way it went.
+    if (action.kind == MouseAction::Kind::Point && !mouse_.empty() &&
+        mouse_.back().kind == MouseAction::Kind::Point) {
+        mouse_.back() = action;
+        return;
     }
+    mouse_.push_back(action);
+}
+
+void SdlHost::feedQueuedMouse(platform::Machine& machine) {
+    // An action becomes keys once the program has taken those before it, so that the screen's
+    // state it is worked out from is the one the keys will meet.
+    while (!mouse_.empty() && machine.keyboard().empty()) {
+        const MouseAction action = mouse_.front();
+        mouse_.pop_front();
+        feedMouse(action, machine.activity(), machine.keyboard());
+    }
+}
+
+std::optional<Pixel> SdlHost::pixelAt(int x, int y) const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    Area output;
+    SDL_GetRendererOutputSize(renderer_.get(), &output.width, &output.height);
+    return screenPixelAt(x, y, windowWidth, windowHeight, output);
+}
+
+bool SdlHost::titleDrawn() const {
+    int top = 0;
+    return SDL_GetWindowBordersSize(window_.get(), &top, nullptr, nullptr, nullptr) == 0 && top > 0;
+}
+
+std::optional<SdlHost::Clock::time_point> SdlHost::statusChange() const {
+    std::optional<Clock::time_point> change = status_.messageEnd();
+    if (barShown_) {
+        const Clock::time_point barEnd = statusSince_ + kBarTime;
+        change = change ? std::min(*change, barEnd) : barEnd;
+    }
+    return change;
+}
+
+bool SdlHost::updateStatus(const platform::Machine& machine, Clock::time_point now) {
+    const std::string text = status_.text(machine.activity(), now);
+    if (text != statusText_) {
+        statusText_ = text;
+        statusSince_ = now;
+    }
+    const std::string title = WindowStatus::title(statusText_);
+    if (title != title_) {
+        title_ = title;
+        SDL_SetWindowTitle(window_.get(), title_.c_str());
+    }
+    const bool bar =
+        !statusText_.empty() && now - statusSince_ < kBarTime && (fullScreen_ || !titleDrawn());
+    const bool changed = bar != barShown_ || (bar && statusSince_ == now);
+    barShown_ = bar;
+    return changed;
 }
 
 void SdlHost::toggleFullScreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = window_.get();
+    if (!fullScreen_) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        coveringDisplay_ = !titleDrawn();
+        SDL_Rect display{};
+        if (coveringDisplay_ &&
+            SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &display) == 0) {
+            // No window manager carries out a request for full screen: the window is moved and
+            // sized over the display itself.
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, display.x, display.y);
+            SDL_SetWindowSize(window, display.w, display.h);
+        } else {
+            coveringDisplay_ = false;
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        fullScreen_ = true;
+    } else {
+        if (coveringDisplay_) {
+            SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+            SDL_SetWindowBordered(window, SDL_TRUE);
+        } else {
+            SDL_SetWindowFullscreen(window, 0);
+        }
+        fullScreen_ = false;
+    }
     mustRedraw_ = true;
 }
 
-void SdlHost::present(const platform::Machine& machine) {
-    const auto sinceStart = Clock::now() - start_;
-    const bool cursorOn = (sinceStart / kCursorHalfPeriod) % 2 == 0;
+void SdlHost::drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot) {
+    panelTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
+                                          SDL_TEXTUREACCESS_STATIC, panel.width, panel.height));
+    if (!panelTexture_ || panel.width <= 0 || panel.height <= 0) {
+        return;
+    }
+    SDL_UpdateTexture(panelTexture_.get(), nullptr, panel.pixels.data(), panel.width * 3);
+    // The panel as large as fits (at most twice the font's size), or as the 640 x 480 picture
+    // would show it at the foot.
+    double scale = std::min(static_cast<double>(within.width) / panel.width,
+                            static_cast<double>(within.height) / panel.height);
+    if (atFoot) {
+        scale =
+            std::min(scale, static_cast<double>(within.height) / (platform::kFrameWidth * 3 / 4));
+    }
+    scale = std::min(scale, 2.0);
+    const int width = static_cast<int>(panel.width * scale);
+    const int height = static_cast<int>(panel.height * scale);
+    const SDL_Rect place{
+        within.x + (atFoot ? 0 : (within.width - width) / 2),
+        within.y + (atFoot ? within.height - height : (within.height - height) / 2), width, height};
+    SDL_RenderCopy(renderer_.get(), panelTexture_.get(), nullptr, &place);
+}
+
+void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
+    const bool cursorOn = ((now - start_) / kCursorHalfPeriod) % 2 == 0;
     platform::scanOut(machine, cursorOn, frame_);
     if (!mustRedraw_ && frame_.pixels == shown_.pixels) {
         return;  // the window still shows this frame
     }
     mustRedraw_ = false;
     std::swap(frame_, shown_);
-    SDL_UpdateTexture(texture_, nullptr, shown_.pixels.data(), shown_.width * 3);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_Renderer* renderer = renderer_.get();
+    SDL_UpdateTexture(texture_.get(), nullptr, shown_.pixels.data(), shown_.width * 3);
+    // The output's size as it is now: after a switch or a resize SDL may still be settling.
+    Area output;
+    SDL_GetRendererOutputSize(renderer, &output.width, &output.height);
+    SDL_RenderSetViewport(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    const Area picture = fitFourByThree(output.width, output.height);
+    const SDL_Rect place = toRect(picture);
+    SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+    if (keyHelpShown_) {
+        drawPanel(drawTextPanel(machine.font(), keyHelpLines()), output, false);
+    } else if (barShown_) {
+        const std::string_view line = statusText_;
+        drawPanel(drawTextPanel(machine.font(), std::span(&line, 1)), picture, true);
+    }
+    SDL_RenderPresent(renderer);
 }
 
 void SdlHost::idle(platform::Machine& machine) {
     // The program waits for a key: until an event arrives, the screen changes only when the
-    // cursor blinks. What the program left is shown first, unless nothing but the key wait's
-    // own pump ran since the last idle.
+    // cursor blinks or the status changes. What the program left is shown first, unless nothing
+    // but the key wait's own pump ran since the last idle.
     if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_) {
-        lastPresent_ = Clock::now();
-        present(machine);
+        const Clock::time_point now = Clock::now();
+        lastPresent_ = now;
+        if (updateStatus(machine, now)) {
+            mustRedraw_ = true;
+        }
+        present(machine, now);
     }
     const bool blinking =
         machine.bios().mode() == platform::VideoMode::Text && machine.text().cursorVisible();
@@ -281,16 +438,17 @@ void SdlHost::idle(platform::Machine& machine) {
         const auto sinceStart = now - start_;
         wake = std::min(wake, start_ + (sinceStart / kCursorHalfPeriod + 1) * kCursorHalfPeriod);
     }
-    if (titleUntil_) {
-        wake = std::min(wake, *titleUntil_);
+    const std::optional<Clock::time_point> statusChange = this->statusChange();
+    if (statusChange) {
+        wake = std::min(wake, *statusChange);
     }
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
     const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
-    const bool blinked = blinking && Clock::now() >= wake;
+    const bool due = Clock::now() >= wake && (blinking || statusChange);
     // The key wait's pump follows: it takes the events, and presents a frame only when the
-    // window or the cursor may have changed.
-    lastPresent_ = event || blinked ? Clock::time_point{} : Clock::now();
+    // window, the cursor or the status may have changed.
+    lastPresent_ = event || due ? Clock::time_point{} : Clock::now();
     pumpsAfterIdle_ = pumps_;
 }
 
@@ -308,21 +466,22 @@ void SdlHost::keyTestCost() {
 }
 
 void SdlHost::beep() {
-    if (audio_ == 0 || SDL_GetQueuedAudioSize(audio_) >
-                           static_cast<Uint32>(audioRate_ * kMaxQueuedMs / 1000 * 2)) {
+    if (audio_.id == 0 || SDL_GetQueuedAudioSize(audio_.id) >
+                              static_cast<Uint32>(audio_.rate * kMaxQueuedMs / 1000 * 2)) {
         return;
     }
     // A square wave with short ramps at both ends, so the tone starts and stops without a click.
-    const int count = audioRate_ * kBeepMs / 1000;
-    const int fade = std::max(1, audioRate_ * kBeepFadeMs / 1000);
+    const int count = audio_.rate * kBeepMs / 1000;
+    const int fade = std::max(1, audio_.rate * kBeepFadeMs / 1000);
     std::vector<int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audioRate_, 1.0);
+        const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audio_.rate, 1.0);
         const double level =
             std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - i) / fade});
         samples[i] = static_cast<int16_t>((phase < 0.5 ? kBeepAmplitude : -kBeepAmplitude) * level);
     }
-    SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    SDL_QueueAudio(audio_.id, samples.data(),
+                   static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
 }  // namespace ixoral::window

@@ -1,25 +1,43 @@
 // The window that shows the machine: the display scanned out at most 60 times a second into a
-// resizable 4:3 window, keys from SDL fed to the keyboard, the bell as a short tone.
+// resizable window, the 4:3 picture as large as fits; keys from SDL fed to the keyboard and the
+// mouse turned into the keys of the screen that is up; the title (and, where no title shows, a
+// bar at the foot of the picture) telling what the program is doing; F1 the key list over the
+// picture; the bell as a short tone.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "frontend/poster/background_poster.h"
+#include "frontend/window/mouse_keys.h"
+#include "frontend/window/view_geometry.h"
+#include "frontend/window/window_status.h"
 #include "platform/ega/scanout.h"
 #include "platform/host.h"
 #include "platform/keyboard/sigint_watch.h"
 
 namespace ixoral::window {
 
+// SDL's own destructors for its handles.
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+    void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <class Handle>
+using SdlHandle = std::unique_ptr<Handle, SdlDeleter>;
+
 class SdlHost final : public platform::Host {
   public:
-    static constexpr const char* kTitle = "Ixoral";
+    using Clock = std::chrono::steady_clock;
+
     static constexpr int kInitialWidth = 960;
     static constexpr int kInitialHeight = 720;
 
@@ -36,41 +54,82 @@ class SdlHost final : public platform::Host {
     void keyTestCost() override;
     void beep() override;
 
+    // Tells `message` (plain ASCII) in the title, and in full screen or where no title is
+    // drawn at the foot of the picture, for `shownFor`.
+    void postStatus(std::string message, Clock::duration shownFor);
+
     // Shift+F12: a poster of what `source` gives (the picture of the moment, read on the
-    // program's thread), computed in the background; the title tells its progress and its end.
+    // program's thread), computed in the background; the status tells its progress and its end.
     using PosterSource = std::function<poster::PictureOrRefusal()>;
     void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
 
   private:
-    using Clock = std::chrono::steady_clock;
-
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
+    void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();
-    // The title while a poster is computed, and when it has ended.
+    // The status while a poster is computed, and when it has ended.
     void posterStatus(Clock::time_point now);
-    // The title "Ixoral — message" until `until`; pump puts the plain title back afterwards.
-    void showTitle(const std::string& message, Clock::time_point until);
-    void restoreTitle(Clock::time_point now);
-    void present(const platform::Machine& machine);
+    void queueMouse(MouseAction action);
+    void feedQueuedMouse(platform::Machine& machine);
+    // The screen pixel under a window position, if it lies on the picture.
+    std::optional<Pixel> pixelAt(int x, int y) const;
+    // Brings the title and the status bar up to date; true when the bar changed.
+    bool updateStatus(const platform::Machine& machine, Clock::time_point now);
+    bool titleDrawn() const;
+    // When the title or the bar changes next by itself, if it does.
+    std::optional<Clock::time_point> statusChange() const;
+    void present(const platform::Machine& machine, Clock::time_point now);
+    void drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot);
     void toggleFullScreen();
     void openAudio();
 
+    // SDL itself: started first, shut down last.
+    struct Session {
+        ~Session() { SDL_Quit(); }
+    };
+    struct AudioDevice {
+        SDL_AudioDeviceID id = 0;
+        int rate = 0;
+        ~AudioDevice() {
+            if (id != 0) {
+                SDL_CloseAudioDevice(id);
+            }
+        }
+    };
+
+    Session session_;
     // Ctrl-C in the terminal that started the program is a break like Ctrl-C in the window.
     platform::SigintWatch sigint_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_AudioDeviceID audio_ = 0;
-    int audioRate_ = 0;
+    SdlHandle<SDL_Window> window_;
+    SdlHandle<SDL_Renderer> renderer_;
+    SdlHandle<SDL_Texture> texture_;
+    SdlHandle<SDL_Texture> panelTexture_;
+    AudioDevice audio_;
     platform::RgbImage frame_;
     platform::RgbImage shown_;
     bool mustRedraw_ = true;  // the window was exposed, resized or switched
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastPresent_{};
-    std::optional<Clock::time_point> titleUntil_;
+
+    WindowStatus status_;
+    std::string title_;       // the title set last
+    std::string statusText_;  // the status of the moment
+    Clock::time_point statusSince_{};
+    bool barShown_ = false;  // the status bar is drawn at the foot of the picture
+    bool keyHelpShown_ = false;
+
+    std::deque<MouseAction> mouse_;
+
+    // Full screen: SDL's desktop full screen where a window manager draws the window's frame;
+    // without one the window itself covers the display, borderless, and comes back to where
+    // and how large it was.
+    bool fullScreen_ = false;
+    bool coveringDisplay_ = false;
+    SDL_Rect windowed_{};
+
     // Console calls; what their count was after the last key wait's sleep.
     uint64_t pumps_ = 0;
     uint64_t pumpsAfterIdle_ = 0;
@@ -78,7 +137,6 @@ class SdlHost final : public platform::Host {
     Clock::duration keyTestsOwed_{};
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
-    int posterPercent_ = -1;
 };
 
 }  // namespace ixoral::window

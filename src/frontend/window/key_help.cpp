@@ -1,0 +1,60 @@
+#include "frontend/window/key_help.h"
+
+#include <array>
+
+namespace ixoral::window {
+
+namespace {
+
+constexpr std::array<std::string_view, 42> kLines = {
+    "KEYS                                                (any key closes this list)",
+    "",
+    "Menus          Up, Down: move the highlight    Enter: choose that item",
+    "Questions      y or n: answer    Enter: end a typed value (Backspace erases,",
+    "               Esc starts the value again)    Enter: go on after a message",
+    "Picture        Esc: stop computing (Complete graphics screen goes on later);",
+    "               when the picture is done, Esc: continue to the DISPLAY menu",
+    "Zoom box       Cursor keys: move the box (with Shift: 10 pixels at a time)",
+    "               + or =: larger box    -: smaller box    Esc: zoom into the box",
+    "Cross-hair     Cursor keys: move it (with Shift: 10 pixels at a time)",
+    "               Esc: take the point under it",
+    "Boundaries     Left, Right (or K, M): select a boundary",
+    "               Up, Down: change it by 1 (with Shift: by 10)    Enter: done",
+    "Palette        Left, Right: select a register    + or =, -: change its value",
+    "               Enter: done, then Esc: back to the DISPLAY menu",
+    "Animation      Enter: start    + or =: faster    -: slower    Esc: stop",
+    "Waits          Esc: continue (a finished, loaded, mirrored or redisplayed",
+    "               picture, the white border, the end of the palette editor and",
+    "               of an animation)",
+    "To DOS         Enter: go to the shell (type exit to come back)    Esc: cancel",
+    "Everywhere     Ctrl-C or Ctrl-Break: stop and go back to the MAIN MENU",
+    "",
+    "MOUSE (the same as the keys it stands for)",
+    "",
+    "Menus          point at an item: highlight it    left click: choose it",
+    "Zoom box       the box follows the pointer    wheel: larger or smaller",
+    "               left click: zoom into the box",
+    "Cross-hair     it follows the pointer    left click: take the point",
+    "Boundaries     click: select the boundary under the pointer   wheel: change it",
+    "Palette        click: select the register under the pointer   wheel: change it",
+    "Everywhere     right click: Esc, wherever Esc continues or accepts",
+    "",
+    "WINDOW",
+    "",
+    "F1             this list",
+    "F12            save what the window shows as ixoral-NNNN.png (working folder)",
+    "Alt+Enter      full screen and back",
+    "",
+    "The title tells what the program is doing: the row a picture has come to,",
+    "\"Esc: continue\" while a picture or a tool waits for Esc, the name of a saved",
+    "screenshot or why it failed. In full screen, and where no title is drawn, the",
+    "same text shows for a few seconds at the foot of the window.",
+};
+
+}  // namespace
+
+std::span<const std::string_view> keyHelpLines() {
+    return kLines;
+}
+
+}  // namespace ixoral::window

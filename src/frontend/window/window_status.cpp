@@ -1,0 +1,58 @@
+#include "frontend/window/window_status.h"
+
+#include <utility>
+#include <variant>
+
+namespace ixoral::window {
+
+namespace {
+
+constexpr const char* kStepsTooFine = "integer steps too fine: floating point resolves this region";
+constexpr const char* kEscapeContinues = "Esc: continue";
+
+}  // namespace
+
+void WindowStatus::post(std::string message, Clock::duration shownFor, Clock::time_point now) {
+    message_ = std::move(message);
+    messageUntil_ = now + shownFor;
+}
+
+std::optional<WindowStatus::Clock::time_point> WindowStatus::messageEnd() const {
+    if (message_.empty()) {
+        return std::nullopt;
+    }
+    return messageUntil_;
+}
+
+std::string WindowStatus::text(const platform::Activity& activity, Clock::time_point now) {
+    const auto* computing = std::get_if<platform::Computing>(&activity);
+    if (computing == nullptr) {
+        noticed_ = false;
+        progress_.clear();
+    } else if (computing->stepsTooFine && !noticed_) {
+        noticed_ = true;
+        post(kStepsTooFine, kNoticeTime, now);
+    }
+    if (!message_.empty() && now < messageUntil_) {
+        return message_;
+    }
+    message_.clear();
+    if (computing != nullptr) {
+        if (progress_.empty() || now - progressAt_ >= kProgressInterval) {
+            progress_ = "computing row " + std::to_string(computing->row) + " of " +
+                        std::to_string(computing->rows);
+            progressAt_ = now;
+        }
+        return progress_;
+    }
+    if (std::holds_alternative<platform::EscapeWait>(activity)) {
+        return kEscapeContinues;
+    }
+    return {};
+}
+
+std::string WindowStatus::title(const std::string& text) {
+    return text.empty() ? std::string(kName) : std::string(kName) + " - " + text;
+}
+
+}  // namespace ixoral::window

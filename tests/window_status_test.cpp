@@ -1,0 +1,80 @@
+// What the window tells in its title, and where the picture lies in it.
+#include <gtest/gtest.h>
+
+#include "frontend/window/view_geometry.h"
+#include "frontend/window/window_status.h"
+
+namespace ixoral::window {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+TEST(WindowStatus, TellsWhatTheProgramDoesUnderAPostedMessage) {
+    WindowStatus status;
+    const WindowStatus::Clock::time_point t0{};
+    EXPECT_EQ(status.text(platform::Activity{}, t0), "");
+    EXPECT_EQ(status.text(platform::MenuWait{9, 20, 30, 5, 0}, t0), "");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0), "Esc: continue");
+    // The row is told at most every 250 ms.
+    EXPECT_EQ(status.text(platform::Computing{12, 350}, t0), "computing row 12 of 350");
+    EXPECT_EQ(status.text(platform::Computing{40, 350}, t0 + milliseconds(100)),
+              "computing row 12 of 350");
+    EXPECT_EQ(status.text(platform::Computing{90, 350}, t0 + milliseconds(260)),
+              "computing row 90 of 350");
+    // A posted message stands over it until its time is up.
+    status.post("saved ixoral-0003.png", seconds(4), t0 + seconds(1));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(2)), "saved ixoral-0003.png");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(5)), "Esc: continue");
+    EXPECT_EQ(WindowStatus::title(""), "Ixoral");
+    EXPECT_EQ(WindowStatus::title("Esc: continue"), "Ixoral - Esc: continue");
+}
+
+TEST(WindowStatus, TooFineIntegerStepsAreToldOncePerPictureForAWhile) {
+    WindowStatus status;
+    const WindowStatus::Clock::time_point t0{};
+    const std::string note = "integer steps too fine: floating point resolves this region";
+    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0), note);
+    // A long picture: the note gives way to the row after its time.
+    EXPECT_EQ(status.text(platform::Computing{200, 350, true}, t0 + seconds(7)), note);
+    EXPECT_EQ(status.text(platform::Computing{300, 350, true}, t0 + seconds(9)),
+              "computing row 300 of 350");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(10)), "Esc: continue");
+    // The next picture tells it again, and it stays over the wait for Esc after it.
+    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0 + seconds(11)), note);
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(12)), note);
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(20)), "Esc: continue");
+}
+
+TEST(ViewGeometry, FourByThreeAsLargeAsFitsAndPointerPositionsBack) {
+    EXPECT_EQ(fitFourByThree(960, 720), (Area{0, 0, 960, 720}));
+    EXPECT_EQ(fitFourByThree(1400, 1100), (Area{0, 25, 1400, 1050}));
+    EXPECT_EQ(fitFourByThree(1920, 1080), (Area{240, 0, 1440, 1080}));
+    EXPECT_EQ(fitFourByThree(0, 600), Area{});
+
+    struct Case {
+        int x, y, windowWidth, windowHeight;
+        Area output;
+        std::optional<Pixel> expected;
+    };
+    const Case cases[] = {
+        {0, 0, 960, 720, {0, 0, 960, 720}, Pixel{0, 0}},
+        {959, 719, 960, 720, {0, 0, 960, 720}, Pixel{639, 349}},
+        {480, 360, 960, 720, {0, 0, 960, 720}, Pixel{320, 175}},
+        // Full screen on a 1920 x 1080 display: the bars on the sides are no pixel.
+        {239, 540, 1920, 1080, {0, 0, 1920, 1080}, std::nullopt},
+        {240, 540, 1920, 1080, {0, 0, 1920, 1080}, Pixel{0, 175}},
+        {1680, 540, 1920, 1080, {0, 0, 1920, 1080}, std::nullopt},
+        // A high-density display: the output has twice the window's pixels.
+        {240, 180, 480, 360, {0, 0, 960, 720}, Pixel{320, 175}},
+        {-1, 10, 960, 720, {0, 0, 960, 720}, std::nullopt},
+        {10, 10, 0, 0, {0, 0, 960, 720}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.windowWidth);
+        EXPECT_EQ(screenPixelAt(c.x, c.y, c.windowWidth, c.windowHeight, c.output), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace ixoral::window
