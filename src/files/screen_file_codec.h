@@ -53,7 +53,7 @@ struct PlanarPicture final : PictureSink {
     // All 640 × 350 colour indices, row by row from the top, each row from the left.
     std::vector<uint8_t> colorIndices() const;
 
-    bool operator==(const PlanarPicture&) const = default;
+    bool operator==(const PlanarPicture& other) const { return planes == other.planes; }
 
     std::array<std::array<uint8_t, kPlaneBytes>, 4> planes{};
 };
