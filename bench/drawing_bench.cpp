@@ -5,6 +5,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_row_plot.h"
 #include "render/ega_screen.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -12,12 +13,12 @@ namespace {
 void plotWholePage(benchmark::State& state) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     for (auto _ : state) {
         for (int16_t y = 0; y < 350; ++y) {
             for (int16_t x = 0; x < 640; ++x) {
-                setDrawColor(app, static_cast<int16_t>((x ^ y) & 15));
-                plotPixel(app, x, y);
+                setDrawColor(app.screen, static_cast<int16_t>((x ^ y) & 15));
+                plotPixel(app.screen, x, y);
             }
         }
         benchmark::DoNotOptimize(hm.machine().ega().planeByte(0, 0));
@@ -30,7 +31,7 @@ BENCHMARK(plotWholePage)->Unit(benchmark::kMillisecond);
 void plotWholePageByRows(benchmark::State& state) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     std::array<RowColours, 16> rows;
     for (size_t k = 0; k < rows.size(); ++k) {
         for (size_t x = 0; x < 640; ++x) {
@@ -39,7 +40,7 @@ void plotWholePageByRows(benchmark::State& state) {
     }
     for (auto _ : state) {
         for (int16_t y = 0; y < 350; ++y) {
-            plotPixelRow(app, y, rows[static_cast<size_t>(y & 15)], false);
+            plotPixelRow(app.screen, y, rows[static_cast<size_t>(y & 15)], false);
         }
         benchmark::DoNotOptimize(hm.machine().ega().planeByte(0, 0));
     }
@@ -52,11 +53,11 @@ BENCHMARK(plotWholePageByRows)->Unit(benchmark::kMillisecond);
 void fillAndBackUpPage(benchmark::State& state) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     for (auto _ : state) {
-        setDrawColor(app, 15);
-        fillRect(app, 0, 0, 639, 349);
-        backupScreenRect(app, 0, 0, 639, 349);
+        setDrawColor(app.screen, 15);
+        fillRect(app.screen, 0, 0, 639, 349);
+        backupScreenRect(app.screen, 0, 0, 639, 349);
         benchmark::DoNotOptimize(hm.machine().ega().planeByte(0, 0));
     }
 }

@@ -111,7 +111,7 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     App app(hm.machine());
     hm.machine().workers().setThreadCount(static_cast<unsigned>(state.range(0)));
     app.state.palette = defaultPalette;
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     testing::RenderCase c = p.c;
     c.arithmetic = a;
     const double cpuBefore = processCpuMs();

@@ -213,7 +213,7 @@ TEST_F(BoundaryEditorTest, OpeningAgainStartsFromZero) {
 
 TEST_F(BoundaryEditorTest, PaletteEntries0To14AreResetAnd15IsKept) {
     for (int16_t i = 0; i < 16; ++i) {
-        setPaletteRegister(app, i, 42);
+        setPaletteRegister(app.screen, i, 42);
         app.state.palette[i] = 42;
     }
     openUntilInputEnds();

@@ -98,7 +98,7 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
 TEST(ColourAhead, NegativeIndicesAreColoursToo) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     Colouring colouring;
     colouring.maxIterations = -1;
     for (const ColorFn fn : {ColorFn::Method1, ColorFn::Method3}) {
@@ -110,7 +110,7 @@ TEST(ColourAhead, NegativeIndicesAreColoursToo) {
             const std::optional<int16_t> index =
                 colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
             ASSERT_TRUE(index.has_value());
-            setDrawColor(app, drawnColour(app, colourAhead(colouring, values, writes), 7));
+            setDrawColor(app.screen, drawnColour(app, colourAhead(colouring, values, writes), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
                       static_cast<uint8_t>(*index))
                 << static_cast<int>(fn) << " count " << count << " index " << *index;

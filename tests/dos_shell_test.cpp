@@ -76,7 +76,7 @@ TEST_F(DosShell, EscReturnsAtOnceWithoutAModeChange) {
 TEST_F(DosShell, EnterRunsTheShellInTheTextScreenAndBringsTheFrameAndPaletteBack) {
     initVideo(app);
     app.state.palette[2] = 33;
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     drawTextFrame(app);
     hm.enter();
     hm.type("echo hello\r");

@@ -116,11 +116,11 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
         // One by one, as the renderers plot a row pixel by pixel.
         for (int16_t x = 0; x < 640; ++x) {
             if (ahead[static_cast<size_t>(x)] != kNoColour) {
-                setDrawColor(onePixel.app, ahead[static_cast<size_t>(x)]);
+                setDrawColor(onePixel.app.screen, ahead[static_cast<size_t>(x)]);
             }
-            plotPixel(onePixel.app, x, y);
+            plotPixel(onePixel.app.screen, x, y);
             if (mirror) {
-                plotPixel(onePixel.app, static_cast<int16_t>(639 - x),
+                plotPixel(onePixel.app.screen, static_cast<int16_t>(639 - x),
                           static_cast<int16_t>(349 - y));
             }
         }
@@ -131,7 +131,7 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
             inForce = drawnColour(wholeRow.app, ahead[x], inForce);
             drawn[x] = inForce;
         }
-        plotPixelRow(wholeRow.app, y, drawn, mirror);
+        plotPixelRow(wholeRow.app.screen, y, drawn, mirror);
         expectSameAdapter(onePixel.ega(), wholeRow.ega());
         if (::testing::Test::HasFatalFailure()) {
             return;

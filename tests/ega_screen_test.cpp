@@ -7,6 +7,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -15,7 +16,7 @@ namespace gc = platform::gc;
 
 class EgaScreen : public ::testing::Test {
   protected:
-    EgaScreen() { enterGraphicsMode(app, 1); }
+    EgaScreen() { enterGraphicsMode(app.screen, app.state.palette, 1); }
 
     platform::Ega& ega() { return hm.machine().ega(); }
 
@@ -56,10 +57,10 @@ TEST_F(EgaScreen, FillRectEdgeMasksTouchOnlyTheRectangle) {
     for (const Case c :
          {Case{5, 6, 0x06}, Case{6, 9, 0xC0}, Case{3, 27, 0xF0}, Case{8, 15, 0xFF}}) {
         SCOPED_TRACE(c.x1);
-        setDrawColor(app, 3);
-        fillRect(app, 0, 0, 639, 4);
-        setDrawColor(app, 12);
-        fillRect(app, c.x1, 1, c.x2, 3);
+        setDrawColor(app.screen, 3);
+        fillRect(app.screen, 0, 0, 639, 4);
+        setDrawColor(app.screen, 12);
+        fillRect(app.screen, c.x1, 1, c.x2, 3);
         EXPECT_EQ(ega().graphicsRegister(gc::kBitMask), c.lastMask);
         for (int y = 0; y <= 4; ++y) {
             for (int x = 0; x < 40; ++x) {
@@ -73,8 +74,8 @@ TEST_F(EgaScreen, FillRectEdgeMasksTouchOnlyTheRectangle) {
 TEST_F(EgaScreen, FullScreenFillSetsTheVisiblePageOnly) {
     paintPattern(350, 351);
     const std::vector<int> below = pixels(350, 351);
-    setDrawColor(app, 9);
-    fillRect(app, 0, 0, 639, 349);
+    setDrawColor(app.screen, 9);
+    fillRect(app.screen, 0, 0, 639, 349);
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
             ASSERT_EQ(hm.pixel(x, y), 9) << x << "," << y;
@@ -82,7 +83,7 @@ TEST_F(EgaScreen, FullScreenFillSetsTheVisiblePageOnly) {
     }
     EXPECT_EQ(pixels(350, 351), below);
     EXPECT_EQ(ega().graphicsRegister(gc::kBitMask), 0xFF);
-    for (const uint8_t byte : app.display.fillBuffer) {
+    for (const uint8_t byte : app.screen.display.fillBuffer) {
         EXPECT_EQ(byte, 0xFF);
     }
 }
@@ -91,19 +92,19 @@ TEST_F(EgaScreen, XorLinesDrawnTwiceLeaveThePicture) {
     paintPattern(0, 349);
     const std::vector<int> before = pixels(0, 349);
     useXor();
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     for (int pass = 0; pass < 2; ++pass) {
-        drawHLine(app, 3, 630, 17);
-        drawVLine(app, 2, 340, 101);
-        drawHLine(app, 0, 639, 349);
+        drawHLine(app.screen, 3, 630, 17);
+        drawVLine(app.screen, 2, 340, 101);
+        drawHLine(app.screen, 0, 639, 349);
     }
     EXPECT_EQ(pixels(0, 349), before);
 }
 
 TEST_F(EgaScreen, HorizontalXorRunTogglesEachPixelOnce) {
     useXor();
-    setDrawColor(app, 5);
-    drawHLine(app, 3, 20, 7);
+    setDrawColor(app.screen, 5);
+    drawHLine(app.screen, 3, 20, 7);
     for (int x = 0; x < 32; ++x) {
         EXPECT_EQ(hm.pixel(x, 7), x >= 3 && x <= 20 ? 5 : 0) << x;
     }
@@ -111,21 +112,21 @@ TEST_F(EgaScreen, HorizontalXorRunTogglesEachPixelOnce) {
 }
 
 TEST_F(EgaScreen, ReversedLinesDrawNothing) {
-    setDrawColor(app, 7);
-    drawHLine(app, 20, 19, 5);
-    drawVLine(app, 30, 29, 5);
-    fillRect(app, 0, 12, 639, 11);
+    setDrawColor(app.screen, 7);
+    drawHLine(app.screen, 20, 19, 5);
+    drawVLine(app.screen, 30, 29, 5);
+    fillRect(app.screen, 0, 12, 639, 11);
     EXPECT_EQ(pixels(0, 349), std::vector<int>(640 * 350, 0));
 }
 
 TEST_F(EgaScreen, BackupAndRestoreMoveWholeEdgeBytes) {
     paintPattern(0, 20);
     const std::vector<int> picture = pixels(0, 20);
-    backupScreenRect(app, 13, 10, 20, 12);
-    EXPECT_EQ(app.display.backupRect.x, 13);
-    EXPECT_EQ(app.display.backupRect.y, 10);
-    EXPECT_EQ(app.display.backupRect.widthBytes, 2);
-    EXPECT_EQ(app.display.backupRect.height, 3);
+    backupScreenRect(app.screen, 13, 10, 20, 12);
+    EXPECT_EQ(app.screen.display.backupRect.x, 13);
+    EXPECT_EQ(app.screen.display.backupRect.y, 10);
+    EXPECT_EQ(app.screen.display.backupRect.widthBytes, 2);
+    EXPECT_EQ(app.screen.display.backupRect.height, 3);
     for (int p = 0; p < 4; ++p) {
         for (int row = 0; row < 3; ++row) {
             for (int b = 0; b < 2; ++b) {
@@ -136,9 +137,9 @@ TEST_F(EgaScreen, BackupAndRestoreMoveWholeEdgeBytes) {
             EXPECT_EQ(ega().planeByte(p, static_cast<uint16_t>((460 + row) * 80 + 2)), 0);
         }
     }
-    setDrawColor(app, 0);
-    fillRect(app, 0, 0, 639, 20);
-    restoreScreenRect(app);
+    setDrawColor(app.screen, 0);
+    fillRect(app.screen, 0, 0, 639, 20);
+    restoreScreenRect(app.screen);
     for (int y = 0; y <= 20; ++y) {
         for (int x = 0; x < 640; ++x) {
             const bool restored = y >= 10 && y <= 12 && x >= 8 && x <= 23;
@@ -150,14 +151,14 @@ TEST_F(EgaScreen, BackupAndRestoreMoveWholeEdgeBytes) {
 TEST_F(EgaScreen, PlaneRowRoundTripLeavesTheRow) {
     paintPattern(0, 349);
     const std::vector<int> before = pixels(0, 349);
-    readPlaneRow(app, 200);
-    EXPECT_EQ(app.display.planeRowBuf[2][5], ega().planeByte(2, 200 * 80 + 5));
-    writePlaneRow(app, 200);
+    readPlaneRow(app.screen, 200);
+    EXPECT_EQ(app.screen.display.planeRowBuf[2][5], ega().planeByte(2, 200 * 80 + 5));
+    writePlaneRow(app.screen, 200);
     EXPECT_EQ(pixels(0, 349), before);
 
     // The rows move whole between two places.
-    readPlaneRow(app, 3);
-    writePlaneRow(app, 300);
+    readPlaneRow(app.screen, 3);
+    writePlaneRow(app.screen, 300);
     for (int x = 0; x < 640; ++x) {
         ASSERT_EQ(hm.pixel(x, 300), before[3 * 640 + x]) << x;
     }
@@ -166,26 +167,26 @@ TEST_F(EgaScreen, PlaneRowRoundTripLeavesTheRow) {
 TEST_F(EgaScreen, ShadowPageSurvivesTextModeAndReturnsWithRestore) {
     paintPattern(0, 349);
     const std::vector<int> picture = pixels(0, 349);
-    backupScreenRect(app, 0, 0, 639, 349);
-    enterTextMode(app);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
+    enterTextMode(app.screen);
     EXPECT_EQ(hm.machine().bios().mode(), platform::VideoMode::Text);
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     EXPECT_EQ(hm.machine().bios().mode(), platform::VideoMode::Graphics);
     EXPECT_EQ(pixels(0, 349), std::vector<int>(640 * 350, 0));
     EXPECT_EQ(pixels(460, 809), picture);
-    restoreScreenRect(app);
+    restoreScreenRect(app.screen);
     EXPECT_EQ(pixels(0, 349), picture);
 }
 
 TEST_F(EgaScreen, GraphicsModeLoadsOrResetsThePalette) {
     app.state.palette = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 63, 62, 61, 60, -1, 0x1234};
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     const std::array<uint8_t, 16> kept = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 63, 62, 61, 60, 63, 0x34};
     EXPECT_EQ(ega().palette(), kept);
     EXPECT_EQ(app.state.palette[15], 0x1234);
     EXPECT_TRUE(ega().displayEnabled());
 
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(app.state.palette[i], defaultPalette[i]);
         EXPECT_EQ(ega().paletteRegister(i), defaultPalette[i]);
@@ -193,7 +194,7 @@ TEST_F(EgaScreen, GraphicsModeLoadsOrResetsThePalette) {
 }
 
 TEST_F(EgaScreen, PaletteRegisterLoadLeavesTheDisplayEnabled) {
-    setPaletteRegister(app, 6, 41);
+    setPaletteRegister(app.screen, 6, 41);
     EXPECT_EQ(hm.paletteRegister(6), 41);
     EXPECT_TRUE(ega().displayEnabled());
 }
@@ -201,24 +202,24 @@ TEST_F(EgaScreen, PaletteRegisterLoadLeavesTheDisplayEnabled) {
 TEST_F(EgaScreen, EveryPrimitiveLeavesTheDrawingState) {
     struct Case {
         const char* name;
-        std::function<void(App&)> call;
+        std::function<void(Screen&)> call;
         int bitMask;  // -1: FFh as after the mode set
     };
     const std::vector<Case> cases = {
-        {"plotPixel", [](App& a) { plotPixel(a, 13, 4); }, pixelBitMask[5]},
-        {"fillRect", [](App& a) { fillRect(a, 3, 0, 60, 9); }, rightEdgeMask[60 % 8]},
-        {"drawHLine", [](App& a) { drawHLine(a, 1, 44, 3); }, pixelBitMask[44 % 8]},
-        {"drawVLine", [](App& a) { drawVLine(a, 1, 44, 3); }, pixelBitMask[3]},
-        {"backupScreenRect", [](App& a) { backupScreenRect(a, 0, 0, 639, 349); }, 0xFF},
-        {"restoreScreenRect", [](App& a) { restoreScreenRect(a); }, 0xFF},
-        {"writePlaneRow", [](App& a) { writePlaneRow(a, 8); }, 0xFF},
-        {"setPaletteRegister", [](App& a) { setPaletteRegister(a, 1, 7); }, 0xFF},
+        {"plotPixel", [](Screen& a) { plotPixel(a, 13, 4); }, pixelBitMask[5]},
+        {"fillRect", [](Screen& a) { fillRect(a, 3, 0, 60, 9); }, rightEdgeMask[60 % 8]},
+        {"drawHLine", [](Screen& a) { drawHLine(a, 1, 44, 3); }, pixelBitMask[44 % 8]},
+        {"drawVLine", [](Screen& a) { drawVLine(a, 1, 44, 3); }, pixelBitMask[3]},
+        {"backupScreenRect", [](Screen& a) { backupScreenRect(a, 0, 0, 639, 349); }, 0xFF},
+        {"restoreScreenRect", [](Screen& a) { restoreScreenRect(a); }, 0xFF},
+        {"writePlaneRow", [](Screen& a) { writePlaneRow(a, 8); }, 0xFF},
+        {"setPaletteRegister", [](Screen& a) { setPaletteRegister(a, 1, 7); }, 0xFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        enterGraphicsMode(app, 1);
-        setDrawColor(app, 11);
-        c.call(app);
+        enterGraphicsMode(app.screen, app.state.palette, 1);
+        setDrawColor(app.screen, 11);
+        c.call(app.screen);
         EXPECT_EQ(ega().graphicsRegister(gc::kMode), 0x00);
         EXPECT_EQ(ega().graphicsRegister(gc::kDataRotate), 0x00);
         EXPECT_EQ(ega().graphicsRegister(gc::kEnableSetReset), 0x0F);
@@ -226,14 +227,14 @@ TEST_F(EgaScreen, EveryPrimitiveLeavesTheDrawingState) {
         EXPECT_EQ(ega().sequencerRegister(platform::seq::kMapMask), 0x0F);
         EXPECT_EQ(ega().graphicsRegister(gc::kBitMask), c.bitMask);
     }
-    readPlaneRow(app, 8);
+    readPlaneRow(app.screen, 8);
     EXPECT_EQ(ega().graphicsRegister(gc::kReadMapSelect), 3);
 }
 
 TEST_F(EgaScreen, PlotPixelSetsOnePixelInTheDrawingColour) {
-    setDrawColor(app, 6);
-    plotPixel(app, 639, 349);
-    plotPixel(app, 0, 809);
+    setDrawColor(app.screen, 6);
+    plotPixel(app.screen, 639, 349);
+    plotPixel(app.screen, 0, 809);
     EXPECT_EQ(hm.pixel(639, 349), 6);
     EXPECT_EQ(hm.pixel(638, 349), 0);
     EXPECT_EQ(hm.pixel(0, 809), 6);
@@ -244,7 +245,7 @@ TEST_F(EgaScreen, TextModeSetsTheRegistersBackBeforeTheModeSet) {
     ega().outw(platform::port::kGraphicsIndex, 0x0105);
     ega().outw(platform::port::kGraphicsIndex, 0x1803);
     ega().outw(platform::port::kSequencerIndex, 0x0402);
-    enterTextMode(app);
+    enterTextMode(app.screen);
     EXPECT_EQ(ega().graphicsRegister(gc::kMode), 0x00);
     EXPECT_EQ(ega().graphicsRegister(gc::kDataRotate), 0x00);
     EXPECT_EQ(ega().graphicsRegister(gc::kBitMask), 0xFF);
@@ -254,16 +255,16 @@ TEST_F(EgaScreen, TextModeSetsTheRegistersBackBeforeTheModeSet) {
 
 TEST_F(EgaScreen, ExtremeCoordinatesStayInsideThePlanes) {
     // Nothing is clipped; the 16-bit offsets wrap inside the planes instead of leaving them.
-    setDrawColor(app, 4);
-    plotPixel(app, -32768, 32767);
-    fillRect(app, -32768, -5, -32000, -3);
-    fillRect(app, 32000, 32760, 32767, 32767);
-    drawHLine(app, 32700, 32767, -32768);
-    drawVLine(app, 32700, 32767, -32768);
-    backupScreenRect(app, -32768, 32000, 32767, 32767);
-    restoreScreenRect(app);
-    readPlaneRow(app, 32767);
-    writePlaneRow(app, -32768);
+    setDrawColor(app.screen, 4);
+    plotPixel(app.screen, -32768, 32767);
+    fillRect(app.screen, -32768, -5, -32000, -3);
+    fillRect(app.screen, 32000, 32760, 32767, 32767);
+    drawHLine(app.screen, 32700, 32767, -32768);
+    drawVLine(app.screen, 32700, 32767, -32768);
+    backupScreenRect(app.screen, -32768, 32000, 32767, 32767);
+    restoreScreenRect(app.screen);
+    readPlaneRow(app.screen, 32767);
+    writePlaneRow(app.screen, -32768);
     EXPECT_EQ(ega().graphicsRegister(gc::kMode), 0x00);
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -11,14 +12,14 @@ namespace {
 TEST(GraphicsText, CellsShowTheGlyphInTheTextColourOnColourZero) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterGraphicsMode(app, 1);
-    setDrawColor(app, 6);
-    fillRect(app, 0, 0, 639, 349);
-    setPaletteRegister(app, 0, 17);
-    backupScreenRect(app, 0, 0, 639, 349);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    setDrawColor(app.screen, 6);
+    fillRect(app.screen, 0, 0, 639, 349);
+    setPaletteRegister(app.screen, 0, 17);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
 
-    resetGraphicsControllerForText(app);
-    writeGraphicsText(app, 2, 3, 15, "Ag");
+    resetGraphicsControllerForText(app.screen);
+    writeGraphicsText(app.screen, 2, 3, 15, "Ag");
 
     const platform::Font& font = hm.machine().font();
     for (int y = 0; y < 42; ++y) {
@@ -45,8 +46,8 @@ TEST(GraphicsText, CellsShowTheGlyphInTheTextColourOnColourZero) {
 TEST(GraphicsText, TextModeCellsTakeTheColourAsAttribute) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    enterTextMode(app);
-    writeGraphicsText(app, 10, 7, 4, "\xDB\xDB ");
+    enterTextMode(app.screen);
+    writeGraphicsText(app.screen, 10, 7, 4, "\xDB\xDB ");
     EXPECT_EQ(hm.textAt(9, 6, 3), "\xDB\xDB ");
     for (int column = 6; column < 9; ++column) {
         EXPECT_EQ(hm.attributeAt(9, column), 4);

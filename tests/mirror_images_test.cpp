@@ -15,7 +15,7 @@ using Picture = std::vector<int>;  // colour index of (x, y) at y * 640 + x
 
 class MirrorImages : public ::testing::Test {
   protected:
-    MirrorImages() { enterGraphicsMode(app, 1); }
+    MirrorImages() { enterGraphicsMode(app.screen, app.state.palette, 1); }
 
     Picture picture(int firstRow = 0) const {
         Picture out;
@@ -38,8 +38,8 @@ class MirrorImages : public ::testing::Test {
     }
 
     void plot(int16_t x, int16_t y, int16_t color) {
-        setDrawColor(app, color);
-        plotPixel(app, x, y);
+        setDrawColor(app.screen, color);
+        plotPixel(app.screen, x, y);
     }
 
     headless::HeadlessMachine hm;
@@ -93,10 +93,10 @@ TEST_F(MirrorImages, HalvesInTwoColoursBecomeOneColour) {
     using Operation = void (*)(App&);
     for (const auto& [operation, color] :
          {std::pair<Operation, int>{mirrorLeftOnRight, 3}, {mirrorRightOnLeft, 5}}) {
-        setDrawColor(app, 3);
-        fillRect(app, 0, 0, 319, 349);
-        setDrawColor(app, 5);
-        fillRect(app, 320, 0, 639, 349);
+        setDrawColor(app.screen, 3);
+        fillRect(app.screen, 0, 0, 319, 349);
+        setDrawColor(app.screen, 5);
+        fillRect(app.screen, 320, 0, 639, 349);
         operation(app);
         EXPECT_EQ(picture(), Picture(640 * 350, color));
     }
@@ -111,7 +111,7 @@ TEST_F(MirrorImages, SinglePixelsLandOnTheirMirrorPositions) {
     }
     EXPECT_EQ(picture(), expected);
 
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     plot(319, 0, 4);
     plot(100, 174, 7);
     mirrorLeftOnRight(app);
@@ -125,14 +125,14 @@ TEST_F(MirrorImages, SinglePixelsLandOnTheirMirrorPositions) {
 
 TEST_F(MirrorImages, WhiteBorderFramesTheShadowPageOnce) {
     paintPattern();
-    backupScreenRect(app, 0, 0, 639, 349);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     const Picture before = picture();
     drawWhiteBorder(app);
     EXPECT_EQ(picture(), before);  // the visible page waits for the restore
     const Picture once = picture(kShadowPageRow);
     drawWhiteBorder(app);
     EXPECT_EQ(picture(kShadowPageRow), once);
-    restoreScreenRect(app);
+    restoreScreenRect(app.screen);
     const Picture framed = picture();
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {

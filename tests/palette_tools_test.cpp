@@ -14,14 +14,14 @@ class PaletteTools : public ::testing::Test {
   protected:
     PaletteTools() : app(hm.machine()) {
         app.state.palette = defaultPalette;
-        enterGraphicsMode(app, 1);
+        enterGraphicsMode(app.screen, app.state.palette, 1);
         // A picture of vertical bands in colours 0..15.
         for (int16_t color = 0; color < 16; ++color) {
-            setDrawColor(app, color);
-            fillRect(app, static_cast<int16_t>(color * 40), 0,
+            setDrawColor(app.screen, color);
+            fillRect(app.screen, static_cast<int16_t>(color * 40), 0,
                      static_cast<int16_t>(color * 40 + 39), 349);
         }
-        backupScreenRect(app, 0, 0, 639, 349);
+        backupScreenRect(app.screen, 0, 0, 639, 349);
     }
 
     void runEditor() {
@@ -38,7 +38,7 @@ class PaletteTools : public ::testing::Test {
 
 TEST_F(PaletteTools, PlusWrapsFrom63To0AndMinusBack) {
     app.state.palette[1] = 63;
-    setPaletteRegister(app, 1, 63);
+    setPaletteRegister(app.screen, 1, 63);
     hm.type("+").enter().escape();
     runEditor();
     EXPECT_EQ(app.state.palette[1], 0);
@@ -124,7 +124,7 @@ TEST_F(PaletteTools, AnimationOfThreeRotatesOnlyRegisters1To3AndPutsThemBack) {
     app.state.palette[2] = 1;
     app.state.palette[3] = 9;
     for (int16_t i = 1; i <= 3; ++i) {
-        setPaletteRegister(app, i, app.state.palette[i]);
+        setPaletteRegister(app.screen, i, app.state.palette[i]);
     }
     const auto frames = animate(hm, app, 3, 4);
     ASSERT_EQ(frames.size(), 4u);

@@ -68,7 +68,7 @@ Pixels boxOutline(int x, int y, int width, int height) {
 class PointerTools : public ::testing::Test {
   protected:
     PointerTools() {
-        enterGraphicsMode(app, 1);
+        enterGraphicsMode(app.screen, app.state.palette, 1);
         platform::Ega& ega = hm.machine().ega();
         for (int p = 0; p < 4; ++p) {
             for (int i = 0; i < 28000; ++i) {
@@ -76,15 +76,15 @@ class PointerTools : public ::testing::Test {
                                  static_cast<uint8_t>((i * 2246822519u + p * 3266489917u) >> 17));
             }
         }
-        backupScreenRect(app, 0, 0, 639, 349);
+        backupScreenRect(app.screen, 0, 0, 639, 349);
         showOverview();
     }
 
     // The picture shown again, as the region of a Mandelbrot overview with the steps its
     // renderer derives.
     void showOverview() {
-        enterGraphicsMode(app, 0);
-        restoreScreenRect(app);
+        enterGraphicsMode(app.screen, app.state.palette, 0);
+        restoreScreenRect(app.screen);
         FractalState& s = app.state;
         s.fractalType = kind::kMandelbrot;
         s.realStart = -2.25;

@@ -40,7 +40,7 @@ std::vector<uint8_t> screenIndices(const std::string& path) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
     startUp(app);
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     EXPECT_EQ(loadScreenFile(app, path), 0) << path;
     std::vector<uint8_t> indices;
     for (int y = 0; y < 350; ++y) {

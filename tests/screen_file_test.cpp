@@ -71,7 +71,7 @@ class ScreenFileTest : public ::testing::Test {
   protected:
     ScreenFileTest() : app(hm.machine()) {
         app.state.palette = defaultPalette;
-        enterGraphicsMode(app, 1);
+        enterGraphicsMode(app.screen, app.state.palette, 1);
     }
 
     platform::Ega& ega() { return app.machine.ega(); }
@@ -225,7 +225,7 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
 
     headless::HeadlessMachine other;
     App loaded(other.machine());
-    enterGraphicsMode(loaded, 1);
+    enterGraphicsMode(loaded.screen, loaded.state.palette, 1);
     ASSERT_EQ(loadScreenFile(loaded, file("round.pic")), 0);
     s.colorMethod = 4;
     testing::expectSameState(loaded.state, s);
@@ -479,7 +479,7 @@ TEST_F(ScreenFileTest, ReferencePicturesSurviveLoadAndSaveUnchanged) {
         const fs::path path = fs::path(IXORAL_REFERENCE_PICTURES) / name;
         headless::HeadlessMachine m;
         App fresh(m.machine());
-        enterGraphicsMode(fresh, 1);
+        enterGraphicsMode(fresh.screen, fresh.state.palette, 1);
         ASSERT_EQ(loadScreenFile(fresh, path.string()), 0);
         ASSERT_EQ(saveScreenFile(fresh, file("again.kxt")), 0);
         EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(path));

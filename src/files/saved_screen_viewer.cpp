@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kNameLength = 79;
 
 void showLoadError(App& app, int16_t result, const std::string& name) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     drawTextFrame(app);
     beep(app);
     if (result == 1) {
@@ -37,9 +37,9 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
 }  // namespace
 
 bool showSavedScreen(App& app, const std::string& name) {
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     const int16_t result = loadScreenFile(app, name);
-    backupScreenRect(app, 0, 0, 639, 349);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     if (result == 1 || result == 2) {
         showLoadError(app, result, name);
         return false;

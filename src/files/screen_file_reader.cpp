@@ -54,7 +54,7 @@ int16_t loadScreenFile(App& app, const std::string& path) {
         return 2;
     }
     for (int16_t i = 0; i < 16; ++i) {
-        setPaletteRegister(app, i, app.state.palette[i]);
+        setPaletteRegister(app.screen, i, app.state.palette[i]);
     }
     selectRoutines(app);
 
@@ -67,7 +67,7 @@ int16_t loadScreenFile(App& app, const std::string& path) {
     decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
     drawingState.restoreAfterLoad();
 
-    backupScreenRect(app, 0, 0, 639, 349);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     return file->close() ? 0 : 4;
 }
 

@@ -6,9 +6,9 @@
 
 namespace ixoral {
 
-void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY) {
-    platform::Ega& ega = app.machine.ega();
-    const BackupRect& rect = app.display.backupRect;
+void copyVideoBlock(Screen& screen, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY) {
+    platform::Ega& ega = screen.ega;
+    const BackupRect& rect = screen.display.backupRect;
     ega.set(platform::gc::Mode{.writeMode = 1});
     uint16_t src = pixelOffset(srcX, srcY);
     uint16_t dst = pixelOffset(dstX, dstY);
@@ -23,40 +23,40 @@ void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t 
     ega.set(platform::gc::Mode{});
 }
 
-void backupScreenRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    BackupRect& rect = app.display.backupRect;
+void backupScreenRect(Screen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    BackupRect& rect = screen.display.backupRect;
     rect.x = x1;
     rect.y = y1;
     rect.widthBytes = static_cast<int16_t>((x2 >> 3) - (x1 >> 3) + 1);
     rect.height = static_cast<int16_t>(y2 - y1 + 1);
-    copyVideoBlock(app, x1, y1, 0, kShadowPageRow);
+    copyVideoBlock(screen, x1, y1, 0, kShadowPageRow);
 }
 
-void restoreScreenRect(App& app) {
-    const BackupRect& rect = app.display.backupRect;
-    copyVideoBlock(app, 0, kShadowPageRow, rect.x, rect.y);
+void restoreScreenRect(Screen& screen) {
+    const BackupRect& rect = screen.display.backupRect;
+    copyVideoBlock(screen, 0, kShadowPageRow, rect.x, rect.y);
 }
 
-void readPlaneRow(App& app, int16_t y) {
-    platform::Ega& ega = app.machine.ega();
+void readPlaneRow(Screen& screen, int16_t y) {
+    platform::Ega& ega = screen.ega;
     const uint16_t start = pixelOffset(0, y);
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
         ega.set(platform::gc::ReadMapSelect{static_cast<uint8_t>(plane)});
-        auto& row = app.display.planeRowBuf[plane];
+        auto& row = screen.display.planeRowBuf[plane];
         for (size_t i = 0; i < row.size(); ++i) {
             row[i] = ega.read(static_cast<uint16_t>(start + i));
         }
     }
 }
 
-void writePlaneRow(App& app, int16_t y) {
-    platform::Ega& ega = app.machine.ega();
+void writePlaneRow(Screen& screen, int16_t y) {
+    platform::Ega& ega = screen.ega;
     const uint16_t start = pixelOffset(0, y);
     ega.set(platform::gc::BitMask{0xFF});
     ega.set(platform::gc::EnableSetReset{0x00});
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
         ega.set(platform::seq::MapMask{static_cast<uint8_t>(1 << plane)});
-        const auto& row = app.display.planeRowBuf[plane];
+        const auto& row = screen.display.planeRowBuf[plane];
         for (size_t i = 0; i < row.size(); ++i) {
             ega.write(static_cast<uint16_t>(start + i), row[i]);
         }

@@ -17,19 +17,19 @@ void readModifyWrite(platform::Ega& ega, uint16_t offset) {
 
 }  // namespace
 
-void setDrawColor(App& app, int16_t color) {
-    app.machine.ega().set(platform::gc::SetReset{static_cast<uint8_t>(color)});
+void setDrawColor(Screen& screen, int16_t color) {
+    screen.ega.set(platform::gc::SetReset{static_cast<uint8_t>(color)});
 }
 
-void plotPixel(App& app, int16_t x, int16_t y) {
-    platform::Ega& ega = app.machine.ega();
+void plotPixel(Screen& screen, int16_t x, int16_t y) {
+    platform::Ega& ega = screen.ega;
     loadBitMask(ega, pixelBitMask[x & 7]);
     readModifyWrite(ega, pixelOffset(x, y));
 }
 
-void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    platform::Ega& ega = app.machine.ega();
-    std::array<uint8_t, 80>& fill = app.display.fillBuffer;
+void fillRect(Screen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    platform::Ega& ega = screen.ega;
+    std::array<uint8_t, 80>& fill = screen.display.fillBuffer;
     uint16_t offset = pixelOffset(x1, y1);
     // The bytes one row of the rectangle touches.
     const int n = (x2 >> 3) - (x1 >> 3) + 1;
@@ -58,8 +58,8 @@ void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     }
 }
 
-void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y) {
-    platform::Ega& ega = app.machine.ega();
+void drawHLine(Screen& screen, int16_t x1, int16_t x2, int16_t y) {
+    platform::Ega& ega = screen.ega;
     uint16_t offset = pixelOffset(x1, y);
     // One access per pixel, so under XOR every pixel of the run is toggled exactly once.
     for (int x = x1; x <= x2; ++x) {
@@ -71,8 +71,8 @@ void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y) {
     }
 }
 
-void drawVLine(App& app, int16_t y1, int16_t y2, int16_t x) {
-    platform::Ega& ega = app.machine.ega();
+void drawVLine(Screen& screen, int16_t y1, int16_t y2, int16_t x) {
+    platform::Ega& ega = screen.ega;
     uint16_t offset = pixelOffset(x, y1);
     loadBitMask(ega, pixelBitMask[x & 7]);
     for (int y = y1; y <= y2; ++y) {

@@ -12,8 +12,8 @@ constexpr uint8_t kColorText = 0x03;
 constexpr uint16_t kVisiblePageBytes = 28000;
 }  // namespace
 
-void setPaletteRegister(App& app, int16_t index, int16_t value) {
-    platform::Ega& ega = app.machine.ega();
+void setPaletteRegister(Screen& screen, int16_t index, int16_t value) {
+    platform::Ega& ega = screen.ega;
     // Load the register just after a retrace has ended, so the blanking while the palette is
     // addressed does not show. Reading the status also puts the flip-flop in the index state.
     while (!ega.readInputStatus1().verticalRetrace) {
@@ -25,12 +25,12 @@ void setPaletteRegister(App& app, int16_t index, int16_t value) {
     ega.loadPaletteRegister(static_cast<uint8_t>(index), static_cast<uint8_t>(value));
 }
 
-void enterGraphicsMode(App& app, int16_t resetPalette) {
+void enterGraphicsMode(Screen& screen, std::array<int16_t, 16>& palette, int16_t resetPalette) {
     if (resetPalette != 0) {
-        std::copy(defaultPalette.begin(), defaultPalette.end(), app.state.palette.begin());
+        std::copy(defaultPalette.begin(), defaultPalette.end(), palette.begin());
     }
-    app.machine.bios().setMode(kGraphicsKeepMemory);
-    platform::Ega& ega = app.machine.ega();
+    screen.bios.setMode(kGraphicsKeepMemory);
+    platform::Ega& ega = screen.ega;
     ega.set(platform::gc::BitMask{0xFF});
     ega.set(platform::gc::EnableSetReset{0x00});
 
@@ -47,14 +47,14 @@ void enterGraphicsMode(App& app, int16_t resetPalette) {
     ega.set(platform::gc::EnableSetReset{0x0F});
     ega.set(platform::seq::MapMask{0x0F});
     for (int16_t i = 0; i < 16; ++i) {
-        setPaletteRegister(app, i, app.state.palette[i]);
+        setPaletteRegister(screen, i, palette[i]);
     }
 }
 
-void enterTextMode(App& app) {
-    resetGraphicsControllerForText(app);
-    app.machine.ega().set(platform::seq::MapMask{0x0F});
-    app.machine.bios().setMode(kColorText);
+void enterTextMode(Screen& screen) {
+    resetGraphicsControllerForText(screen);
+    screen.ega.set(platform::seq::MapMask{0x0F});
+    screen.bios.setMode(kColorText);
 }
 
 }  // namespace ixoral

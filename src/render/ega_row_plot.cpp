@@ -48,12 +48,12 @@ uint32_t planesOf(const int16_t* colours, bool reversed) {
     return planes;
 }
 
-void plotEachPixel(App& app, int16_t y, const RowColours& colours, bool mirror) {
+void plotEachPixel(Screen& screen, int16_t y, const RowColours& colours, bool mirror) {
     for (int16_t x = 0; x <= kLastColumn; ++x) {
-        setDrawColor(app, colours[static_cast<size_t>(x)]);
-        plotPixel(app, x, y);
+        setDrawColor(screen, colours[static_cast<size_t>(x)]);
+        plotPixel(screen, x, y);
         if (mirror) {
-            plotPixel(app, static_cast<int16_t>(kLastColumn - x),
+            plotPixel(screen, static_cast<int16_t>(kLastColumn - x),
                       static_cast<int16_t>(kLastRow - y));
         }
     }
@@ -61,10 +61,10 @@ void plotEachPixel(App& app, int16_t y, const RowColours& colours, bool mirror) 
 
 }  // namespace
 
-void plotPixelRow(App& app, int16_t y, const RowColours& colours, bool mirror) {
-    Ega& ega = app.machine.ega();
+void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mirror) {
+    Ega& ega = screen.ega;
     if (!drawsWholeBytes(ega, y)) {
-        plotEachPixel(app, y, colours, mirror);
+        plotEachPixel(screen, y, colours, mirror);
         return;
     }
     const uint16_t row = pixelOffset(0, y);
@@ -84,8 +84,8 @@ void plotPixelRow(App& app, int16_t y, const RowColours& colours, bool mirror) {
         }
     }
     ega.setPlaneBytes(lastOffset, (ega.planeBytes(lastOffset) & ~lastBit) | (lastBefore & lastBit));
-    setDrawColor(app, colours[kLastColumn]);
-    plotPixel(app, lastX, lastY);
+    setDrawColor(screen, colours[kLastColumn]);
+    plotPixel(screen, lastX, lastY);
 }
 
 }  // namespace ixoral

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/app.h"
+#include "render/screen.h"
 
 namespace ixoral {
 
@@ -20,6 +20,6 @@ using RowColours = std::array<int16_t, 640>;
 // Enable Set/Reset 0Fh, Map Mask 0Fh: then neither the data rotation nor the read mode counts)
 // and y is a row of the visible page, every byte of the row is built once from the colours and
 // only the last pixel goes through the adapter; otherwise every pixel does.
-void plotPixelRow(App& app, int16_t y, const RowColours& colours, bool mirror);
+void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mirror);
 
 }  // namespace ixoral

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/ega/ega.h"
-#include "shell/app.h"
+#include "render/screen.h"
 
 namespace ixoral {
 
@@ -34,18 +34,21 @@ inline constexpr std::array<int16_t, 16> defaultPalette = {0,  1,  2,  3,  4,  5
                                                            56, 57, 58, 59, 60, 61, 62, 63};
 
 // Loads one palette register, synchronised to the end of a vertical retrace.
-void setPaletteRegister(App& app, int16_t index, int16_t value);
-void setDrawColor(App& app, int16_t color);
-void plotPixel(App& app, int16_t x, int16_t y);
-void fillRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void drawHLine(App& app, int16_t x1, int16_t x2, int16_t y);
-void drawVLine(App& app, int16_t y1, int16_t y2, int16_t x);
-void copyVideoBlock(App& app, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY);
-void backupScreenRect(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-void restoreScreenRect(App& app);
-void readPlaneRow(App& app, int16_t y);
-void writePlaneRow(App& app, int16_t y);
-void enterGraphicsMode(App& app, int16_t resetPalette);
-void enterTextMode(App& app);
+void setPaletteRegister(Screen& screen, int16_t index, int16_t value);
+void setDrawColor(Screen& screen, int16_t color);
+void plotPixel(Screen& screen, int16_t x, int16_t y);
+void fillRect(Screen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void drawHLine(Screen& screen, int16_t x1, int16_t x2, int16_t y);
+void drawVLine(Screen& screen, int16_t y1, int16_t y2, int16_t x);
+void copyVideoBlock(Screen& screen, int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY);
+void backupScreenRect(Screen& screen, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+void restoreScreenRect(Screen& screen);
+void readPlaneRow(Screen& screen, int16_t y);
+void writePlaneRow(Screen& screen, int16_t y);
+// Graphics mode with display memory kept but the visible page cleared, the drawing state set up
+// and the palette registers loaded from `palette` (first set to defaultPalette when
+// `resetPalette` is nonzero).
+void enterGraphicsMode(Screen& screen, std::array<int16_t, 16>& palette, int16_t resetPalette);
+void enterTextMode(Screen& screen);
 
 }  // namespace ixoral

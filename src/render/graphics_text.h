@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/app.h"
+#include "render/screen.h"
 
 namespace ixoral {
 
 // Puts the Graphics Controller into the state the BIOS character output expects: Bit Mask FFh,
 // Mode 00h, Data Rotate/Function Select 00h, Enable Set/Reset 00h. Call it before writing text
 // on the graphics screen; the drawing state returns with the next enterGraphicsMode.
-void resetGraphicsControllerForText(App& app);
+void resetGraphicsControllerForText(Screen& screen);
 
 // Writes `text` from cell (row1, column1) on, one column per character, in `textColor`.
-void writeGraphicsText(App& app, int row1, int column1, int16_t textColor, std::string_view text);
+void writeGraphicsText(Screen& screen, int row1, int column1, int16_t textColor,
+                       std::string_view text);
 
 }  // namespace ixoral

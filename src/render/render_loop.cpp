@@ -27,9 +27,9 @@ RowRange symmetricRows(FractalState& state, const StandardView& view) {
 }
 
 void startPicture(App& app) {
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     if (firstRow(app.state) == 0) {
-        fillRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+        fillRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
     }
 }
 
@@ -42,13 +42,13 @@ bool escapeAfterRow(App& app, int16_t y) {
     if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
         return false;
     }
-    backupScreenRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    backupScreenRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
     app.state.resumeRow = static_cast<int16_t>(y + 1);
     return true;
 }
 
 int16_t finishPicture(App& app) {
-    backupScreenRect(app, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    backupScreenRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
     app.state.resumeRow = 0;
     const platform::ActivityScope waiting(app.machine.activity(), platform::EscapeWait{});
     while (app.machine.keyboard().readByte() != platform::kEscape) {

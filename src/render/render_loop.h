@@ -166,7 +166,7 @@ void commitRow(App& app, const Source& source, const ComputedRow<typename Source
         app.render.iterationTotal += row.iterations;
         source.commit(app, row.summary);
         if (row.everyPixelColoured) {
-            plotPixelRow(app, y, row.colours, mirror);
+            plotPixelRow(app.screen, y, row.colours, mirror);
             return;
         }
         for (size_t x = 0; x < kPictureColumns; ++x) {
@@ -181,7 +181,7 @@ void commitRow(App& app, const Source& source, const ComputedRow<typename Source
             drawn[x] = inForce;
         }
     }
-    plotPixelRow(app, y, drawn, mirror);
+    plotPixelRow(app.screen, y, drawn, mirror);
 }
 
 // The start of the picture, the rows of `range`, the key tests and the end. Returns 1

@@ -41,7 +41,7 @@ void drawScreen(App& app, int16_t first) {
     for (int16_t i = 1; i <= kLastBoundary; ++i) {
         // Graphics text counts rows and columns from 1: the blocks land on row 9, columns
         // 5i + 1 and 5i + 2.
-        writeGraphicsText(app, 10, static_cast<int16_t>(5 * i + 2), i, kSwatch);
+        writeGraphicsText(app.screen, 10, static_cast<int16_t>(5 * i + 2), i, kSwatch);
         if (first == 4 && (i == 2 || i == 3)) {
             continue;
         }
@@ -78,7 +78,7 @@ void editColorBounds(App& app) {
     const int16_t first = firstColorBound(app.settings.colorFn);
     resetColorBounds(app.state);
     for (int16_t i = 0; i <= kLastBoundary; ++i) {
-        setPaletteRegister(app, i, app.state.palette[i]);
+        setPaletteRegister(app.screen, i, app.state.palette[i]);
     }
     drawScreen(app, first);
 

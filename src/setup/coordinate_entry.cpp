@@ -131,7 +131,7 @@ int16_t confirmValues(App& app) {
 }
 
 int16_t enterCoordinates(App& app) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     clearTextScreen(app);
     drawTextFrame(app);
     app.menu.menuTitle = "INPUT COORDINATES";

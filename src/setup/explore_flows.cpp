@@ -114,7 +114,7 @@ void runFlow(App& app, const Flow& flow) {
 }  // namespace
 
 void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     app.state.resumeRow = 0;
     app.state.customRegion = customRegion;
     if (fractalType == kind::kDragon) {

@@ -17,7 +17,7 @@ namespace ixoral {
 namespace {
 
 void showFrame(App& app) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     clearTextScreen(app);
     drawTextFrame(app);
 }
@@ -28,7 +28,7 @@ void loadMapPalette(App& app) {
     constexpr std::array<std::pair<int16_t, int16_t>, 6> kChanges = {
         {{1, 8}, {2, 1}, {3, 9}, {12, 54}, {13, 36}, {14, 63}}};
     for (const auto& [index, value] : kChanges) {
-        setPaletteRegister(app, index, value);
+        setPaletteRegister(app.screen, index, value);
         app.state.palette[index] = value;
     }
 }
@@ -36,7 +36,7 @@ void loadMapPalette(App& app) {
 }  // namespace
 
 int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
-    enterGraphicsMode(app, 0);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
     const int16_t result = loadScreenFile(app, file);
     if (result == 0) {
         return 0;
@@ -59,7 +59,7 @@ int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     FractalState& state = app.state;
     state.resumeRow = 0;
-    enterGraphicsMode(app, 1);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
     loadMapPalette(app);
     for (int k = 2; k <= 12; ++k) {
         state.colorBounds[k] = 12;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "render/display_state.h"
 #include "render/iteration_work.h"
+#include "render/screen.h"
 #include "setup/fractal_state.h"
 #include "setup/render_values.h"
 #include "setup/run_settings.h"
@@ -47,7 +47,8 @@ struct App {
     RenderValues render;
     MenuPage menu;
     TextCursor cursor;
-    DisplayState display;
+    // The adapter and the drawing state, as the drawing primitives take them.
+    Screen screen{machine.ega(), machine.bios()};
     LifecycleState lifecycle;
     PointerState pointer;
     // The line buffer for typed numbers: 55 characters.

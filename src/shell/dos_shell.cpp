@@ -25,7 +25,7 @@ void shellToDos(App& app) {
             break;
         }
     }
-    enterTextMode(app);
+    enterTextMode(app.screen);
     loadPaletteRegisters(app, defaultPalette);
     // The user's shell runs in the text screen until it exits. When it cannot be started there
     // is nothing to report: the frame and the palette come back just the same.

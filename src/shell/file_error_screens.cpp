@@ -15,7 +15,7 @@ namespace {
 
 void fileErrorAction(App& app, std::string_view lead, std::string_view title,
                      std::string_view fileName) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     clearTextScreen(app);
     drawTextFrame(app);
     clearMenuArea(app);

@@ -22,8 +22,8 @@ void displayGraphicsScreen(App& app) {
         waitForEnter(app, pressEnterPrompt);
         return;
     }
-    enterGraphicsMode(app, 0);
-    restoreScreenRect(app);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    restoreScreenRect(app.screen);
     waitForEscape(app);
     displayMenu(app);
 }

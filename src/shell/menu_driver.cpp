@@ -29,7 +29,7 @@ int16_t runMenu(App& app) {
     const auto count =
         static_cast<int16_t>(std::clamp<int>(menu.menuItemCount, 1, MenuPage::kMaxItems));
 
-    enterTextMode(app);
+    enterTextMode(app.screen);
     drawTextFrame(app);
     clearMenuArea(app);
     clearHelpRow(app);

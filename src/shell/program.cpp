@@ -17,10 +17,10 @@ void startUp(App& app) {
     app.settings.cpuIs386 = detectCpu386(app);
 
     // Both pages black, the whole screen backed up, and no picture.
-    enterGraphicsMode(app, 1);
-    setDrawColor(app, 0);
-    fillRect(app, 0, 0, 639, 349);
-    backupScreenRect(app, 0, 0, 639, 349);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    setDrawColor(app.screen, 0);
+    fillRect(app.screen, 0, 0, 639, 349);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     app.state.fractalType = kind::kNone;
 }
 
@@ -54,7 +54,7 @@ int runProgram(App& app, const std::optional<std::string>& screenFile) {
 }
 
 void criticalErrorHandler(App& app) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     clearTextScreen(app);
     drawTextFrame(app);
     beep(app);
@@ -66,7 +66,7 @@ void criticalErrorHandler(App& app) {
 }
 
 void quitProgram(App& app) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     loadPaletteRegisters(app, defaultPalette);
     // No error handler was taken over at start-up, so none is given back.
     restoreDosScreen(app);
@@ -75,7 +75,7 @@ void quitProgram(App& app) {
 
 void loadPaletteRegisters(App& app, const std::array<int16_t, 16>& values) {
     for (int16_t i = 0; i < 16; ++i) {
-        setPaletteRegister(app, i, values[i]);
+        setPaletteRegister(app.screen, i, values[i]);
     }
 }
 

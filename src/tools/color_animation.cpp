@@ -17,12 +17,12 @@ constexpr int16_t kSlowestDelay = 32000;
 
 void animateColors(App& app, int16_t n) {
     platform::Keyboard& keyboard = app.machine.keyboard();
-    resetGraphicsControllerForText(app);
-    writeGraphicsText(app, 25, 5, 15,
+    resetGraphicsControllerForText(app.screen);
+    writeGraphicsText(app.screen, 25, 5, 15,
                       " +/- keys increase/decrease speed, Enter key to start, Esc key to quit ");
     while (readKey(app) != platform::kEnter) {
     }
-    restoreScreenRect(app);
+    restoreScreenRect(app.screen);
     int16_t delay = 0;
 
     // The working values in reverse order of the palette.
@@ -56,12 +56,12 @@ void animateColors(App& app, int16_t n) {
         }
         working[1] = last;
         for (int16_t k = 1; k <= count; ++k) {
-            setPaletteRegister(app, k, working[k]);
+            setPaletteRegister(app.screen, k, working[k]);
         }
     }
 
     for (int16_t k = 0; k < 16; ++k) {
-        setPaletteRegister(app, k, app.state.palette[k]);
+        setPaletteRegister(app.screen, k, app.state.palette[k]);
     }
 }
 

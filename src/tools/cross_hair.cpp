@@ -26,8 +26,8 @@ void drawCrossHair(App& app) {
     const auto top = static_cast<int16_t>(std::max(p.crossY - kHalfArmHeight, 0));
     const auto bottom = static_cast<int16_t>(std::min(p.crossY + kHalfArmHeight, kLastRow));
     beginXorMarks(app);
-    drawHLine(app, left, right, p.crossY);
-    drawVLine(app, top, bottom, p.crossX);
+    drawHLine(app.screen, left, right, p.crossY);
+    drawVLine(app.screen, top, bottom, p.crossX);
     endXorMarks(app);
 }
 
@@ -35,13 +35,13 @@ void showCrossHairCoordinates(App& app) {
     const FractalState& s = app.state;
     const double real = s.realStart + app.pointer.crossX * s.realStep;
     const double imaginary = s.imagStart - app.pointer.crossY * s.imagStep;
-    resetGraphicsControllerForText(app);
-    writeGraphicsText(app, 1, 18, 15,
+    resetGraphicsControllerForText(app.screen);
+    writeGraphicsText(app.screen, 1, 18, 15,
                       printfText("    real: %lf    imaginary: %lf    ", real, imaginary));
 }
 
 void initCrossHair(App& app) {
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     app.pointer.crossX = 325;
     app.pointer.crossY = 175;
     drawCrossHair(app);
@@ -49,8 +49,8 @@ void initCrossHair(App& app) {
 }
 
 void crossHair(App& app) {
-    resetGraphicsControllerForText(app);
-    writeGraphicsText(app, 25, 6, 15,
+    resetGraphicsControllerForText(app.screen);
+    writeGraphicsText(app.screen, 25, 6, 15,
                       " Cursor keys (with Shift for fast) move cross-hair, Esc key when done ");
     PointerState& p = app.pointer;
     const platform::ActivityScope pointing(app.machine.activity(), platform::CrossHairWait{});

@@ -74,12 +74,12 @@ void fillDisplayMenu(App& app, int16_t tools) {
 }
 
 void showPicture(App& app) {
-    enterGraphicsMode(app, 0);
-    restoreScreenRect(app);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    restoreScreenRect(app.screen);
 }
 
 void showCentredAndWait(App& app, int16_t row, const std::string& message) {
-    enterTextMode(app);
+    enterTextMode(app.screen);
     drawTextFrame(app);
     writeTextAt(app, row, centredColumn(message), message);
     waitForEnter(app, pressEnterPrompt);
@@ -103,12 +103,12 @@ void saveGraphicsScreen(App& app) {
         return;
     }
     if (result != 4) {
-        enterTextMode(app);
+        enterTextMode(app.screen);
         drawTextFrame(app);
         writeErrorAction(app, name);
         return;
     }
-    enterTextMode(app);
+    enterTextMode(app.screen);
     drawTextFrame(app);
     const std::string question = quotedMessage("The file \"", name, "\" exists - overwrite it?");
     const int16_t column = centredColumn(question);
@@ -198,8 +198,8 @@ void renderNewPicture(App& app) {
 }
 
 void startNewPicture(App& app, int16_t customRegion) {
-    enterGraphicsMode(app, 1);
-    restoreScreenRect(app);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    restoreScreenRect(app.screen);
     app.state.resumeRow = 0;
     app.state.customRegion = customRegion;
 }
@@ -246,7 +246,7 @@ bool pickParameterWithCursor(App& app) {
 }  // namespace
 
 void displayMenu(App& app) {
-    backupScreenRect(app, 0, 0, 639, 349);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     for (;;) {
         const int16_t tools = toolItemCount(app.state.fractalType);
         fillDisplayMenu(app, tools);
@@ -268,7 +268,7 @@ void displayMenu(App& app) {
             case kWhiteBorder:
                 showPicture(app);
                 drawWhiteBorder(app);
-                restoreScreenRect(app);
+                restoreScreenRect(app.screen);
                 waitForEscape(app);
                 break;
             case kAnimateColors:

@@ -26,8 +26,8 @@ enum class MirrorDirection { LeftToRight, RightToLeft };
 
 void mirrorRows(App& app, int16_t firstRow, int16_t endRow, MirrorDirection direction) {
     for (int y = firstRow; y < endRow; ++y) {
-        readPlaneRow(app, static_cast<int16_t>(y));
-        for (auto& row : app.display.planeRowBuf) {
+        readPlaneRow(app.screen, static_cast<int16_t>(y));
+        for (auto& row : app.screen.display.planeRowBuf) {
             for (int k = 0; k < kHalfRowBytes; ++k) {
                 if (direction == MirrorDirection::LeftToRight) {
                     row[79 - k] = reverseBits(row[k]);
@@ -36,12 +36,12 @@ void mirrorRows(App& app, int16_t firstRow, int16_t endRow, MirrorDirection dire
                 }
             }
         }
-        writePlaneRow(app, static_cast<int16_t>(y));
+        writePlaneRow(app.screen, static_cast<int16_t>(y));
     }
 }
 
 void backupPicture(App& app) {
-    backupScreenRect(app, 0, 0, kLastColumn, kLastRow);
+    backupScreenRect(app.screen, 0, 0, kLastColumn, kLastRow);
 }
 
 }  // namespace
@@ -49,14 +49,14 @@ void backupPicture(App& app) {
 void drawRectOutline(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const auto inner1 = static_cast<int16_t>(y1 + 1);
     const auto inner2 = static_cast<int16_t>(y2 - 1);
-    drawHLine(app, x1, x2, y1);
-    drawVLine(app, inner1, inner2, x2);
-    drawHLine(app, x1, x2, y2);
-    drawVLine(app, inner1, inner2, x1);
+    drawHLine(app.screen, x1, x2, y1);
+    drawVLine(app.screen, inner1, inner2, x2);
+    drawHLine(app.screen, x1, x2, y2);
+    drawVLine(app.screen, inner1, inner2, x1);
 }
 
 void drawWhiteBorder(App& app) {
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     drawRectOutline(app, 0, kShadowPageRow, kLastColumn, kShadowPageRow + kLastRow);
 }
 
@@ -81,8 +81,8 @@ void mirrorRowsRightToLeft(App& app, int16_t firstRow, int16_t endRow) {
 }
 
 void mirrorTopInBottom(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
     for (int16_t i = 0; i < kHalfRows; ++i) {
         copyRow(app, i, static_cast<int16_t>(kLastRow - i));
     }
@@ -90,8 +90,8 @@ void mirrorTopInBottom(App& app) {
 }
 
 void mirrorBottomInTop(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
     for (int16_t i = 0; i < kHalfRows; ++i) {
         copyRow(app, static_cast<int16_t>(kLastRow - i), i);
     }
@@ -99,47 +99,47 @@ void mirrorBottomInTop(App& app) {
 }
 
 void mirrorLeftOnRight(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, kHalfColumns, 0, kLastColumn, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, kHalfColumns, 0, kLastColumn, kLastRow);
     mirrorRowsLeftToRight(app, 0, kLastRow + 1);
     backupPicture(app);
 }
 
 void mirrorRightOnLeft(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, 0, kHalfColumns - 1, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, 0, kHalfColumns - 1, kLastRow);
     mirrorRowsRightToLeft(app, 0, kLastRow + 1);
     backupPicture(app);
 }
 
 void mirrorUpperLeftQuadrant(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, kHalfColumns, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, kHalfColumns, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
     mirrorRowsLeftToRight(app, 0, kHalfRows);
     mirrorTopInBottom(app);
 }
 
 void mirrorLowerLeftQuadrant(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app, kHalfColumns, kHalfRows, kLastColumn, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app.screen, kHalfColumns, kHalfRows, kLastColumn, kLastRow);
     mirrorRowsLeftToRight(app, kHalfRows, kLastRow + 1);
     mirrorBottomInTop(app);
 }
 
 void mirrorUpperRightQuadrant(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, 0, kHalfColumns - 1, kHalfRows - 1);
-    fillRect(app, 0, kHalfRows, kLastColumn, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, 0, kHalfColumns - 1, kHalfRows - 1);
+    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
     mirrorRowsRightToLeft(app, 0, kHalfRows);
     mirrorTopInBottom(app);
 }
 
 void mirrorLowerRightQuadrant(App& app) {
-    setDrawColor(app, 15);
-    fillRect(app, 0, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app, 0, kHalfRows, kHalfColumns - 1, kLastRow);
+    setDrawColor(app.screen, 15);
+    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(app.screen, 0, kHalfRows, kHalfColumns - 1, kLastRow);
     mirrorRowsRightToLeft(app, kHalfRows, kLastRow + 1);
     mirrorBottomInTop(app);
 }

@@ -31,38 +31,38 @@ std::string twoDigits(int value) {
 void drawTable(App& app) {
     const std::string block(1, static_cast<char>(kFullBlock));
     for (int row = 1; row <= 3; ++row) {
-        writeGraphicsText(app, row, 9, 0, block);
+        writeGraphicsText(app.screen, row, 9, 0, block);
     }
-    writeGraphicsText(app, 25, 4, 15,
+    writeGraphicsText(app.screen, 25, 4, 15,
                       " Cursor keys select register, + and - keys change value, Enter when done ");
-    writeGraphicsText(app, 1, 52, 15, "<-- COLOR VALUES    ");
-    writeGraphicsText(app, 2, 52, 15, std::string(20, ' '));
-    writeGraphicsText(app, 3, 52, 15, "<-- COLOR REGISTERS ");
+    writeGraphicsText(app.screen, 1, 52, 15, "<-- COLOR VALUES    ");
+    writeGraphicsText(app.screen, 2, 52, 15, std::string(20, ' '));
+    writeGraphicsText(app.screen, 3, 52, 15, "<-- COLOR REGISTERS ");
     const std::string swatch = {static_cast<char>(kFullBlock), static_cast<char>(kFullBlock), ' '};
     for (int16_t i = kFirstRegister; i <= kLastRegister; ++i) {
         showRegisterValue(app, i);
-        writeGraphicsText(app, 2, tableColumn(i), i, swatch);
-        writeGraphicsText(app, 3, tableColumn(i), 15, twoDigits(i));
+        writeGraphicsText(app.screen, 2, tableColumn(i), i, swatch);
+        writeGraphicsText(app.screen, 3, tableColumn(i), 15, twoDigits(i));
     }
 }
 
 }  // namespace
 
 void showRegisterValue(App& app, int16_t index) {
-    writeGraphicsText(app, 1, tableColumn(index), 15, twoDigits(app.state.palette[index]));
+    writeGraphicsText(app.screen, 1, tableColumn(index), 15, twoDigits(app.state.palette[index]));
 }
 
 void toggleRegisterMark(App& app, int16_t index) {
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     beginXorMarks(app);
-    fillRect(app, static_cast<int16_t>(24 * index + 48), 29, static_cast<int16_t>(24 * index + 63),
-             39);
+    fillRect(app.screen, static_cast<int16_t>(24 * index + 48), 29,
+             static_cast<int16_t>(24 * index + 63), 39);
     endXorMarks(app);
 }
 
 void paletteEditor(App& app) {
     platform::Keyboard& keyboard = app.machine.keyboard();
-    resetGraphicsControllerForText(app);
+    resetGraphicsControllerForText(app.screen);
     drawTable(app);
 
     int16_t selected = kFirstRegister;
@@ -86,7 +86,7 @@ void paletteEditor(App& app) {
             } else {
                 value = value >= 63 ? int16_t{0} : static_cast<int16_t>(value + 1);
             }
-            setPaletteRegister(app, selected, value);
+            setPaletteRegister(app.screen, selected, value);
             app.state.palette[selected] = value;
             showRegisterValue(app, selected);
         } else if (key == 0) {
@@ -106,7 +106,7 @@ void paletteEditor(App& app) {
         }
     }
 
-    restoreScreenRect(app);
+    restoreScreenRect(app.screen);
     waitForEscape(app);
 }
 

@@ -93,10 +93,10 @@ void drawZoomBox(App& app) {
     const auto bottom = static_cast<int16_t>(p.boxY + p.boxHeight);
     const auto lastInside = static_cast<int16_t>(p.boxY + p.boxHeight - 1);
     beginXorMarks(app);
-    drawHLine(app, left, right, top);
-    drawVLine(app, p.boxY, lastInside, right);
-    drawHLine(app, left, right, bottom);
-    drawVLine(app, p.boxY, lastInside, left);
+    drawHLine(app.screen, left, right, top);
+    drawVLine(app.screen, p.boxY, lastInside, right);
+    drawHLine(app.screen, left, right, bottom);
+    drawVLine(app.screen, p.boxY, lastInside, left);
     endXorMarks(app);
 }
 
@@ -107,16 +107,16 @@ void showBoxCoordinates(App& app) {
     const double top = s.imagStart - p.boxY * s.imagStep;
     const double right = left + p.boxWidth * s.realStep;
     const double bottom = top - p.boxHeight * s.imagStep;
-    resetGraphicsControllerForText(app);
+    resetGraphicsControllerForText(app.screen);
     writeGraphicsText(
-        app, 1, 8, 15,
+        app.screen, 1, 8, 15,
         printfText(" real: %lf to %lf    imaginary: %lf to %lf    ", left, right, top, bottom));
 }
 
 void initZoomBox(App& app) {
     PointerState& p = app.pointer;
     p.boxAspect = app.state.imagStep * kScreenAspect / app.state.realStep;
-    setDrawColor(app, 15);
+    setDrawColor(app.screen, 15);
     p.boxX = 293;
     p.boxY = 160;
     p.boxHeight = 30;
@@ -126,8 +126,8 @@ void initZoomBox(App& app) {
 }
 
 void zoomBox(App& app) {
-    resetGraphicsControllerForText(app);
-    writeGraphicsText(app, 25, 5, 15,
+    resetGraphicsControllerForText(app.screen);
+    writeGraphicsText(app.screen, 25, 5, 15,
                       " Cursor keys/Shift move box, + and - change box size, Esc key when done ");
     PointerState& p = app.pointer;
     const platform::ActivityScope pointing(app.machine.activity(), platform::ZoomBoxWait{});

@@ -38,7 +38,7 @@ void preparePicture(App& a, const RenderCase& c) {
         s.palette[13] = 36;
         s.palette[14] = 63;
         for (int16_t i = 0; i < 16; ++i) {
-            setPaletteRegister(a, i, s.palette[static_cast<size_t>(i)]);
+            setPaletteRegister(a.screen, i, s.palette[static_cast<size_t>(i)]);
         }
     }
     if (c.overviewBounds) {

@@ -18,7 +18,7 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
       app(std::make_unique<App>(hm->machine())) {
     hm->machine().workers().setThreadCount(threads);
     app->state.palette = defaultPalette;
-    enterGraphicsMode(*app, 1);
+    enterGraphicsMode(app->screen, app->state.palette, 1);
     preparePicture(*app, c);
 }
 

@@ -1,8 +1,13 @@
-// The drawing state kept in ordinary memory beside the adapter's registers.
+// The graphics screen as the drawing primitives see it: the adapter, the video BIOS that switches
+// modes and writes characters, and the drawing state kept in ordinary memory beside the adapter's
+// registers.
 #pragma once
 
 #include <array>
 #include <cstdint>
+
+#include "platform/bios/video_bios.h"
+#include "platform/ega/ega.h"
 
 namespace ixoral {
 
@@ -21,6 +26,12 @@ struct DisplayState {
     std::array<std::array<uint8_t, 80>, 4> planeRowBuf{};
     // The source of fillRect's block writes.
     std::array<uint8_t, 80> fillBuffer{};
+};
+
+struct Screen {
+    platform::Ega& ega;
+    platform::VideoBios& bios;
+    DisplayState display{};
 };
 
 }  // namespace ixoral
