@@ -8,9 +8,13 @@
 #include <variant>
 #include <vector>
 
+#include "dialog_fixture.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/window/mouse_keys.h"
 #include "program_session.h"
+#include "render/ega_screen.h"
+#include "setup/boundary_editor.h"
+#include "tools/palette_editor.h"
 
 namespace ixoral::window {
 namespace {
@@ -116,6 +120,54 @@ TEST(MouseKeys, EachActionIsTheKeysOfTheScreenThatIsUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fed(c.action, c.activity), c.expected);
+    }
+}
+
+// The editors as they post their fields: a click on a field's text selects that one.
+class MouseOnEditors : public DialogTest {
+  protected:
+    void mouse(MouseAction action) {
+        hm.stage([this, action](platform::Keyboard& keyboard) {
+            feedMouse(action, hm.machine().activity(), keyboard);
+        });
+    }
+};
+
+TEST_F(MouseOnEditors, AClickSelectsTheBoundaryUnderThePointerAndTheWheelChangesIt) {
+    app.state.maxIterations = 100;
+    app.settings.colorFn = ColorFn::Method2;
+    mouse({Kind::LeftClick, (5 * 6 - 3) * 8 + 1, 11 * 14 + 7});  // the value of boundary 6
+    mouse({Kind::Wheel, 0, 0, 3});
+    mouse({Kind::LeftClick, (5 * 14 - 1) * 8 + 4, 10 * 14});  // the marker of boundary 14
+    mouse({Kind::Wheel, 0, 0, 2});
+    mouse({Kind::Wheel, 0, 0, -1});
+    ASSERT_TRUE(runUntilInputEnds([&] { editColorBounds(app); }));
+    for (int i = 2; i <= 14; ++i) {
+        EXPECT_EQ(app.state.colorBounds[i], i == 6 ? 3 : i == 14 ? 1 : 0) << i;
+    }
+    EXPECT_EQ(text(11, 5 * 6 - 3, 4), "   3");
+    EXPECT_EQ(hm.attributeAt(11, 5 * 14 - 3), 0x70);  // boundary 14 is the one highlighted
+}
+
+TEST_F(MouseOnEditors, AClickSelectsTheRegisterUnderThePointerAndTheWheelChangesIt) {
+    app.state.palette = defaultPalette;
+    enterGraphicsMode(app, 1);
+    backupScreenRect(app, 0, 0, 639, 349);
+    // Register 9's column of the table: the value, the swatch and the number below it.
+    mouse({Kind::LeftClick, 9 * 24 + 48 + 20, 2 * 14 + 5});
+    mouse({Kind::Wheel, 0, 0, 2});
+    mouse({Kind::LeftClick, 14 * 24 + 48, 0});
+    mouse({Kind::Wheel, 0, 0, -1});
+    hm.enter();
+    mouse({Kind::RightClick, 100, 100});
+    try {
+        paletteEditor(app);
+    } catch (const headless::InputExhausted&) {
+        FAIL() << "the editor waited for more keys";
+    }
+    for (int i = 1; i <= 14; ++i) {
+        const int change = i == 9 ? 2 : i == 14 ? -1 : 0;
+        EXPECT_EQ(app.state.palette[i], defaultPalette[i] + change) << i;
     }
 }
 
