@@ -151,8 +151,8 @@ TEST_F(MouseOnEditors, AClickSelectsTheBoundaryUnderThePointerAndTheWheelChanges
 
 TEST_F(MouseOnEditors, AClickSelectsTheRegisterUnderThePointerAndTheWheelChangesIt) {
     app.state.palette = defaultPalette;
-    enterGraphicsMode(app, 1);
-    backupScreenRect(app, 0, 0, 639, 349);
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
     // Register 9's column of the table: the value, the swatch and the number below it.
     mouse({Kind::LeftClick, 9 * 24 + 48 + 20, 2 * 14 + 5});
     mouse({Kind::Wheel, 0, 0, 2});
