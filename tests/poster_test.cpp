@@ -41,7 +41,8 @@ std::vector<uint8_t> screenIndices(const std::string& path) {
     App app(hm.machine());
     startUp(app);
     enterGraphicsMode(app.screen, app.state.palette, 1);
-    EXPECT_EQ(loadScreenFile(app, path), 0) << path;
+    EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0)
+        << path;
     std::vector<uint8_t> indices;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {

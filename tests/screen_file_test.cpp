@@ -17,6 +17,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
+#include "shell/app.h"
 #include "support/reference_picture.h"
 #include "support/same_state.h"
 #include "support/temporary_folder.h"
@@ -137,7 +138,9 @@ TEST_F(ScreenFileTest, RowsAreCodedInGreedyRunsThatCrossPlanesButNotTheRowEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setShadowRow(0, c.row);
-        ASSERT_EQ(saveScreenFile(app, file("row.pic")), 0);
+        ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                 file("row.pic")),
+                  0);
         const Bytes saved = readBytes(file("row.pic"));
         const Bytes expected =
             concat({Bytes(saved.begin(), saved.begin() + kHeaderSize), c.code, repeat(zeros, 349)});
@@ -146,7 +149,9 @@ TEST_F(ScreenFileTest, RowsAreCodedInGreedyRunsThatCrossPlanesButNotTheRowEnd) {
 }
 
 TEST_F(ScreenFileTest, AllBlackPictureIsTwelveBytesPerRow) {
-    ASSERT_EQ(saveScreenFile(app, file("black.pic")), 0);
+    ASSERT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("black.pic")),
+        0);
     const Bytes saved = readBytes(file("black.pic"));
     ASSERT_EQ(saved.size(), 4329u);
     // Equal bytes on both sides of every row end are still two runs.
@@ -171,7 +176,9 @@ TEST_F(ScreenFileTest, HeaderIsLittleEndianAndColorMethodFollowsTheRoutineInForc
         SCOPED_TRACE(code);
         app.state.colorMethod = 77;
         app.settings.colorFn = fn;
-        ASSERT_EQ(saveScreenFile(app, file("h.pic")), 0);
+        ASSERT_EQ(
+            saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("h.pic")),
+            0);
         const Bytes h = readBytes(file("h.pic"));
         EXPECT_EQ(app.state.colorMethod, code);
         EXPECT_EQ(Bytes(h.begin(), h.begin() + 9),
@@ -217,7 +224,9 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
         s.colorBounds[k] = static_cast<int16_t>(1000 * k - 7000);
     }
     app.settings.colorFn = ColorFn::BinaryInt;
-    ASSERT_EQ(saveScreenFile(app, file("round.pic")), 0);
+    ASSERT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("round.pic")),
+        0);
     // Whatever follows the 350th row is not read.
     Bytes saved = readBytes(file("round.pic"));
     saved.insert(saved.end(), {0xC5, 0x01, 0x02});
@@ -226,7 +235,9 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
     headless::HeadlessMachine other;
     App loaded(other.machine());
     enterGraphicsMode(loaded.screen, loaded.state.palette, 1);
-    ASSERT_EQ(loadScreenFile(loaded, file("round.pic")), 0);
+    ASSERT_EQ(loadScreenFile(loaded.screen, loaded.machine.files(), loaded.state, loaded.settings,
+                             file("round.pic")),
+              0);
     s.colorMethod = 4;
     testing::expectSameState(loaded.state, s);
     for (int i = 0; i < 16; ++i) {
@@ -247,11 +258,15 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
 
 TEST_F(ScreenFileTest, HeaderOnlyFileLoadsAsAllWhitePicture) {
     app.state.fractalType = 1;
-    ASSERT_EQ(saveScreenFile(app, file("full.pic")), 0);
+    ASSERT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("full.pic")),
+        0);
     Bytes header = readBytes(file("full.pic"));
     header.resize(kHeaderSize);
     writeBytes(file("header.pic"), header);
-    EXPECT_EQ(loadScreenFile(app, file("header.pic")), 0);
+    EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("header.pic")),
+              0);
     for (int y : {0, 175, 349, int{kShadowPageRow}, kShadowPageRow + 349}) {
         for (int x : {0, 333, 639}) {
             EXPECT_EQ(hm.pixel(x, y), 15) << x << "," << y;
@@ -267,7 +282,9 @@ TEST_F(ScreenFileTest, RunPastTheFourthPlaneIsCutAndTheNextRowStartsWithTheNextB
         file("cut.pic"),
         concat(
             {Bytes{'K', 'X', 'T'}, Bytes(126, 0), repeat({0xFF, 0x00}, 5), {0xC7, 0xAA}, {0x01}}));
-    ASSERT_EQ(loadScreenFile(app, file("cut.pic")), 0);
+    ASSERT_EQ(
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("cut.pic")),
+        0);
     EXPECT_EQ(ega().planeByte(3, 75), 0xAA);
     EXPECT_EQ(ega().planeByte(3, 79), 0xAA);
     for (int p = 0; p < 4; ++p) {
@@ -288,7 +305,9 @@ TEST_F(ScreenFileTest, HeaderCutShortKeepsTheFieldsBeforeTheCut) {
     app.state.imagSide = 3.5;
     app.state.realStep = 4.5;
     app.state.palette[1] = 42;
-    ASSERT_EQ(saveScreenFile(app, file("full.pic")), 0);
+    ASSERT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("full.pic")),
+        0);
     Bytes bytes = readBytes(file("full.pic"));
     bytes.resize(33);
     writeBytes(file("short.pic"), bytes);
@@ -299,7 +318,9 @@ TEST_F(ScreenFileTest, HeaderCutShortKeepsTheFieldsBeforeTheCut) {
     app.state = before;
     setShadowByte(0, 0, 0x12);
     app.settings.colorFn = ColorFn::None;
-    EXPECT_EQ(loadScreenFile(app, file("short.pic")), 2);
+    EXPECT_EQ(
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("short.pic")),
+        2);
     FractalState expected = before;
     expected.fractalType = 3;
     expected.maxIterations = 250;
@@ -317,9 +338,15 @@ TEST_F(ScreenFileTest, FilesThatAreNotScreenFilesChangeNothing) {
     writeBytes(file("bad.pic"), concat({Bytes{'K', 'X', 'S'}, Bytes(300, 0x01)}));
     writeBytes(file("tiny.pic"), Bytes{'K', 'X'});
     app.state.maxIterations = 9;
-    EXPECT_EQ(loadScreenFile(app, file("bad.pic")), 2);
-    EXPECT_EQ(loadScreenFile(app, file("tiny.pic")), 2);
-    EXPECT_EQ(loadScreenFile(app, file("missing.pic")), 1);
+    EXPECT_EQ(
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("bad.pic")),
+        2);
+    EXPECT_EQ(
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("tiny.pic")),
+        2);
+    EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("missing.pic")),
+              1);
     EXPECT_EQ(app.state.maxIterations, 9);
 }
 
@@ -364,7 +391,7 @@ TEST(SelectRoutines, ColoringAndKernelFollowKindCodeNumericTypeAndProcessor) {
         app.state.colorMethod = c.colorMethod;
         app.settings.useFloat = c.useFloat;
         app.settings.cpuIs386 = c.cpuIs386;
-        selectRoutines(app);
+        selectRoutines(app.state, app.settings);
         EXPECT_EQ(app.settings.colorFn, c.colorFn);
         EXPECT_EQ(app.settings.mandelbrotKernel, c.mandelbrot);
         EXPECT_EQ(app.settings.juliaKernel, c.julia);
@@ -399,12 +426,16 @@ class FailedSaveTest : public ScreenFileTest {
 TEST_F(FailedSaveTest, ExistingFileWithCheckExistingGivesFourAndIsNotTouched) {
     app.settings.checkExisting = true;
     app.state.colorMethod = 9;
-    EXPECT_EQ(saveScreenFile(app, file("old.pic")), 4);
+    EXPECT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
+        4);
     EXPECT_EQ(app.state.colorMethod, 9);
     expectOldFileAlone();
     expectDrawingState();
     app.settings.checkExisting = false;
-    EXPECT_EQ(saveScreenFile(app, file("old.pic")), 0);
+    EXPECT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
+        0);
     EXPECT_EQ(readBytes(file("old.pic")).size(), 4329u);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"old.pic"});
 }
@@ -419,7 +450,9 @@ TEST_F(FailedSaveTest, DiskFullWhileWritingGivesTwo) {
     for (uint64_t from : {uint64_t{0}, uint64_t{2000}}) {
         SCOPED_TRACE(from);
         failOn(FileOp::Write, ENOSPC, from);
-        EXPECT_EQ(saveScreenFile(app, file("old.pic")), 2);
+        EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                 file("old.pic")),
+                  2);
         expectOldFileAlone();
         expectDrawingState();
     }
@@ -429,18 +462,24 @@ TEST_F(FailedSaveTest, FailedCloseOrRenameGivesThree) {
     for (FileOp op : {FileOp::Close, FileOp::Rename}) {
         SCOPED_TRACE(static_cast<int>(op));
         failOn(op, ENOSPC);
-        EXPECT_EQ(saveScreenFile(app, file("old.pic")), 3);
+        EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                 file("old.pic")),
+                  3);
         expectOldFileAlone();
     }
 }
 
 TEST_F(FailedSaveTest, UncreatableFileGivesOne) {
     failOn(FileOp::Open, EACCES);
-    EXPECT_EQ(saveScreenFile(app, file("old.pic")), 1);
+    EXPECT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
+        1);
     expectOldFileAlone();
     hm.machine().files().setFaultHook(nullptr);
-    EXPECT_EQ(saveScreenFile(app, file("no-such-folder/new.pic")), 1);
-    EXPECT_EQ(saveScreenFile(app, ""), 1);
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("no-such-folder/new.pic")),
+              1);
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, ""), 1);
     expectOldFileAlone();
 }
 
@@ -449,7 +488,9 @@ TEST_F(FailedSaveTest, ReadOnlyFileAfterTheOverwriteAnswerGivesOne) {
         GTEST_SKIP() << "permissions do not apply to root";
     }
     fs::permissions(file("old.pic"), fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_EQ(saveScreenFile(app, file("old.pic")), 1);
+    EXPECT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
+        1);
     expectOldFileAlone();
 }
 
@@ -457,17 +498,21 @@ TEST_F(FailedSaveTest, DeviceErrorGoesToTheRecoveryPointAndLeavesNoTemporaryFile
     for (FileOp op : {FileOp::Open, FileOp::Write, FileOp::Close}) {
         SCOPED_TRACE(static_cast<int>(op));
         failOn(op, EIO);
-        EXPECT_THROW(saveScreenFile(app, file("old.pic")), platform::DeviceErrorEvent);
+        EXPECT_THROW(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                    file("old.pic")),
+                     platform::DeviceErrorEvent);
         expectOldFileAlone();
         expectDrawingState();
     }
 }
 
 TEST_F(ScreenFileTest, ClosingFailureAfterReadingGivesFour) {
-    ASSERT_EQ(saveScreenFile(app, file("a.pic")), 0);
+    ASSERT_EQ(
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")), 0);
     hm.machine().files().setFaultHook(
         [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Close ? ENOSPC : 0; });
-    EXPECT_EQ(loadScreenFile(app, file("a.pic")), 4);
+    EXPECT_EQ(
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")), 4);
 }
 
 // Independently made files: loading and saving again reproduces every byte.
@@ -480,8 +525,12 @@ TEST_F(ScreenFileTest, ReferencePicturesSurviveLoadAndSaveUnchanged) {
         headless::HeadlessMachine m;
         App fresh(m.machine());
         enterGraphicsMode(fresh.screen, fresh.state.palette, 1);
-        ASSERT_EQ(loadScreenFile(fresh, path.string()), 0);
-        ASSERT_EQ(saveScreenFile(fresh, file("again.kxt")), 0);
+        ASSERT_EQ(loadScreenFile(fresh.screen, fresh.machine.files(), fresh.state, fresh.settings,
+                                 path.string()),
+                  0);
+        ASSERT_EQ(saveScreenFile(fresh.screen, fresh.machine.files(), fresh.state, fresh.settings,
+                                 file("again.kxt")),
+                  0);
         EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(path));
     }
 }
@@ -493,7 +542,9 @@ class SaveKeepsTheFileTest : public ScreenFileTest {
         app.settings.colorFn = ColorFn::Method1;
         fs::create_directory(dir / "sub");
         writeBytes(file("sub/old.pic"), kOld);
-        EXPECT_EQ(saveScreenFile(app, file("expected.pic")), 0);
+        EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                 file("expected.pic")),
+                  0);
         expected = readBytes(file("expected.pic"));
         fs::remove(file("expected.pic"));
     }
@@ -529,7 +580,9 @@ TEST_F(SaveKeepsTheFileTest, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
     for (const char* name : {"link.pic", "chain.pic"}) {
         SCOPED_TRACE(name);
         writeBytes(file("sub/old.pic"), kOld);
-        ASSERT_EQ(saveScreenFile(app, file(name)), 0);
+        ASSERT_EQ(
+            saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file(name)),
+            0);
         EXPECT_TRUE(fs::is_symlink(dir / "link.pic"));
         EXPECT_EQ(fs::read_symlink(dir / "link.pic"), "sub/old.pic");
         EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
@@ -538,7 +591,9 @@ TEST_F(SaveKeepsTheFileTest, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
     }
     // A link to a name that does not exist yet makes that file.
     fs::create_symlink("sub/new.pic", dir / "dangling.pic");
-    ASSERT_EQ(saveScreenFile(app, file("dangling.pic")), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("dangling.pic")),
+              0);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.pic"));
     EXPECT_EQ(readBytes(file("sub/new.pic")), expected);
 }
@@ -551,21 +606,23 @@ TEST_F(SaveKeepsTheFileTest, PermissionBitsOwnerAndGroupAreKept) {
         ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     }
     const struct stat before = statOf(path);
-    ASSERT_EQ(saveScreenFile(app, path), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0);
     const struct stat after = statOf(path);
     EXPECT_EQ(readBytes(path), expected);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_EQ(saveScreenFile(app, path), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0);
     EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
 }
 
 TEST_F(SaveKeepsTheFileTest, HardLinkedFileIsWrittenInPlaceUnderEveryName) {
     fs::create_hard_link(dir / "sub/old.pic", dir / "other.pic");
     const struct stat before = statOf(file("sub/old.pic"));
-    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("sub/old.pic")),
+              0);
     EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
     EXPECT_EQ(readBytes(file("other.pic")), expected);
     EXPECT_EQ(statOf(file("other.pic")).st_ino, before.st_ino);
@@ -574,7 +631,9 @@ TEST_F(SaveKeepsTheFileTest, HardLinkedFileIsWrittenInPlaceUnderEveryName) {
 
     // A longer old file is cut to the new length.
     writeBytes(file("other.pic"), Bytes(9000, 0x5A));
-    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("sub/old.pic")),
+              0);
     EXPECT_EQ(readBytes(file("other.pic")), expected);
 }
 
@@ -585,7 +644,9 @@ TEST_F(SaveKeepsTheFileTest, WritableFileInAFolderTheUserMayNotWriteIsSaved) {
         // Permissions do not bind root: the folder refuses as it would refuse anybody else.
         failOn(FileOp::Access, EACCES, (dir / "sub/").string());
     }
-    ASSERT_EQ(saveScreenFile(app, file("sub/old.pic")), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                             file("sub/old.pic")),
+              0);
     EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
     EXPECT_EQ(statOf(file("sub/old.pic")).st_ino, before.st_ino);
     EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
@@ -608,7 +669,9 @@ TEST_F(SaveKeepsTheFileTest, TheNewFileHasNoNameUntilItIsComplete) {
             return 0;
         });
         for (const char* name : {"old.pic", "new.pic"}) {
-            ASSERT_EQ(saveScreenFile(app, file(std::string("sub/") + name)), 0);
+            ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
+                                     file(std::string("sub/") + name)),
+                      0);
         }
         ASSERT_EQ(seen.size(), 2u);
         if (unnamed) {
@@ -647,7 +710,9 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
                 }
                 return op == c.op && path != target ? ENOSPC : 0;
             });
-            EXPECT_EQ(saveScreenFile(app, target), c.result);
+            EXPECT_EQ(
+                saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+                c.result);
             EXPECT_EQ(readBytes(target), kOld);
             EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
             expectDrawingState();
@@ -664,7 +729,8 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
         SCOPED_TRACE(::testing::Message() << "in place, step " << static_cast<int>(c.op));
         writeBytes(target, kOld);
         failOn(c.op, ENOSPC, target);
-        EXPECT_EQ(saveScreenFile(app, target), c.result);
+        EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+                  c.result);
         if (c.op == FileOp::Open) {
             EXPECT_EQ(readBytes(target), kOld);
         }
@@ -680,7 +746,9 @@ TEST_F(SaveKeepsTheFileTest, ReadOnlyMediumIsADeviceErrorForNewAndExistingNames)
     });
     for (const char* name : {"sub/old.pic", "sub/new.pic"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(saveScreenFile(app, file(name)), platform::DeviceErrorEvent);
+        EXPECT_THROW(
+            saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file(name)),
+            platform::DeviceErrorEvent);
         expectDrawingState();
     }
     EXPECT_EQ(readBytes(file("sub/old.pic")), kOld);

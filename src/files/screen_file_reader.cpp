@@ -35,30 +35,31 @@ class VisiblePage final : public PictureSink {
 
 }  // namespace
 
-void selectRoutines(App& app) {
-    const auto choice = routinesForReader(app.state.fractalType, app.state.colorMethod,
-                                          app.settings.useFloat, app.settings.cpuIs386);
+void selectRoutines(const FractalState& state, RunSettings& settings) {
+    const auto choice = routinesForReader(state.fractalType, state.colorMethod, settings.useFloat,
+                                          settings.cpuIs386);
     if (choice) {
-        applyRoutines(app.settings, app.state.fractalType, *choice);
+        applyRoutines(settings, state.fractalType, *choice);
     }
 }
 
-int16_t loadScreenFile(App& app, const std::string& path) {
-    std::unique_ptr<platform::File> file = app.machine.files().open(path, platform::FileMode::Read);
+int16_t loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
+                       RunSettings& settings, const std::string& path) {
+    std::unique_ptr<platform::File> file = files.open(path, platform::FileMode::Read);
     if (!file) {
         return 1;
     }
     const std::vector<uint8_t> bytes = readScreenFileBytes(*file);
-    if (decodeHeader(bytes, app.state) != HeaderStatus::Complete) {
+    if (decodeHeader(bytes, state) != HeaderStatus::Complete) {
         file->close();
         return 2;
     }
     for (int16_t i = 0; i < 16; ++i) {
-        setPaletteRegister(app.screen, i, app.state.palette[i]);
+        setPaletteRegister(screen, i, state.palette[i]);
     }
-    selectRoutines(app);
+    selectRoutines(state, settings);
 
-    platform::Ega& ega = app.machine.ega();
+    platform::Ega& ega = screen.ega;
     DrawingStateGuard drawingState(ega);
     ega.set(platform::gc::DataRotate{});
     ega.set(platform::gc::EnableSetReset{0x00});
@@ -67,7 +68,7 @@ int16_t loadScreenFile(App& app, const std::string& path) {
     decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
     drawingState.restoreAfterLoad();
 
-    backupScreenRect(app.screen, 0, 0, 639, 349);
+    backupScreenRect(screen, 0, 0, 639, 349);
     return file->close() ? 0 : 4;
 }
 

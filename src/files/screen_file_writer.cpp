@@ -47,15 +47,15 @@ void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
 
 }  // namespace
 
-int16_t saveScreenFile(App& app, const std::string& path) {
-    platform::Ega& ega = app.machine.ega();
-    FileSystem& files = app.machine.files();
+int16_t saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
+                       const RunSettings& settings, const std::string& path) {
+    platform::Ega& ega = screen.ega;
     DrawingStateGuard drawingState(ega);
     ega.set(platform::gc::BitMask{0xFF});
     ega.set(platform::gc::DataRotate{});
     ega.set(platform::gc::EnableSetReset{0x00});
 
-    if (app.settings.checkExisting && files.exists(path)) {
+    if (settings.checkExisting && files.exists(path)) {
         return 4;
     }
     if (!namesAFile(path)) {
@@ -71,12 +71,12 @@ int16_t saveScreenFile(App& app, const std::string& path) {
     if (!file) {
         return 1;
     }
-    app.state.colorMethod = colorMethodCode(app.settings.colorFn);
+    state.colorMethod = colorMethodCode(settings.colorFn);
 
     auto picture = std::make_unique<PlanarPicture>();
     readShadowPage(ega, *picture);
     drawingState.restoreAfterSave();
-    const std::vector<uint8_t> bytes = encodeScreenFile(app.state, *picture);
+    const std::vector<uint8_t> bytes = encodeScreenFile(state, *picture);
     if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
         file->clearError();
         file->close();

@@ -37,7 +37,8 @@ void loadMapPalette(App& app) {
 
 int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
     enterGraphicsMode(app.screen, app.state.palette, 0);
-    const int16_t result = loadScreenFile(app, file);
+    const int16_t result =
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
     if (result == 0) {
         return 0;
     }
@@ -85,7 +86,8 @@ int16_t createOverviewMap(App& app, MapKind mapKind) {
     fillKernelSlot(app, kind);
     renderPicture(app, kind);
 
-    const int16_t written = saveScreenFile(app, file);
+    const int16_t written =
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
     if (written != 0) {
         return written;
     }

@@ -1,5 +1,5 @@
 // The MAIN MENU and its own item, the graphics screen.
-#include "files/saved_screen_viewer.h"
+#include "shell/saved_screen_viewer.h"
 #include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
 #include "setup/explore_flows.h"

@@ -2,7 +2,7 @@
 // Device Error screen and the orderly exit.
 #include "shell/program.h"
 
-#include "files/saved_screen_viewer.h"
+#include "shell/saved_screen_viewer.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
 #include "shell/text_ui.h"

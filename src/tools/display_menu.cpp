@@ -97,7 +97,7 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = true;
     showPicture(app);
-    int16_t result = saveScreenFile(app, name);
+    int16_t result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     if (result == 0) {
         showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully written."));
         return;
@@ -119,7 +119,7 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = false;
     showPicture(app);
-    result = saveScreenFile(app, name);
+    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     if (result != 0) {
         writeErrorAction(app, name);
         return;

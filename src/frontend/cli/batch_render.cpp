@@ -117,7 +117,8 @@ BatchResult renderBatch(const RenderRequest& request) {
             poster::belowFixedFloor(*picture.picture, kPictureColumns, kPictureRows);
     }
     try {
-        const int16_t written = saveScreenFile(app, request.output);
+        const int16_t written = saveScreenFile(app.screen, app.machine.files(), app.state,
+                                               app.settings, request.output);
         if (written != 0) {
             result.error = saveError(written, request.output, hm.machine().files().lastError());
             return result;

@@ -1,4 +1,4 @@
-#include "files/saved_screen_viewer.h"
+#include "shell/saved_screen_viewer.h"
 
 #include <string>
 
@@ -38,7 +38,8 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
 
 bool showSavedScreen(App& app, const std::string& name) {
     enterGraphicsMode(app.screen, app.state.palette, 0);
-    const int16_t result = loadScreenFile(app, name);
+    const int16_t result =
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     backupScreenRect(app.screen, 0, 0, 639, 349);
     if (result == 1 || result == 2) {
         showLoadError(app, result, name);
