@@ -37,6 +37,8 @@ constexpr auto kSavedTitleTime = milliseconds(4000);
 constexpr auto kFailedTitleTime = milliseconds(8000);
 // How long the status bar shows a status after it changed.
 constexpr auto kBarTime = milliseconds(3000);
+// How often the status tells the progress of a poster while the program waits for a key.
+constexpr auto kPosterStatusInterval = milliseconds(250);
 
 constexpr int kBeepHz = 800;
 constexpr int kBeepMs = 150;
@@ -245,6 +247,7 @@ void SdlHost::posterKey() {
 void SdlHost::posterStatus(Clock::time_point now) {
     using State = poster::BackgroundPoster::Report::State;
     const poster::BackgroundPoster::Report report = poster_.poll();
+    posterRunning_ = report.state == State::Running;
     const std::string name = report.path.filename().string();
     switch (report.state) {
         case State::Idle:
@@ -441,6 +444,9 @@ void SdlHost::idle(platform::Machine& machine) {
     const std::optional<Clock::time_point> statusChange = this->statusChange();
     if (statusChange) {
         wake = std::min(wake, *statusChange);
+    }
+    if (posterRunning_) {
+        wake = std::min(wake, now + kPosterStatusInterval);
     }
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();

@@ -137,6 +137,7 @@ class SdlHost final : public platform::Host {
     Clock::duration keyTestsOwed_{};
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
+    bool posterRunning_ = false;
 };
 
 }  // namespace ixoral::window
