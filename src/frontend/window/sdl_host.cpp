@@ -28,6 +28,7 @@ constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frame
 // The longest sleep at a key wait: a Ctrl-C in the terminal is noticed within it.
 constexpr auto kLongestIdleWait = milliseconds(250);
 constexpr auto kKeyTestCost = microseconds(10);
+constexpr auto kPollInterval = milliseconds(1);
 // The key tests' cost is slept off once it adds up to this much: their pace holds on average,
 // and a sleep is long enough to be worth the thread's wake-up.
 constexpr auto kKeyTestSleep = milliseconds(1);
@@ -118,12 +119,17 @@ void SdlHost::pump(platform::Machine& machine) {
     if (platform::takeSigint()) {
         machine.keyboard().pushBreak();
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        handle(event, machine);
+    // A program that tests the keyboard in a loop (the colour animation's delay) calls here
+    // every few microseconds: SDL is asked for events at most once a millisecond.
+    const Clock::time_point now = Clock::now();
+    if (now - lastPoll_ >= kPollInterval) {
+        lastPoll_ = now;
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event, machine);
+        }
     }
     feedQueuedMouse(machine);
-    const Clock::time_point now = Clock::now();
     posterStatus(now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
@@ -455,6 +461,7 @@ void SdlHost::idle(platform::Machine& machine) {
     // The key wait's pump follows: it takes the events, and presents a frame only when the
     // window, the cursor or the status may have changed.
     lastPresent_ = event || due ? Clock::time_point{} : Clock::now();
+    lastPoll_ = {};
     pumpsAfterIdle_ = pumps_;
 }
 

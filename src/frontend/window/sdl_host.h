@@ -113,6 +113,7 @@ class SdlHost final : public platform::Host {
     bool mustRedraw_ = true;  // the window was exposed, resized or switched
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastPresent_{};
+    Clock::time_point lastPoll_{};
 
     WindowStatus status_;
     std::string title_;       // the title set last
