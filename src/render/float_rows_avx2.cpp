@@ -175,10 +175,20 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
     return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(1.0 + 0x1p-8), v), v, _CMP_NEQ_UQ);
 }
 
-// Whether v + d lies exactly halfway between v and a neighbour: v + 2d is that neighbour.
-[[gnu::always_inline]] inline Vec halfway(Vec v, Vec d) {
-    const Vec twice = _mm256_mul_pd(d, splat(2.0));
-    return _mm256_cmp_pd(subOnMul(_mm256_fmadd_pd(d, splat(2.0), v), v), twice, _CMP_EQ_OQ);
+// The same, except where v + d lies exactly halfway between v and a neighbour: then v + 1.004 d
+// rounds to that neighbour, v + 2d.
+[[gnu::always_inline]] inline Vec nearBoundaryNotHalfway(Vec v, Vec d) {
+    const Vec moved = _mm256_fmadd_pd(d, splat(1.0 + 0x1p-8), v);
+    return _mm256_and_pd(
+        _mm256_cmp_pd(moved, v, _CMP_NEQ_UQ),
+        _mm256_cmp_pd(_mm256_sub_pd(moved, v), _mm256_mul_pd(d, splat(2.0)), _CMP_NEQ_UQ));
+}
+
+// The two-sum of a - b.
+[[gnu::always_inline]] inline void twoDifference(Vec a, Vec b, Vec& s, Vec& e) {
+    s = _mm256_sub_pd(a, b);
+    const Vec bb = _mm256_sub_pd(s, a);
+    e = _mm256_sub_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_add_pd(b, bb));
 }
 
 // One step z <- z^2 + c, taken where every stored value is the double nearest the exact value
@@ -204,14 +214,14 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
     // y' = 2t + ci, exact as s + e.
     Vec s, e;
     twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, s, e);
-    miss = _mm256_or_pd(miss, _mm256_andnot_pd(halfway(s, e), nearBoundary(s, e)));
+    miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(s, e));
 
     // x' = cr + x^2 - y^2 as nx + restX, the rests of both sums and both squares gathered (to
     // within 2^-100 of the magnitudes). The extended intermediates x^2, y^2, cr + x^2 and x'
     // move it by at most 2^-64 of theirs, together less than 2^-62 of |cr| + x^2 + y^2.
     Vec a, b, c, d;
     twoSumOnMul(cr, px, a, b);
-    twoSum(a, _mm256_sub_pd(_mm256_setzero_pd(), py), c, d);
+    twoDifference(a, py, c, d);
     const Vec rest = _mm256_add_pd(subOnMul(addOnMul(b, ex), ey), d);
     Vec nx, restX;
     fastTwoSum(c, rest, nx, restX);
