@@ -253,14 +253,52 @@ constexpr uint32_t kKeepClock = 64;
     return (at + kKeepClock - 1) / kKeepClock * kKeepClock;
 }
 
+// One step of the lanes of one vector: quickStep, the doubted lanes of `live` again by
+// exactStep, and the lanes whose emulation is not exact added to `marked`. Returns the sum of the
+// heads of x^2 and y^2 of the iterate before the step.
+[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec crMagnitude, Vec live,
+                                           Vec alwaysDoubt, Vec& x, Vec& y, Vec& marked) {
+    const Vec x0 = x, y0 = y;
+    Vec doubt;
+    const Vec m = quickStep(cr, ci, crMagnitude, x, y, doubt);
+    doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt), live);
+    if (_mm256_movemask_pd(doubt) != 0) {
+        Vec ex = x0, ey = y0, missed = _mm256_setzero_pd();
+        exactStep(cr, ci, ex, ey, missed);
+        x = _mm256_blendv_pd(x, ex, doubt);
+        y = _mm256_blendv_pd(y, ey, doubt);
+        marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
+    }
+    return m;
+}
+
+[[gnu::always_inline]] inline Vec laneMask(uint32_t bits) {
+    return fromBits(_mm256_setr_epi64x(
+        -static_cast<int64_t>(bits & 1), -static_cast<int64_t>(bits >> 1 & 1),
+        -static_cast<int64_t>(bits >> 2 & 1), -static_cast<int64_t>(bits >> 3 & 1)));
+}
+
+// The state of a pixel in or between the stages below.
 struct alignas(32) Lanes {
-    std::array<double, kLanes> x{}, y{}, prevX{}, prevY{}, cr{}, ci{}, keptX{}, keptY{};
-    // The pixel's own inputs, for the extended-precision steps when the lane gives it up.
-    std::array<double, kLanes> inputCr{}, inputX{}, inputY{};
-    std::array<uint32_t, kLanes> startPass{}, keptCount{}, nextKeep{};
+    std::array<double, kLanes> x{}, y{}, prevX{}, prevY{}, cr{}, keptX{}, keptY{};
+    // The pixel's start value, for the extended-precision steps when the lane gives it up.
+    std::array<double, kLanes> startX{}, startY{};
+    std::array<uint32_t, kLanes> count{}, startPass{}, keptCount{}, nextKeep{};
     std::array<int32_t, kLanes> pixel{};
 };
 
+struct Survivor {
+    int32_t pixel;
+    uint32_t count;
+    double x, y, cr, startX, startY;
+};
+
+// A row goes through two stages, as in the fixed-point lanes. In the first, eight neighbouring
+// pixels run their first passes side by side, and those that stop wait for the others; most
+// pixels of a picture end here, at the cost of one exit per eight pixels. In the second, each
+// lane carries its own pixel: when one stops, the next survivor of the first stage takes its
+// place. Iterates are kept for the repeat test at count 0 (the start value) and then, in the
+// second stage, from the first gap on as period::nextKeep schedules them.
 template <bool kDetect>
 class RowLanes {
   public:
@@ -272,15 +310,14 @@ class RowLanes {
           alwaysDoubt_(alwaysDoubt) {}
 
     double run() {
-        for (int k = 0; k < kLanes; ++k) {
-            start(k);
-        }
-        while (live_ != 0) {
-            const uint32_t event = nextEvent();
-            uint32_t stopped = 0;
-            uint32_t marked = 0;
-            iterateUntil(event, stopped, marked);
-            settle(stopped, marked);
+        std::array<Survivor, kChunk> survivors;
+        for (size_t at = 0; at < out_.size(); at += kChunk) {
+            const size_t end = std::min(out_.size(), at + kChunk);
+            size_t kept = 0;
+            for (size_t base = at; base < end; base += kLanes) {
+                kept = firstPasses(base, std::min(end, base + kLanes), survivors, kept);
+            }
+            runSurvivors(std::span(survivors.data(), kept));
         }
         if (row_.work != nullptr) {
             *row_.work += IterationWork{stepped_, plain_};
@@ -290,75 +327,10 @@ class RowLanes {
 
   private:
     using Step = float_orbit::QuadraticStep;
-
-    // A pixel whose start value has a zero coordinate (the Mandelbrot set's 0) takes its first
-    // step on its own, the others start in the lane. Returns whether the pixel is done.
-    bool firstStep(int k, double cr, double x0, double y0) {
-        FloatOrbit o{x0, y0, 0.0, 0};
-        const Step stepper{cr, row_.paramImag};
-        const bool fits =
-            inLaneRange(cr) && inLaneRange(row_.paramImag) && inLaneRange(x0) && inLaneRange(y0);
-        const auto laneTakes = [](const FloatOrbit& z) {
-            return std::fabs(z.zReal) >= kSmallest && std::fabs(z.zImag) >= kSmallest;
-        };
-        uint32_t count = 0;
-        if (fits && !laneTakes(o)) {
-            o.modulusSq = stepper(o.zReal, o.zImag);
-            o.iterCount = 1;
-            count = 1;
-        }
-        if (!fits ||
-            (count == 1 && (passes_ == 1 || float_orbit::escapes(o.modulusSq) || !laneTakes(o)))) {
-            // Done, or not for the lanes.
-            stepped_ += count;
-            o = iterateOnItsOwn(cr, x0, y0);
-        } else if (kDetect && count == 1 && float_orbit::sameBits(o.zReal, x0) &&
-                   float_orbit::sameBits(o.zImag, y0)) {
-            stepped_ += 1 + float_orbit::completePeriodic(stepper, o, 1, 1, passes_);
-        } else {
-            s_.x[k] = o.zReal;
-            s_.y[k] = o.zImag;
-            s_.keptX[k] = x0;
-            s_.keptY[k] = y0;
-            s_.keptCount[k] = 0;
-            s_.nextKeep[k] = period::nextKeep(0);
-            s_.startPass[k] = clock_ - count;
-            return false;
-        }
-        store(next_ - 1, o);
-        return true;
-    }
-
-    // The next pixel into lane k, or the lane idle: z = 1/2 under c = 1/4 stays there.
-    void start(int k) {
-        while (next_ < static_cast<int32_t>(out_.size())) {
-            const double cr = row_.sweepsParameter ? column_ : row_.paramReal;
-            const double x0 = row_.sweepsParameter ? row_.zReal : column_;
-            const double y0 = row_.zImag;
-            column_ = walkAdd(column_, row_.columnStep);
-            ++next_;
-            if (!firstStep(k, cr, x0, y0)) {
-                s_.cr[k] = cr;
-                s_.ci[k] = row_.paramImag;
-                s_.inputCr[k] = cr;
-                s_.inputX[k] = x0;
-                s_.inputY[k] = y0;
-                s_.pixel[k] = next_ - 1;
-                ++live_;
-                liveMask_ |= 1u << k;
-                return;
-            }
-        }
-        s_.x[k] = 0.5;
-        s_.y[k] = 0.0;
-        s_.cr[k] = 0.25;
-        s_.ci[k] = 0.0;
-        s_.pixel[k] = -1;
-        liveMask_ &= ~(1u << k);
-    }
+    static constexpr size_t kChunk = 640;
 
     // The pixel by the loop of one pixel, its steps counted.
-    FloatOrbit iterateOnItsOwn(double cr, double x0, double y0) {
+    FloatOrbit onItsOwn(double cr, double x0, double y0) {
         uint32_t steps = 0;
         const FloatOrbit o = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0,
                                           row_.maxIterations, row_.cycles, &steps);
@@ -375,6 +347,203 @@ class RowLanes {
         to.iterCount = o.iterCount;
     }
 
+    // Lane k of s_ stopped at count n (a test fired or the limit came): writes its result and
+    // returns true, or (a false alarm of the escape test) returns false.
+    bool stopped(int k, uint32_t n, bool marked) {
+        const double cr = s_.cr[k];
+        const Step stepper{cr, row_.paramImag};
+        stepped_ += n;
+        if (marked) {
+            // The lanes cannot follow this pixel exactly.
+            store(s_.pixel[k], onItsOwn(cr, s_.startX[k], s_.startY[k]));
+            return true;
+        }
+        FloatOrbit o{s_.x[k], s_.y[k], 0.0, static_cast<int16_t>(n)};
+        {
+            // The exact squared modulus of the iterate before the step.
+            double px = s_.prevX[k];
+            double py = s_.prevY[k];
+            o.modulusSq = stepper(px, py);
+        }
+        // The tests in their order: the limit, the escape, the repeat.
+        if (n == passes_ || float_orbit::escapes(o.modulusSq)) {
+            store(s_.pixel[k], o);
+            return true;
+        }
+        if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
+            float_orbit::sameBits(o.zImag, s_.keptY[k])) {
+            stepped_ += float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
+            store(s_.pixel[k], o);
+            return true;
+        }
+        stepped_ -= n;
+        return false;
+    }
+
+    // The first stage for the pixels [begin, end) of the row (at most kLanes): those that do not
+    // end in it are added to `survivors` from `kept` on; returns the new count of survivors.
+    size_t firstPasses(size_t begin, size_t end, std::span<Survivor> survivors, size_t kept) {
+        const double ci = row_.paramImag;
+        // Lanes that take part; the others stay frozen from the start.
+        uint32_t active = 0;
+        uint32_t startsAtOne = 0;
+        for (int k = 0; k < kLanes; ++k) {
+            s_.x[k] = 0.5;
+            s_.y[k] = 0.5;
+            s_.cr[k] = 0.0;
+            s_.keptX[k] = s_.keptY[k] = 0.0;
+            if (begin + static_cast<size_t>(k) >= end) {
+                continue;
+            }
+            const double cr = row_.sweepsParameter ? column_ : row_.paramReal;
+            const double x0 = row_.sweepsParameter ? row_.zReal : column_;
+            const double y0 = row_.zImag;
+            column_ = walkAdd(column_, row_.columnStep);
+            const int32_t pixel = static_cast<int32_t>(begin) + k;
+            s_.pixel[k] = pixel;
+            s_.cr[k] = cr;
+            s_.startX[k] = s_.keptX[k] = x0;
+            s_.startY[k] = s_.keptY[k] = y0;
+            const bool fits =
+                inLaneRange(cr) && inLaneRange(ci) && inLaneRange(x0) && inLaneRange(y0);
+            const bool big = std::fabs(x0) >= kSmallest && std::fabs(y0) >= kSmallest;
+            if (fits && big) {
+                s_.x[k] = x0;
+                s_.y[k] = y0;
+            } else if (fits && x0 == 0.0 && y0 == 0.0 && passes_ > 1 &&
+                       std::fabs(cr) >= kSmallest && std::fabs(ci) >= kSmallest) {
+                // The first step from 0 gives c (a zero sum is +0).
+                s_.x[k] = cr + 0.0;
+                s_.y[k] = ci + 0.0;
+                startsAtOne |= 1u << k;
+            } else {
+                store(pixel, onItsOwn(cr, x0, y0));
+                continue;
+            }
+            active |= 1u << k;
+        }
+        // The passes: the counts of a lane are the pass plus 0 or 1; the limit and the first
+        // gap end the stage.
+        uint32_t frozen = ~active & ((1u << kLanes) - 1);
+        std::array<uint32_t, kLanes> stopCount{};
+        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], kx[kVectors],
+            ky[kVectors], marked[kVectors], crMagnitude[kVectors], still[kVectors];
+        for (int v = 0; v < kVectors; ++v) {
+            x[v] = px[v] = _mm256_load_pd(&s_.x[v * kWidth]);
+            y[v] = py[v] = _mm256_load_pd(&s_.y[v * kWidth]);
+            cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
+            kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
+            ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
+            crMagnitude[v] = _mm256_andnot_pd(splat(-0.0), cr[v]);
+            marked[v] = _mm256_setzero_pd();
+            still[v] = laneMask(active >> (v * kWidth));
+        }
+        const Vec vci = splat(ci);
+        const Vec nearFour = splat(kNearFour);
+        uint32_t pass = 0;
+        while (frozen != (1u << kLanes) - 1 && pass < period::kFirstGap) {
+            ++pass;
+            uint32_t stop = 0;
+#pragma GCC unroll 2
+            for (int v = 0; v < kVectors; ++v) {
+                Vec nx = x[v], ny = y[v];
+                const Vec m =
+                    laneStep(cr[v], vci, crMagnitude[v], still[v], alwaysDoubt_, nx, ny, marked[v]);
+                px[v] = _mm256_blendv_pd(px[v], x[v], still[v]);
+                py[v] = _mm256_blendv_pd(py[v], y[v], still[v]);
+                x[v] = _mm256_blendv_pd(x[v], nx, still[v]);
+                y[v] = _mm256_blendv_pd(y[v], ny, still[v]);
+                Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
+                if constexpr (kDetect) {
+                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(nx, kx[v], _CMP_EQ_OQ),
+                                                      _mm256_cmp_pd(ny, ky[v], _CMP_EQ_OQ)));
+                }
+                stop |= static_cast<uint32_t>(_mm256_movemask_pd(s)) << (v * kWidth);
+            }
+            if (pass + 1 == passes_) {
+                stop |= startsAtOne;
+            }
+            if (pass == passes_) {
+                stop |= ~startsAtOne;
+            }
+            stop &= ~frozen & ((1u << kLanes) - 1);
+            if (stop != 0) {
+                for (uint32_t bits = stop; bits != 0; bits &= bits - 1) {
+                    const int k = std::countr_zero(bits);
+                    stopCount[k] = pass + (startsAtOne >> k & 1);
+                }
+                frozen |= stop;
+                for (int v = 0; v < kVectors; ++v) {
+                    still[v] = _mm256_andnot_pd(laneMask(stop >> (v * kWidth)), still[v]);
+                }
+            }
+        }
+        uint32_t markedBits = 0;
+        for (int v = 0; v < kVectors; ++v) {
+            _mm256_store_pd(&s_.x[v * kWidth], x[v]);
+            _mm256_store_pd(&s_.y[v * kWidth], y[v]);
+            _mm256_store_pd(&s_.prevX[v * kWidth], px[v]);
+            _mm256_store_pd(&s_.prevY[v * kWidth], py[v]);
+            markedBits |= static_cast<uint32_t>(_mm256_movemask_pd(marked[v])) << (v * kWidth);
+        }
+        for (int k = 0; k < kLanes; ++k) {
+            if ((active >> k & 1) == 0) {
+                continue;
+            }
+            const bool stop = (frozen >> k & 1) != 0;
+            const uint32_t n = stop ? stopCount[k] : pass + (startsAtOne >> k & 1);
+            s_.keptCount[k] = 0;
+            if (stop && stopped(k, n, (markedBits >> k & 1) != 0)) {
+                continue;
+            }
+            survivors[kept++] = {s_.pixel[k],  n,           s_.x[k], s_.y[k], s_.cr[k],
+                                 s_.startX[k], s_.startY[k]};
+        }
+        return kept;
+    }
+
+    // The next survivor into lane k, or the lane idle: z = 1/2 under c = 1/4 stays there.
+    void start(int k) {
+        if (next_ < survivors_.size()) {
+            const Survivor& v = survivors_[next_++];
+            s_.x[k] = v.x;
+            s_.y[k] = v.y;
+            s_.cr[k] = v.cr;
+            s_.startX[k] = v.startX;
+            s_.startY[k] = v.startY;
+            // The start value stays the kept iterate until the first gap; from there on the
+            // iterate at the lane's start is kept.
+            const bool keepsNow = v.count >= period::kFirstGap;
+            s_.keptX[k] = keepsNow ? v.x : v.startX;
+            s_.keptY[k] = keepsNow ? v.y : v.startY;
+            s_.keptCount[k] = keepsNow ? v.count : 0;
+            s_.nextKeep[k] = period::nextKeep(s_.keptCount[k]);
+            s_.startPass[k] = clock_ - v.count;
+            s_.pixel[k] = v.pixel;
+            liveMask_ |= 1u << k;
+            return;
+        }
+        s_.x[k] = 0.5;
+        s_.y[k] = 0.0;
+        s_.cr[k] = 0.25;
+        liveMask_ &= ~(1u << k);
+    }
+
+    void runSurvivors(std::span<const Survivor> survivors) {
+        survivors_ = survivors;
+        next_ = 0;
+        clock_ = kKeepClock;
+        for (int k = 0; k < kLanes; ++k) {
+            start(k);
+        }
+        while (liveMask_ != 0) {
+            uint32_t stop = 0;
+            uint32_t marked = 0;
+            iterateUntil(nextEvent(), stop, marked);
+            settle(stop, marked);
+        }
+    }
+
     uint32_t nextEvent() const {
         uint32_t event = UINT32_MAX;
         for (int k = 0; k < kLanes; ++k) {
@@ -388,51 +557,39 @@ class RowLanes {
         return event;
     }
 
-    void iterateUntil(uint32_t event, uint32_t& stopped, uint32_t& markedBits) {
-        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], ci[kVectors];
+    void iterateUntil(uint32_t event, uint32_t& stop, uint32_t& markedBits) {
+        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors];
         Vec kx[kVectors], ky[kVectors], marked[kVectors], crMagnitude[kVectors], live[kVectors];
         for (int v = 0; v < kVectors; ++v) {
             x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
             y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
             cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
-            ci[v] = _mm256_load_pd(&s_.ci[v * kWidth]);
             kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
             ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
             marked[v] = _mm256_setzero_pd();
             crMagnitude[v] = _mm256_andnot_pd(splat(-0.0), cr[v]);
-            const uint32_t m = liveMask_ >> (v * kWidth);
-            live[v] = fromBits(_mm256_setr_epi64x(
-                -static_cast<int64_t>(m & 1), -static_cast<int64_t>(m >> 1 & 1),
-                -static_cast<int64_t>(m >> 2 & 1), -static_cast<int64_t>(m >> 3 & 1)));
+            live[v] = laneMask(liveMask_ >> (v * kWidth));
         }
+        const Vec ci = splat(row_.paramImag);
         const Vec nearFour = splat(kNearFour);
         do {
-            uint32_t stop = 0;
+            uint32_t s = 0;
 #pragma GCC unroll 2
             for (int v = 0; v < kVectors; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                Vec doubt;
-                const Vec m = quickStep(cr[v], ci[v], crMagnitude[v], x[v], y[v], doubt);
-                doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt_), live[v]);
-                if (_mm256_movemask_pd(doubt) != 0) {
-                    // The doubted lanes again, with every intermediate emulated.
-                    Vec ex = px[v], ey = py[v], missed = _mm256_setzero_pd();
-                    exactStep(cr[v], ci[v], ex, ey, missed);
-                    x[v] = _mm256_blendv_pd(x[v], ex, doubt);
-                    y[v] = _mm256_blendv_pd(y[v], ey, doubt);
-                    marked[v] = _mm256_or_pd(marked[v], _mm256_and_pd(missed, doubt));
-                }
-                Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
+                const Vec m = laneStep(cr[v], ci, crMagnitude[v], live[v], alwaysDoubt_, x[v], y[v],
+                                       marked[v]);
+                Vec t = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
-                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
+                    t = _mm256_or_pd(t, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
                                                       _mm256_cmp_pd(y[v], ky[v], _CMP_EQ_OQ)));
                 }
-                stop |= static_cast<uint32_t>(_mm256_movemask_pd(s)) << (v * kWidth);
+                s |= static_cast<uint32_t>(_mm256_movemask_pd(t)) << (v * kWidth);
             }
             ++clock_;
-            stopped = stop & liveMask_;
-        } while (stopped == 0 && clock_ != event);
+            stop = s & liveMask_;
+        } while (stop == 0 && clock_ < event);
         markedBits = 0;
         for (int v = 0; v < kVectors; ++v) {
             _mm256_store_pd(&s_.x[v * kWidth], x[v]);
@@ -445,62 +602,35 @@ class RowLanes {
     }
 
     // The lanes that stopped, met their limit or are due to keep their iterate.
-    void settle(uint32_t stopped, uint32_t marked) {
+    void settle(uint32_t stop, uint32_t marked) {
         for (int k = 0; k < kLanes; ++k) {
             if ((liveMask_ >> k & 1) == 0) {
                 continue;
             }
             const uint32_t n = clock_ - s_.startPass[k];
             const bool due = kDetect && n >= s_.nextKeep[k];
-            if ((stopped >> k & 1) == 0 && n != passes_ && !due) {
+            if ((stop >> k & 1) == 0 && n != passes_ && !due) {
                 continue;
             }
-            const Step stepper{s_.cr[k], s_.ci[k]};
-            if ((marked >> k & 1) != 0) {
-                // The lanes cannot follow this pixel exactly.
-                stepped_ += n;
-                finish(k, iterateOnItsOwn(s_.inputCr[k], s_.inputX[k], s_.inputY[k]));
-                continue;
-            }
-            FloatOrbit o{s_.x[k], s_.y[k], 0.0, static_cast<int16_t>(n)};
-            {
-                // The exact squared modulus of the iterate before the step.
-                double px = s_.prevX[k];
-                double py = s_.prevY[k];
-                o.modulusSq = stepper(px, py);
-            }
-            // The tests in their order: the limit, the escape, the repeat, then the keep.
-            if (n == passes_ || float_orbit::escapes(o.modulusSq)) {
-                stepped_ += n;
-                finish(k, o);
-            } else if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
-                       float_orbit::sameBits(o.zImag, s_.keptY[k])) {
-                stepped_ +=
-                    n + float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
-                finish(k, o);
+            if (((stop >> k & 1) != 0 || n == passes_) && stopped(k, n, (marked >> k & 1) != 0)) {
+                start(k);
             } else if (due) {
-                s_.keptX[k] = o.zReal;
-                s_.keptY[k] = o.zImag;
+                s_.keptX[k] = s_.x[k];
+                s_.keptY[k] = s_.y[k];
                 s_.keptCount[k] = n;
                 s_.nextKeep[k] = period::nextKeep(n);
             }
         }
     }
 
-    void finish(int k, const FloatOrbit& o) {
-        store(s_.pixel[k], o);
-        --live_;
-        start(k);
-    }
-
     const FloatRow& row_;
     std::span<FloatOrbit> out_;
     const uint32_t passes_;
     double column_;
-    int32_t next_ = 0;
-    int32_t live_ = 0;
+    std::span<const Survivor> survivors_;
+    size_t next_ = 0;
     uint32_t liveMask_ = 0;
-    uint32_t clock_ = 1;
+    uint32_t clock_ = 0;
     // The steps the pixels took, and those of plain iteration.
     uint64_t stepped_ = 0;
     uint64_t plain_ = 0;
