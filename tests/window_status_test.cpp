@@ -44,6 +44,9 @@ TEST(WindowStatus, TooFineIntegerStepsAreToldOncePerPictureForAWhile) {
     EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0 + seconds(11)), note);
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(12)), note);
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(20)), "Esc: continue");
+    // A picture done between two looks at the text is told all the same.
+    status.observe(platform::Computing{350, 350, true}, t0 + seconds(21));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(22)), note);
 }
 
 TEST(ViewGeometry, FourByThreeAsLargeAsFitsAndPointerPositionsBack) {

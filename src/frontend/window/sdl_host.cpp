@@ -131,6 +131,7 @@ void SdlHost::pump(platform::Machine& machine) {
     }
     feedQueuedMouse(machine);
     posterStatus(now);
+    status_.observe(machine.activity(), now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
         if (updateStatus(machine, now)) {

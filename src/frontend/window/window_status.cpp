@@ -24,7 +24,7 @@ std::optional<WindowStatus::Clock::time_point> WindowStatus::messageEnd() const 
     return messageUntil_;
 }
 
-std::string WindowStatus::text(const platform::Activity& activity, Clock::time_point now) {
+void WindowStatus::observe(const platform::Activity& activity, Clock::time_point now) {
     const auto* computing = std::get_if<platform::Computing>(&activity);
     if (computing == nullptr) {
         noticed_ = false;
@@ -33,6 +33,11 @@ std::string WindowStatus::text(const platform::Activity& activity, Clock::time_p
         noticed_ = true;
         post(kStepsTooFine, kNoticeTime, now);
     }
+}
+
+std::string WindowStatus::text(const platform::Activity& activity, Clock::time_point now) {
+    observe(activity, now);
+    const auto* computing = std::get_if<platform::Computing>(&activity);
     if (!message_.empty() && now < messageUntil_) {
         return message_;
     }

@@ -28,7 +28,11 @@ class WindowStatus {
     // When the message posted last gives way, if one is shown.
     std::optional<Clock::time_point> messageEnd() const;
 
-    // The text of the moment: empty when there is nothing to tell.
+    // Takes note of what the program does, for what is told once (cheap: for every console call,
+    // so that a picture done between two frames is not missed).
+    void observe(const platform::Activity& activity, Clock::time_point now);
+
+    // The text of the moment (after observing `activity`): empty when there is nothing to tell.
     std::string text(const platform::Activity& activity, Clock::time_point now);
 
     // The window's title for a text: "Ixoral", or "Ixoral - text".
