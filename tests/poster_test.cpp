@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -344,6 +345,49 @@ TEST_F(Poster, PicturesThatCannotBeComputedAgainAreRefused) {
         EXPECT_EQ(render({"--from", c.file, "--size", "64x48", "--png", "out.png"}, &messages), 1);
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
         EXPECT_FALSE(exists("out.png"));
+    }
+}
+
+// Whatever a file's header holds, its poster is computed without fault in every arithmetic.
+TEST_F(Poster, OfADamagedFileIsComputedWhateverItHolds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = std::numeric_limits<double>::max();
+    struct Case {
+        int16_t kind;
+        int16_t maxIterations;
+        int16_t colorMethod;
+        Region region;
+        int16_t customRegion;
+    };
+    const std::vector<Case> cases = {
+        {kind::kMandelbrot, -5, 2, {nan, nan, nan}, 1},
+        {kind::kJulia, 32767, 9, {huge, -huge, huge}, 1},
+        {kind::kDragonland, 0, 5, {1e300, 1e-300, -4.0}, 0},
+        {kind::kDragon, -32768, 0, {-huge, nan, 1e-320}, 0},
+    };
+    for (const Case& c : cases) {
+        FractalState state;
+        state.fractalType = c.kind;
+        state.maxIterations = c.maxIterations;
+        state.colorMethod = c.colorMethod;
+        state.realStart = c.region.realStart;
+        state.imagStart = c.region.imagStart;
+        state.imagSide = c.region.imagSide;
+        state.paramReal = 2.9;
+        state.paramImag = nan;
+        state.customRegion = c.customRegion;
+        state.colorBounds = {0, -3, 5, 32767, -32768, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+        state.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, -1, 999};
+        testing::writeScreenFile("damaged.kxt", state);
+        for (const char* arith : {"float", "int32", "int16"}) {
+            SCOPED_TRACE(std::to_string(c.kind) + " " + arith);
+            std::string messages;
+            EXPECT_EQ(render({"--from", "damaged.kxt", "--arith", arith, "--size", "33x17",
+                              "--samples", "2", "--png", "damaged.png"},
+                             &messages),
+                      0)
+                << messages;
+        }
     }
 }
 
