@@ -25,18 +25,32 @@ Bytes headerOf(const FractalState& state) {
     return bytes;
 }
 
-// Every store the decoder makes, in order.
-struct Store {
-    int row, plane, column, count;
-    uint8_t value;
-    bool operator==(const Store&) const = default;
-};
+// Every row the decoder stores, in order.
 struct RecordingSink final : PictureSink {
-    void store(int row, int plane, int column, int count, uint8_t value) override {
-        stores.push_back({row, plane, column, count, value});
+    void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) override {
+        rows.push_back(row);
+        last.assign(bytes.begin(), bytes.end());
     }
-    std::vector<Store> stores;
+    std::vector<int> rows;
+    Bytes last;
 };
+
+// The 320 bytes of a row in file order.
+Bytes rowOf(const PlanarPicture& picture, int row) {
+    Bytes bytes;
+    for (int plane = 0; plane < 4; ++plane) {
+        bytes.insert(bytes.end(), picture.rowBytes(plane, row), picture.rowBytes(plane, row) + 80);
+    }
+    return bytes;
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
 
 TEST(ScreenFileCodec, HeaderCutAtAnyFieldKeepsTheFieldsBeforeTheCut) {
     FractalState file{};
@@ -89,37 +103,32 @@ TEST(ScreenFileCodec, HeaderCutAtAnyFieldKeepsTheFieldsBeforeTheCut) {
 
     RecordingSink sink;
     EXPECT_EQ(decodeScreenFile(std::span(full).first(128), state, sink), HeaderStatus::CutShort);
-    EXPECT_TRUE(sink.stores.empty());
+    EXPECT_TRUE(sink.rows.empty());
     EXPECT_EQ(decodeScreenFile(full, state, sink), HeaderStatus::Complete);
     EXPECT_EQ(state.colorBounds[14], -5);
-    EXPECT_FALSE(sink.stores.empty());
+    EXPECT_EQ(sink.rows.size(), 350u);
 }
 
-TEST(ScreenFileCodec, RunsArriveOnePerPlaneAndNothingPastTheRow) {
+TEST(ScreenFileCodec, RunsGoOnAcrossPlanesButNotPastTheRow) {
     // Row 0: 75 bytes 00h, 10 bytes 55h across planes 0 and 1, a count byte C0h that stores
     // nothing, 230 bytes 11h, then a run of 7 bytes AAh of which 2 fall past the row. Row 1: 01h,
     // then the end of the data, read as runs of 63 bytes FFh.
     const Bytes data = {0xFF, 0x00, 0xCC, 0x00, 0xCA, 0x55, 0xC0, 0x77, 0xFF, 0x11,
                         0xFF, 0x11, 0xFF, 0x11, 0xE9, 0x11, 0xC7, 0xAA, 0x01};
-    RecordingSink sink;
+    auto picture = std::make_unique<PlanarPicture>();
     // Every row after row 0 takes six runs of two bytes.
-    EXPECT_EQ(decodePicture(data, sink), data.size() + 349 * 12);
-    ASSERT_GE(sink.stores.size(), 13u);
-    EXPECT_EQ(std::vector<Store>(sink.stores.begin(), sink.stores.begin() + 13),
-              (std::vector<Store>{{0, 0, 0, 63, 0x00},
-                                  {0, 0, 63, 12, 0x00},
-                                  {0, 0, 75, 5, 0x55},
-                                  {0, 1, 0, 5, 0x55},
-                                  {0, 1, 5, 63, 0x11},
-                                  {0, 1, 68, 12, 0x11},
-                                  {0, 2, 0, 51, 0x11},
-                                  {0, 2, 51, 29, 0x11},
-                                  {0, 3, 0, 34, 0x11},
-                                  {0, 3, 34, 41, 0x11},
-                                  {0, 3, 75, 5, 0xAA},
-                                  {1, 0, 0, 1, 0x01},
-                                  {1, 0, 1, 63, 0xFF}}));
-    EXPECT_EQ(sink.stores.back(), (Store{349, 3, 75, 5, 0xFF}));
+    EXPECT_EQ(decodePicture(data, *picture), data.size() + 349 * 12);
+    EXPECT_EQ(rowOf(*picture, 0),
+              concat({Bytes(75, 0x00), Bytes(10, 0x55), Bytes(230, 0x11), Bytes(5, 0xAA)}));
+    EXPECT_EQ(rowOf(*picture, 1), concat({Bytes{0x01}, Bytes(319, 0xFF)}));
+    EXPECT_EQ(rowOf(*picture, 349), Bytes(320, 0xFF));
+
+    RecordingSink sink;
+    decodePicture(data, sink);
+    ASSERT_EQ(sink.rows.size(), 350u);
+    EXPECT_EQ(sink.rows.front(), 0);
+    EXPECT_EQ(sink.rows.back(), 349);
+    EXPECT_EQ(sink.last, Bytes(320, 0xFF));
 }
 
 TEST(ScreenFileCodec, NothingAfterTheLastRowIsRead) {

@@ -21,41 +21,41 @@ inline constexpr size_t kHeaderBytes = sizeof(Header);
 inline constexpr size_t kMaxPictureBytes = size_t{kRows} * kRowBytes * 2;
 inline constexpr size_t kMaxFileBytes = kHeaderBytes + kMaxPictureBytes;
 
-// Where the decoded picture goes, in file order: `count` (1..80) bytes of `value` from byte
-// `column` of plane `plane` (0..3) of picture row `row` (0..349). A run of the file that goes on
-// from one plane into the next arrives as one store per plane; the part of a run that carries
-// past the fourth plane of its row arrives nowhere.
+// Where the decoded picture goes: the 320 bytes of each row in file order (the 80 bytes of
+// plane 0, then planes 1, 2 and 3), row by row from the top. The part of a run that carries past
+// the fourth plane of its row is not among them.
 class PictureSink {
   public:
-    virtual void store(int row, int plane, int column, int count, uint8_t value) = 0;
+    virtual void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) = 0;
 
   protected:
     ~PictureSink() = default;
 };
 
-// The picture as the file holds it: four planes of 350 rows × 80 bytes; pixel x of a row is bit
-// 7 − (x mod 8) of byte x >> 3, and its colour index has the bit of plane p as bit p.
+// The picture as the file holds it: 350 rows of four planes × 80 bytes, each row in file order
+// (plane 0 first); pixel x of a row is bit 7 − (x mod 8) of byte x >> 3 of each plane, and its
+// colour index has the bit of plane p as bit p.
 struct PlanarPicture final : PictureSink {
-    static constexpr size_t kPlaneBytes = size_t{kRows} * kPlaneRowBytes;
+    static constexpr size_t kBytes = size_t{kRows} * kRowBytes;
 
-    void store(int row, int plane, int column, int count, uint8_t value) override;
+    void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) override;
 
-    const uint8_t* rowBytes(int plane, int row) const {
-        return planes[static_cast<size_t>(plane)].data() +
-               static_cast<size_t>(row) * kPlaneRowBytes;
-    }
-    uint8_t* rowBytes(int plane, int row) {
-        return planes[static_cast<size_t>(plane)].data() +
-               static_cast<size_t>(row) * kPlaneRowBytes;
-    }
+    // The 320 bytes of a row in file order.
+    const uint8_t* row(int y) const { return bytes.data() + static_cast<size_t>(y) * kRowBytes; }
+    uint8_t* row(int y) { return bytes.data() + static_cast<size_t>(y) * kRowBytes; }
+    // The 80 bytes of one plane of a row.
+    const uint8_t* rowBytes(int plane, int y) const { return row(y) + plane * kPlaneRowBytes; }
+    uint8_t* rowBytes(int plane, int y) { return row(y) + plane * kPlaneRowBytes; }
     // The colour index 0..15 of pixel x (0..639) of row y (0..349).
     uint8_t colorAt(int x, int y) const;
     // All 640 × 350 colour indices, row by row from the top, each row from the left.
     std::vector<uint8_t> colorIndices() const;
 
-    bool operator==(const PlanarPicture& other) const { return planes == other.planes; }
+    bool operator==(const PlanarPicture& other) const;
 
-    std::array<std::array<uint8_t, kPlaneBytes>, 4> planes{};
+    // The rows one after the other, and room after the last for the decoder to store a run that
+    // carries past its end and for the coder to read eight bytes from any byte of the picture on.
+    alignas(uint64_t) std::array<uint8_t, kBytes + kMaxRun + 1> bytes{};
 };
 
 enum class HeaderStatus : uint8_t {

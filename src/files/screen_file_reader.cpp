@@ -17,16 +17,22 @@ namespace {
 
 using namespace screen_file;
 
-// The visible page as the decoder's sink: each run through Map Mask with its plane alone
-// enabled, in write mode 0 with replace, no Set/Reset and Bit Mask FFh, so that the bytes reach
-// that plane unchanged.
+// The visible page as the decoder's sink: each plane's bytes of a row through Map Mask with that
+// plane alone enabled, in write mode 0 with replace, no Set/Reset and Bit Mask FFh, so that they
+// reach the plane unchanged.
 class VisiblePage final : public PictureSink {
   public:
-    explicit VisiblePage(platform::Ega& ega) : ega_(ega) {}
-    void store(int row, int plane, int column, int count, uint8_t value) override {
-        ega_.set(platform::seq::MapMask{static_cast<uint8_t>(1 << plane)});
-        ega_.writeRun(static_cast<uint16_t>(row * kPlaneRowBytes + column),
-                      static_cast<uint16_t>(count), value);
+    explicit VisiblePage(platform::Ega& ega) : ega_(ega) {
+        ega_.outb(platform::port::kSequencerIndex, platform::seq::kMapMask);
+    }
+    void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) override {
+        for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+            ega_.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
+            for (int column = 0; column < kPlaneRowBytes; ++column) {
+                ega_.write(static_cast<uint16_t>(row * kPlaneRowBytes + column),
+                           bytes[static_cast<size_t>(plane * kPlaneRowBytes + column)]);
+            }
+        }
     }
 
   private:

@@ -1,0 +1,37 @@
+// The planar picture: the decoder's plain sink and the coder's source.
+#include <cstring>
+
+#include "files/screen_file_codec.h"
+
+namespace ixoral::screen_file {
+
+void PlanarPicture::storeRow(int y, std::span<const uint8_t, kRowBytes> rowBytes) {
+    std::memcpy(row(y), rowBytes.data(), kRowBytes);
+}
+
+bool PlanarPicture::operator==(const PlanarPicture& other) const {
+    return std::memcmp(bytes.data(), other.bytes.data(), kBytes) == 0;
+}
+
+uint8_t PlanarPicture::colorAt(int x, int y) const {
+    const int column = x >> 3;
+    const int bit = 7 - (x & 7);
+    uint8_t color = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+        color |= static_cast<uint8_t>(((rowBytes(plane, y)[column] >> bit) & 1) << plane);
+    }
+    return color;
+}
+
+std::vector<uint8_t> PlanarPicture::colorIndices() const {
+    std::vector<uint8_t> colors;
+    colors.reserve(size_t{kRows} * kPlaneRowBytes * 8);
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kPlaneRowBytes * 8; ++x) {
+            colors.push_back(colorAt(x, y));
+        }
+    }
+    return colors;
+}
+
+}  // namespace ixoral::screen_file
