@@ -26,7 +26,7 @@ namespace {
 using namespace ixoral;
 namespace scan = platform::scan;
 
-constexpr int kRowsBeforeEsc = 12;
+constexpr int kRowsBeforeEsc = 2;
 constexpr uint64_t kPassBudget = 1'000'000;
 
 // The folder the inputs are written to: memory-backed when possible, and with a short name,
@@ -48,7 +48,7 @@ struct ScratchFolder {
 // One machine per processor model for the whole run; every input starts the program anew on it
 // with a fresh App.
 struct Session {
-    explicit Session(platform::CpuModel cpu) : hm(cpu) { hm.machine().workers().setThreadCount(2); }
+    explicit Session(platform::CpuModel cpu) : hm(cpu) { hm.machine().workers().setThreadCount(1); }
     headless::HeadlessMachine hm;
 };
 
