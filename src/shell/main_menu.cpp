@@ -1,10 +1,10 @@
 // The MAIN MENU and its own item, the graphics screen.
-#include "shell/saved_screen_viewer.h"
 #include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
 #include "setup/explore_flows.h"
 #include "shell/menu_driver.h"
 #include "shell/program.h"
+#include "shell/saved_screen_viewer.h"
 #include "shell/text_ui.h"
 #include "tools/display_menu.h"
 

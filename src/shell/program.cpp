@@ -2,9 +2,9 @@
 // Device Error screen and the orderly exit.
 #include "shell/program.h"
 
-#include "shell/saved_screen_viewer.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
+#include "shell/saved_screen_viewer.h"
 #include "shell/text_ui.h"
 
 namespace ixoral {
