@@ -167,18 +167,21 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
     e = addOnMul(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), subOnMul(b, bb));
 }
 
-// Whether the exact value v + d lies so near a rounding boundary of the double v that a
-// movement of less than 2^-63 of its magnitude can cross it: then v + 1.004 d rounds elsewhere
-// than to v. (The boundaries lie half a unit of v's last place away, a quarter below a power of
-// two; 2^-8 of that is more than 2^-63 of the magnitude.)
+// Whether the exact value v + d lies so near a rounding boundary of the double v that its
+// rounding to a 64-bit significand can move it across: then v + (1 + 2^-10) d rounds elsewhere
+// than to v. (That rounding moves a value by at most half the last place of 64 bits, 2^-11 of the
+// distance from v to the boundary on that side: half a unit of v's last place, a quarter below
+// a power of two.)
+constexpr double kMoved = 1.0 + 0x1p-10;
+
 [[gnu::always_inline]] inline Vec nearBoundary(Vec v, Vec d) {
-    return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(1.0 + 0x1p-8), v), v, _CMP_NEQ_UQ);
+    return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(kMoved), v), v, _CMP_NEQ_UQ);
 }
 
-// The same, except where v + d lies exactly halfway between v and a neighbour: then v + 1.004 d
-// rounds to that neighbour, v + 2d.
+// The same, except where v + d lies exactly halfway between v and a neighbour: then the moved
+// value is that neighbour, v + 2d.
 [[gnu::always_inline]] inline Vec nearBoundaryNotHalfway(Vec v, Vec d) {
-    const Vec moved = _mm256_fmadd_pd(d, splat(1.0 + 0x1p-8), v);
+    const Vec moved = _mm256_fmadd_pd(d, splat(kMoved), v);
     return _mm256_and_pd(
         _mm256_cmp_pd(moved, v, _CMP_NEQ_UQ),
         _mm256_cmp_pd(_mm256_sub_pd(moved, v), _mm256_mul_pd(d, splat(2.0)), _CMP_NEQ_UQ));
@@ -199,8 +202,7 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
 // the extended intermediate, which rounds it to even as the double operation does. Returns the
 // sum of the heads of x^2 and y^2 (the squared modulus of the iterate before the step, to
 // within a few units in its last place).
-[[gnu::always_inline]] inline Vec quickStep(Vec cr, Vec ci, Vec crMagnitude, Vec& x, Vec& y,
-                                            Vec& doubt) {
+[[gnu::always_inline]] inline Vec quickStep(Vec cr, Vec ci, Vec& x, Vec& y, Vec& doubt) {
     const Vec px = _mm256_mul_pd(x, x);
     const Vec ex = _mm256_fmsub_pd(x, x, px);
     const Vec py = _mm256_mul_pd(y, y);
@@ -217,21 +219,23 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
     miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(s, e));
 
     // x' = cr + x^2 - y^2 as nx + restX, the rests of both sums and both squares gathered (to
-    // within 2^-100 of the magnitudes). The extended intermediates x^2, y^2, cr + x^2 and x'
-    // move it by at most 2^-64 of theirs, together less than 2^-62 of |cr| + x^2 + y^2.
+    // within 2^-100 of the magnitudes). The roundings of x^2, y^2, cr + x^2 and x' to 64 bits
+    // move it by at most 2^-64 of their magnitudes.
     Vec a, b, c, d;
     twoSumOnMul(cr, px, a, b);
     twoDifference(a, py, c, d);
     const Vec rest = _mm256_add_pd(subOnMul(addOnMul(b, ex), ey), d);
     Vec nx, restX;
     fastTwoSum(c, rest, nx, restX);
-    const Vec slack = _mm256_fmadd_pd(addOnMul(crMagnitude, modulusSq), splat(0x1p-62),
-                                      _mm256_andnot_pd(splat(-0.0), restX));
+    const Vec absX = _mm256_andnot_pd(splat(-0.0), nx);
+    const Vec magnitudes =
+        _mm256_add_pd(modulusSq, addOnMul(_mm256_andnot_pd(splat(-0.0), a), absX));
+    const Vec slack =
+        _mm256_fmadd_pd(magnitudes, splat(0x1.02p-64), _mm256_andnot_pd(splat(-0.0), restX));
     const Vec reach = _mm256_or_pd(slack, _mm256_and_pd(splat(-0.0), restX));
     miss = _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(nx, reach), nx, _CMP_NEQ_UQ));
 
-    const Vec smaller =
-        _mm256_min_pd(_mm256_andnot_pd(splat(-0.0), nx), _mm256_andnot_pd(splat(-0.0), s));
+    const Vec smaller = _mm256_min_pd(absX, _mm256_andnot_pd(splat(-0.0), s));
     miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_NGE_UQ));
     doubt = miss;
     x = nx;
@@ -256,11 +260,11 @@ constexpr uint32_t kKeepClock = 64;
 // One step of the lanes of one vector: quickStep, the doubted lanes of `live` again by
 // exactStep, and the lanes whose emulation is not exact added to `marked`. Returns the sum of the
 // heads of x^2 and y^2 of the iterate before the step.
-[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec crMagnitude, Vec live,
-                                           Vec alwaysDoubt, Vec& x, Vec& y, Vec& marked) {
+[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec live, Vec alwaysDoubt, Vec& x,
+                                           Vec& y, Vec& marked) {
     const Vec x0 = x, y0 = y;
     Vec doubt;
-    const Vec m = quickStep(cr, ci, crMagnitude, x, y, doubt);
+    const Vec m = quickStep(cr, ci, x, y, doubt);
     doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt), live);
     if (_mm256_movemask_pd(doubt) != 0) {
         Vec ex = x0, ey = y0, missed = _mm256_setzero_pd();
@@ -427,14 +431,13 @@ class RowLanes {
         uint32_t frozen = ~active & ((1u << kLanes) - 1);
         std::array<uint32_t, kLanes> stopCount{};
         Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], kx[kVectors],
-            ky[kVectors], marked[kVectors], crMagnitude[kVectors], still[kVectors];
+            ky[kVectors], marked[kVectors], still[kVectors];
         for (int v = 0; v < kVectors; ++v) {
             x[v] = px[v] = _mm256_load_pd(&s_.x[v * kWidth]);
             y[v] = py[v] = _mm256_load_pd(&s_.y[v * kWidth]);
             cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
             kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
             ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
-            crMagnitude[v] = _mm256_andnot_pd(splat(-0.0), cr[v]);
             marked[v] = _mm256_setzero_pd();
             still[v] = laneMask(active >> (v * kWidth));
         }
@@ -447,8 +450,7 @@ class RowLanes {
 #pragma GCC unroll 2
             for (int v = 0; v < kVectors; ++v) {
                 Vec nx = x[v], ny = y[v];
-                const Vec m =
-                    laneStep(cr[v], vci, crMagnitude[v], still[v], alwaysDoubt_, nx, ny, marked[v]);
+                const Vec m = laneStep(cr[v], vci, still[v], alwaysDoubt_, nx, ny, marked[v]);
                 px[v] = _mm256_blendv_pd(px[v], x[v], still[v]);
                 py[v] = _mm256_blendv_pd(py[v], y[v], still[v]);
                 x[v] = _mm256_blendv_pd(x[v], nx, still[v]);
@@ -559,7 +561,7 @@ class RowLanes {
 
     void iterateUntil(uint32_t event, uint32_t& stop, uint32_t& markedBits) {
         Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors];
-        Vec kx[kVectors], ky[kVectors], marked[kVectors], crMagnitude[kVectors], live[kVectors];
+        Vec kx[kVectors], ky[kVectors], marked[kVectors], live[kVectors];
         for (int v = 0; v < kVectors; ++v) {
             x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
             y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
@@ -567,7 +569,6 @@ class RowLanes {
             kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
             ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
             marked[v] = _mm256_setzero_pd();
-            crMagnitude[v] = _mm256_andnot_pd(splat(-0.0), cr[v]);
             live[v] = laneMask(liveMask_ >> (v * kWidth));
         }
         const Vec ci = splat(row_.paramImag);
@@ -578,8 +579,7 @@ class RowLanes {
             for (int v = 0; v < kVectors; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m = laneStep(cr[v], ci, crMagnitude[v], live[v], alwaysDoubt_, x[v], y[v],
-                                       marked[v]);
+                const Vec m = laneStep(cr[v], ci, live[v], alwaysDoubt_, x[v], y[v], marked[v]);
                 Vec t = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
                     t = _mm256_or_pd(t, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
