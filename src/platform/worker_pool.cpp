@@ -89,7 +89,10 @@ bool WorkerPool::claimable() const {
 }
 
 bool WorkerPool::shouldWakeWorker() const {
-    return sleepingWorkers_ > wakeUps_ && awakeWorkers_ + wakeUps_ < wantedWorkers_ && claimable();
+    // Each worker woken and not yet awake will take one of the rows that may be claimed now.
+    const int32_t takeable = std::min(end_, released_ + window_) - next_;
+    return sleepingWorkers_ > wakeUps_ && awakeWorkers_ + wakeUps_ < wantedWorkers_ &&
+           claimable() && takeable > wakeUps_;
 }
 
 void WorkerPool::judgeWorkers() {

@@ -84,7 +84,8 @@ class WorkerPool {
     void computeOne(std::unique_lock<std::mutex>& lock);
     // The workers that the run's unclaimed items pay for, from the mean time of an item so far.
     void judgeWorkers();
-    // Wakes a sleeping worker when there is an item for it and the run wants one more.
+    // Whether to wake a sleeping worker: the run wants one more, and there is an item for it
+    // that no worker already woken will take.
     bool shouldWakeWorker() const;
     // How long the item in `slot` may take before the program's thread computes it itself.
     Clock::duration patience() const;
