@@ -6,6 +6,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -110,7 +111,8 @@ TEST(ColourAhead, NegativeIndicesAreColoursToo) {
             const std::optional<int16_t> index =
                 colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
             ASSERT_TRUE(index.has_value());
-            setDrawColor(app.screen, drawnColour(app, colourAhead(colouring, values, writes), 7));
+            setDrawColor(app.screen,
+                         drawnColour(app.renderContext, colourAhead(colouring, values, writes), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
                       static_cast<uint8_t>(*index))
                 << static_cast<int>(fn) << " count " << count << " index " << *index;

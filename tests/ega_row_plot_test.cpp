@@ -10,6 +10,7 @@
 #include "frontend/headless/headless_machine.h"
 #include "render/colour_ahead.h"
 #include "render/ega_screen.h"
+#include "shell/app.h"
 
 namespace ixoral {
 namespace {
@@ -126,9 +127,9 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
         }
         // At once, with the colour in force carried over the pixels without a colour.
         RowColours drawn;
-        int16_t inForce = drawColourInForce(wholeRow.app);
+        int16_t inForce = drawColourInForce(wholeRow.app.screen);
         for (size_t x = 0; x < drawn.size(); ++x) {
-            inForce = drawnColour(wholeRow.app, ahead[x], inForce);
+            inForce = drawnColour(wholeRow.app.renderContext, ahead[x], inForce);
             drawn[x] = inForce;
         }
         plotPixelRow(wholeRow.app.screen, y, drawn, mirror);

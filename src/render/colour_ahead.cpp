@@ -32,8 +32,8 @@ unsigned valuesRead(ColorFn fn, const RenderValues& values, int16_t maxIteration
 
 }  // namespace
 
-Colouring colouringOf(const App& app) {
-    return Colouring{app.settings.colorFn, app.state.maxIterations, app.state.colorBounds};
+Colouring colouringOf(const RenderContext& ctx) {
+    return Colouring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
 }
 
 int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields) {
@@ -54,19 +54,19 @@ int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& 
     return index.value_or(kNoColour);
 }
 
-int16_t drawColourInForce(const App& app) {
-    return app.machine.ega().get<platform::gc::SetReset>().color;
+int16_t drawColourInForce(const Screen& screen) {
+    return screen.ega.get<platform::gc::SetReset>().color;
 }
 
-int16_t drawnColour(App& app, int16_t colourAhead, int16_t inForce) {
+int16_t drawnColour(RenderContext& ctx, int16_t colourAhead, int16_t inForce) {
     if (colourAhead == kNoColour) {
         return inForce;
     }
     if (colourAhead != kColourAtCommit) {
         return colourAhead;
     }
-    return colorIndexFor(app.settings.colorFn, app.render, app.state.maxIterations,
-                         app.state.colorBounds)
+    return colorIndexFor(ctx.settings.colorFn, ctx.render, ctx.state.maxIterations,
+                         ctx.state.colorBounds)
         .value_or(inForce);
 }
 

@@ -7,9 +7,9 @@
 
 #include "render/coloring.h"
 #include "render/fixed_kernels.h"
+#include "render/render_context.h"
 #include "setup/render_values.h"
 #include "setup/run_settings.h"
-#include "shell/app.h"
 
 namespace ixoral {
 
@@ -37,7 +37,7 @@ struct Colouring {
 };
 
 // The colouring in force for the render about to start.
-Colouring colouringOf(const App& app);
+Colouring colouringOf(const RenderContext& ctx);
 
 // The colour of a pixel whose computation wrote the fields `writtenFields` of `values`. The
 // interior routine of floating point stores modulusSqFixed for an inside point: it is left in
@@ -45,11 +45,11 @@ Colouring colouringOf(const App& app);
 int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields);
 
 // The drawing colour in force: what Set/Reset holds, as setDrawColor would put it there again.
-int16_t drawColourInForce(const App& app);
+int16_t drawColourInForce(const Screen& screen);
 
 // At commit, the colour a pixel is plotted in: the colour decided ahead, or colorFn on the
 // render-time values as they now stand (which the interior routine of floating point writes
 // to); where no routine gives one, the colour in force stays.
-int16_t drawnColour(App& app, int16_t colourAhead, int16_t inForce);
+int16_t drawnColour(RenderContext& ctx, int16_t colourAhead, int16_t inForce);
 
 }  // namespace ixoral

@@ -1,6 +1,7 @@
 // Palette registers and the switches between the graphics mode and the text mode.
 #include <algorithm>
 
+#include "platform/bios/video_bios.h"
 #include "render/ega_screen.h"
 #include "render/graphics_text.h"
 

@@ -100,8 +100,8 @@ class FloatRows {
         }
     }
 
-    void commit(App& app, const Pixel& pixel) const {
-        RenderValues& v = app.render;
+    void commit(RenderContext& ctx, const Pixel& pixel) const {
+        RenderValues& v = ctx.render;
         v.zReal = pixel.orbit.zReal;
         v.zImag = pixel.orbit.zImag;
         v.modulusSq = pixel.orbit.modulusSq;
@@ -114,14 +114,14 @@ class FloatRows {
     // After row y the column value has passed the last column and the row value has moved on:
     // the swept parameter of the Mandelbrot set and Dragonland, the start coordinates of the
     // Julia set and the dragon.
-    void finishRow(App& app, int16_t y) const {
+    void finishRow(RenderContext& ctx, int16_t y) const {
         const double nextRow = rowValueOf(static_cast<int16_t>(y + 1));
         if (grid_ == Grid::Parameter) {
-            app.state.paramReal = columnAfterRow_;
-            app.state.paramImag = nextRow;
+            ctx.state.paramReal = columnAfterRow_;
+            ctx.state.paramImag = nextRow;
         } else {
-            app.render.pixelReal = columnAfterRow_;
-            app.render.rowImag = nextRow;
+            ctx.render.pixelReal = columnAfterRow_;
+            ctx.render.rowImag = nextRow;
         }
     }
 
@@ -142,8 +142,8 @@ class FloatRows {
 
 // The steps of the kind, the kind itself and the first row value, stored; the row value goes
 // where the kind keeps it.
-double startRegion(App& app, int16_t fractalType, const RowRange& range) {
-    FractalState& state = app.state;
+double startRegion(RenderContext& ctx, int16_t fractalType, const RowRange& range) {
+    FractalState& state = ctx.state;
     const RegionSteps steps = computeSteps(fractalType, state.imagSide);
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
@@ -151,41 +151,42 @@ double startRegion(App& app, int16_t fractalType, const RowRange& range) {
     return firstRowValue(state.imagStart, range.first, state.imagStep);
 }
 
-int16_t renderParameterPlane(App& app, int16_t fractalType, FloatMap map, double z0Real) {
-    FractalState& state = app.state;
+int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap map, double z0Real) {
+    FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
-    state.paramImag = startRegion(app, fractalType, range);
-    const FloatRows rows(Grid::Parameter, map, colouringOf(app), z0Real, 0.0, range,
+    state.paramImag = startRegion(ctx, fractalType, range);
+    const FloatRows rows(Grid::Parameter, map, colouringOf(ctx), z0Real, 0.0, range,
                          state.realStart, state.paramImag, state.realStep, state.imagStep);
-    return renderRows(app, rows, range);
+    return renderRows(ctx, rows, range);
 }
 
-int16_t renderStartPlane(App& app, int16_t fractalType, FloatMap map, const StandardView& view) {
-    FractalState& state = app.state;
+int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
+                         const StandardView& view) {
+    FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
-    app.render.rowImag = startRegion(app, fractalType, range);
-    const FloatRows rows(Grid::Start, map, colouringOf(app), state.paramReal, state.paramImag,
-                         range, state.realStart, app.render.rowImag, state.realStep,
+    ctx.render.rowImag = startRegion(ctx, fractalType, range);
+    const FloatRows rows(Grid::Start, map, colouringOf(ctx), state.paramReal, state.paramImag,
+                         range, state.realStart, ctx.render.rowImag, state.realStep,
                          state.imagStep);
-    return renderRows(app, rows, range);
+    return renderRows(ctx, rows, range);
 }
 
 }  // namespace
 
-int16_t renderMandelbrotFloat(App& app) {
-    return renderParameterPlane(app, kind::kMandelbrot, FloatMap::Quadratic, 0.0);
+int16_t renderMandelbrotFloat(RenderContext& ctx) {
+    return renderParameterPlane(ctx, kind::kMandelbrot, FloatMap::Quadratic, 0.0);
 }
 
-int16_t renderDragonlandFloat(App& app) {
-    return renderParameterPlane(app, kind::kDragonland, FloatMap::Dragon, 0.5);
+int16_t renderDragonlandFloat(RenderContext& ctx) {
+    return renderParameterPlane(ctx, kind::kDragonland, FloatMap::Dragon, 0.5);
 }
 
-int16_t renderJuliaFloat(App& app) {
-    return renderStartPlane(app, kind::kJulia, FloatMap::Quadratic, kJuliaView);
+int16_t renderJuliaFloat(RenderContext& ctx) {
+    return renderStartPlane(ctx, kind::kJulia, FloatMap::Quadratic, kJuliaView);
 }
 
-int16_t renderDragonFloat(App& app) {
-    return renderStartPlane(app, kind::kDragon, FloatMap::Dragon, kDragonView);
+int16_t renderDragonFloat(RenderContext& ctx) {
+    return renderStartPlane(ctx, kind::kDragon, FloatMap::Dragon, kDragonView);
 }
 
 }  // namespace ixoral

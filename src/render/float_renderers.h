@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "render/render_context.h"
 
 namespace ixoral {
 
-int16_t renderMandelbrotFloat(App& app);
-int16_t renderJuliaFloat(App& app);
-int16_t renderDragonlandFloat(App& app);
-int16_t renderDragonFloat(App& app);
+int16_t renderMandelbrotFloat(RenderContext& ctx);
+int16_t renderJuliaFloat(RenderContext& ctx);
+int16_t renderDragonlandFloat(RenderContext& ctx);
+int16_t renderDragonFloat(RenderContext& ctx);
 
 }  // namespace ixoral

@@ -1,5 +1,7 @@
 #include "render/graphics_text.h"
 
+#include "platform/bios/video_bios.h"
+
 namespace ixoral {
 
 void resetGraphicsControllerForText(Screen& screen) {

@@ -128,15 +128,17 @@ class FixedRows {
         r.writes |= n.writes;
     }
 
-    void commit(App& app, const Pixel& pixel) const { applyKernelResult(pixel.result, app.render); }
+    void commit(RenderContext& ctx, const Pixel& pixel) const {
+        applyKernelResult(pixel.result, ctx.render);
+    }
 
     // After row y the running real has passed the last column and the row value has moved on.
     // The Mandelbrot set and Dragonland keep both in the routine's parameter inputs; the Julia
     // set and the dragon keep them in values of their own.
-    void finishRow(App& app, int16_t y) const {
+    void finishRow(RenderContext& ctx, int16_t y) const {
         if (grid_ == Grid::Parameter) {
-            app.render.paramRealFixed = columns_[kPictureColumns];
-            app.render.paramImagFixed = rowValueOf(static_cast<int16_t>(y + 1));
+            ctx.render.paramRealFixed = columns_[kPictureColumns];
+            ctx.render.paramImagFixed = rowValueOf(static_cast<int16_t>(y + 1));
         }
     }
 
@@ -171,8 +173,9 @@ int32_t placeRow(int32_t rowValue, int16_t first, int32_t dIm) {
 }
 
 // The Mandelbrot set and Dragonland: the pixel is the parameter, z0 fixed.
-int16_t renderParameterPlane(App& app, int16_t fractalType, Kernel kernel, int32_t z0Real) {
-    FractalState& state = app.state;
+int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
+                             int32_t z0Real) {
+    FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t topImag = fixed::fix(state.imagStart);
@@ -182,10 +185,10 @@ int16_t renderParameterPlane(App& app, int16_t fractalType, Kernel kernel, int32
     state.fractalType = fractalType;
     KernelInputs start;
     start.zRealFixed = z0Real;
-    const FixedRows rows(Grid::Parameter, kernel, colouringOf(app), start, range, rowStartReal,
+    const FixedRows rows(Grid::Parameter, kernel, colouringOf(ctx), start, range, rowStartReal,
                          placeRow(topImag, range.first, d.dIm), d);
-    app.render.paramImagFixed = rows.firstRowValue();
-    return renderRows(app, rows, range);
+    ctx.render.paramImagFixed = rows.firstRowValue();
+    return renderRows(ctx, rows, range);
 }
 
 // The value v x 2^24 + 0.5 formed in extended precision, truncated toward zero as a 64-bit
@@ -201,50 +204,50 @@ int32_t truncateScaled(long double scaledPlusHalf) {
 
 }  // namespace
 
-int16_t renderMandelbrotInt(App& app) {
-    return renderParameterPlane(app, kind::kMandelbrot, app.settings.mandelbrotKernel, 0);
+int16_t renderMandelbrotInt(RenderContext& ctx) {
+    return renderParameterPlane(ctx, kind::kMandelbrot, ctx.settings.mandelbrotKernel, 0);
 }
 
-int16_t renderDragonlandInt(App& app) {
-    return renderParameterPlane(app, kind::kDragonland, app.settings.dragonlandKernel,
+int16_t renderDragonlandInt(RenderContext& ctx) {
+    return renderParameterPlane(ctx, kind::kDragonland, ctx.settings.dragonlandKernel,
                                 fixed::kHalf);
 }
 
-int16_t renderJuliaInt(App& app) {
-    FractalState& state = app.state;
+int16_t renderJuliaInt(RenderContext& ctx) {
+    FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, kJuliaView);
     KernelInputs param;
     param.paramRealFixed = fixed::fix(state.paramReal);
     param.paramImagFixed = fixed::fix(state.paramImag);
-    app.render.paramRealFixed = param.paramRealFixed;
-    app.render.paramImagFixed = param.paramImagFixed;
+    ctx.render.paramRealFixed = param.paramRealFixed;
+    ctx.render.paramImagFixed = param.paramImagFixed;
     const FixedSteps d = storeSteps(state, kind::kJulia);
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t rowImag = fixed::fix(state.imagStart);
     state.fractalType = kind::kJulia;
-    const FixedRows rows(Grid::Start, app.settings.juliaKernel, colouringOf(app), param, range,
+    const FixedRows rows(Grid::Start, ctx.settings.juliaKernel, colouringOf(ctx), param, range,
                          rowStartReal, placeRow(rowImag, range.first, d.dIm), d);
-    return renderRows(app, rows, range);
+    return renderRows(ctx, rows, range);
 }
 
-int16_t renderDragonInt(App& app) {
-    FractalState& state = app.state;
+int16_t renderDragonInt(RenderContext& ctx) {
+    FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, kDragonView);
     const FixedSteps d = storeSteps(state, kind::kDragon);
     KernelInputs param;
     param.paramRealFixed = fixed::fix(state.paramReal);
     param.paramImagFixed = fixed::fix(state.paramImag);
-    app.render.paramRealFixed = param.paramRealFixed;
-    app.render.paramImagFixed = param.paramImagFixed;
+    ctx.render.paramRealFixed = param.paramRealFixed;
+    ctx.render.paramImagFixed = param.paramImagFixed;
     const int32_t rowStartReal = fixed::fix(state.realStart);
     // The first row is placed in floating point: imagStart x 2^24 less the 32-bit product.
     const int32_t offset = fixed::mulLow(range.first, d.dIm);
     const int32_t rowImag =
         truncateScaled((static_cast<long double>(state.imagStart) * 16777216.0L - offset) + 0.5L);
     state.fractalType = kind::kDragon;
-    const FixedRows rows(Grid::Start, app.settings.dragonKernel, colouringOf(app), param, range,
+    const FixedRows rows(Grid::Start, ctx.settings.dragonKernel, colouringOf(ctx), param, range,
                          rowStartReal, rowImag, d);
-    return renderRows(app, rows, range);
+    return renderRows(ctx, rows, range);
 }
 
 }  // namespace ixoral

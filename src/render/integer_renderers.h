@@ -6,13 +6,13 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "render/render_context.h"
 
 namespace ixoral {
 
-int16_t renderMandelbrotInt(App& app);
-int16_t renderJuliaInt(App& app);
-int16_t renderDragonlandInt(App& app);
-int16_t renderDragonInt(App& app);
+int16_t renderMandelbrotInt(RenderContext& ctx);
+int16_t renderJuliaInt(RenderContext& ctx);
+int16_t renderDragonlandInt(RenderContext& ctx);
+int16_t renderDragonInt(RenderContext& ctx);
 
 }  // namespace ixoral

@@ -26,10 +26,10 @@ RowRange symmetricRows(FractalState& state, const StandardView& view) {
     return RowRange{firstRow(state), kHalfPictureRows, true};
 }
 
-void startPicture(App& app) {
-    setDrawColor(app.screen, 15);
-    if (firstRow(app.state) == 0) {
-        fillRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+void startPicture(RenderContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    if (firstRow(ctx.state) == 0) {
+        fillRect(ctx.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
     }
 }
 
@@ -37,21 +37,21 @@ void countIterations(RenderValues& values, uint64_t pixels) {
     values.iterationTotal += pixels * static_cast<uint64_t>(std::max<int16_t>(values.iterCount, 0));
 }
 
-bool escapeAfterRow(App& app, int16_t y) {
-    platform::Keyboard& keyboard = app.machine.keyboard();
+bool escapeAfterRow(RenderContext& ctx, int16_t y) {
+    platform::Keyboard& keyboard = ctx.keyboard;
     if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
         return false;
     }
-    backupScreenRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
-    app.state.resumeRow = static_cast<int16_t>(y + 1);
+    backupScreenRect(ctx.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    ctx.state.resumeRow = static_cast<int16_t>(y + 1);
     return true;
 }
 
-int16_t finishPicture(App& app) {
-    backupScreenRect(app.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
-    app.state.resumeRow = 0;
-    const platform::ActivityScope waiting(app.machine.activity(), platform::EscapeWait{});
-    while (app.machine.keyboard().readByte() != platform::kEscape) {
+int16_t finishPicture(RenderContext& ctx) {
+    backupScreenRect(ctx.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);
+    ctx.state.resumeRow = 0;
+    const platform::ActivityScope waiting(ctx.activity, platform::EscapeWait{});
+    while (ctx.keyboard.readByte() != platform::kEscape) {
     }
     return 1;
 }

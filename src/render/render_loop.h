@@ -1,8 +1,8 @@
 // The row loop that every renderer shares. Rows are computed ahead on the machine's worker
 // pool and committed strictly in order on the program's thread: the values of each pixel are
-// handed to app.render, coloured by colorFn and plotted (with the mirror pixel of a standard
+// handed to ctx.render, coloured by colorFn and plotted (with the mirror pixel of a standard
 // view), and after every row the keyboard is tested. What a render leaves behind (the picture,
-// FractalState, app.render, resumeRow) is therefore exactly what a one-row-at-a-time run leaves.
+// FractalState, ctx.render, resumeRow) is therefore exactly what a one-row-at-a-time run leaves.
 //
 // A row source describes one render:
 //   using Pixel = ...;                                  what one pixel's computation yields,
@@ -12,10 +12,10 @@
 //                IterationWork& work) const;            of its iteration passes; runs on any
 //                                                       thread and reads only the source itself
 //   static void fold(Pixel& into, const Pixel& next);   `into` becomes what committing both
-//                                                       leaves in app.render
+//                                                       leaves in ctx.render
 //   static const int16_t* iterCountOf(const Pixel&);    the count the pixel wrote, or nullptr
-//   void commit(App&, const Pixel&) const;              hands one pixel's values to app.render
-//   void finishRow(App&, int16_t y) const;              the running values after row y
+//   void commit(RenderContext&, const Pixel&) const;    hands one pixel's values to ctx.render
+//   void finishRow(RenderContext&, int16_t y) const;    the running values after row y
 #pragma once
 
 #include <algorithm>
@@ -31,7 +31,7 @@
 #include "render/colour_ahead.h"
 #include "render/ega_row_plot.h"
 #include "render/iteration_work.h"
-#include "shell/app.h"
+#include "render/render_context.h"
 
 namespace ixoral {
 
@@ -67,17 +67,17 @@ RowRange symmetricRows(FractalState& state, const StandardView& view);
 int16_t firstRow(const FractalState& state);
 
 // The start of every render: drawing colour 15, and a new picture (first row 0) filled with it.
-void startPicture(App& app);
+void startPicture(RenderContext& ctx);
 
 // Adds the iteration count in force, as for `pixels` pixels, to the running total.
 void countIterations(RenderValues& values, uint64_t pixels);
 
 // The key test after a row: true when Esc was read (the picture is then backed up and
 // resumeRow set to the next row). Any other key is dropped, one per row.
-bool escapeAfterRow(App& app, int16_t y);
+bool escapeAfterRow(RenderContext& ctx, int16_t y);
 
 // The end of a render that ran through its rows: back up, resumeRow 0, wait for Esc. Returns 1.
-int16_t finishPicture(App& app);
+int16_t finishPicture(RenderContext& ctx);
 
 // How many rows the workers may compute ahead of the row being committed.
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
@@ -96,7 +96,7 @@ struct ComputedRow {
     // the row's first count, which count what the row starts with.
     uint64_t iterations;
     uint64_t pixelsBeforeFirstCount;
-    // What the row's iteration passes were (for App::iterationWork).
+    // What the row's iteration passes were (for RenderContext::iterationWork).
     IterationWork work;
     std::array<Pixel, kPictureColumns> pixels;
 };
@@ -151,49 +151,50 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
     }
 }
 
-// Commits row y: the values, then the pixels. Colouring reads only app.render and the
+// Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
 // settings, plotting only changes the adapter, so all colours can be chosen before the first
 // pixel is plotted; `drawn` receives them.
 template <class Source>
-void commitRow(App& app, const Source& source, const ComputedRow<typename Source::Pixel>& row,
-               int16_t y, bool mirror, RowColours& drawn) {
-    if (app.iterationWork != nullptr) {
-        *app.iterationWork += row.work;
+void commitRow(RenderContext& ctx, const Source& source,
+               const ComputedRow<typename Source::Pixel>& row, int16_t y, bool mirror,
+               RowColours& drawn) {
+    if (ctx.iterationWork != nullptr) {
+        *ctx.iterationWork += row.work;
     }
-    int16_t inForce = drawColourInForce(app);
+    int16_t inForce = drawColourInForce(ctx.screen);
     if (row.coloursAhead) {
-        countIterations(app.render, row.pixelsBeforeFirstCount);
-        app.render.iterationTotal += row.iterations;
-        source.commit(app, row.summary);
+        countIterations(ctx.render, row.pixelsBeforeFirstCount);
+        ctx.render.iterationTotal += row.iterations;
+        source.commit(ctx, row.summary);
         if (row.everyPixelColoured) {
-            plotPixelRow(app.screen, y, row.colours, mirror);
+            plotPixelRow(ctx.screen, y, row.colours, mirror);
             return;
         }
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            inForce = drawnColour(app, row.colours[x], inForce);
+            inForce = drawnColour(ctx, row.colours[x], inForce);
             drawn[x] = inForce;
         }
     } else {
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            source.commit(app, row.pixels[x]);
-            countIterations(app.render, 1);
-            inForce = drawnColour(app, row.colours[x], inForce);
+            source.commit(ctx, row.pixels[x]);
+            countIterations(ctx.render, 1);
+            inForce = drawnColour(ctx, row.colours[x], inForce);
             drawn[x] = inForce;
         }
     }
-    plotPixelRow(app.screen, y, drawn, mirror);
+    plotPixelRow(ctx.screen, y, drawn, mirror);
 }
 
 // The start of the picture, the rows of `range`, the key tests and the end. Returns 1
 // (finished) or 2 (interrupted). The workers compute from the start: the picture's fill only
 // concerns the adapter.
 template <class Source>
-int16_t renderRows(App& app, const Source& source, const RowRange& range) {
+int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& range) {
     using Row = ComputedRow<typename Source::Pixel>;
     if (range.first >= range.limit) {
-        startPicture(app);
+        startPicture(ctx);
     } else {
-        platform::WorkerPool& pool = app.machine.workers();
+        platform::WorkerPool& pool = ctx.workers;
         const int32_t window = rowWindow(pool, range);
         RowSlots<Row> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
         RowColours drawn;
@@ -202,25 +203,25 @@ int16_t renderRows(App& app, const Source& source, const RowRange& range) {
                                           computeRow(source, static_cast<int16_t>(y),
                                                      rows.construct(static_cast<size_t>(slot)));
                                       });
-        startPicture(app);
+        startPicture(ctx);
         platform::Computing progress{0, range.limit, false};
         if constexpr (requires { source.stepsTooFine(); }) {
             progress.stepsTooFine = source.stepsTooFine();
         }
-        const platform::ActivityScope computing(app.machine.activity(), progress);
+        const platform::ActivityScope computing(ctx.activity, progress);
         for (int16_t y = range.first; y < range.limit; ++y) {
             progress.row = static_cast<int16_t>(y + 1);
-            app.machine.activity() = progress;
+            ctx.activity = progress;
             const Row& row = rows.at(static_cast<size_t>(run.await(y)));
-            commitRow(app, source, row, y, range.mirror, drawn);
+            commitRow(ctx, source, row, y, range.mirror, drawn);
             run.release();
-            source.finishRow(app, y);
-            if (escapeAfterRow(app, y)) {
+            source.finishRow(ctx, y);
+            if (escapeAfterRow(ctx, y)) {
                 return 2;
             }
         }
     }
-    return finishPicture(app);
+    return finishPicture(ctx);
 }
 
 }  // namespace ixoral

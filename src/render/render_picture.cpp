@@ -6,26 +6,26 @@
 
 namespace ixoral {
 
-void fillKernelSlot(App& app, int16_t kind) {
-    if (app.settings.useFloat != 0) {
+void fillKernelSlot(RunSettings& settings, int16_t kind) {
+    if (settings.useFloat != 0) {
         return;
     }
-    if (Kernel* slot = kernelSlot(app.settings, kind)) {
-        *slot = kernelFor(kind, app.settings.cpuIs386, app.settings.binaryDecomposition);
+    if (Kernel* slot = kernelSlot(settings, kind)) {
+        *slot = kernelFor(kind, settings.cpuIs386, settings.binaryDecomposition);
     }
 }
 
-int16_t renderPicture(App& app, int16_t kind) {
-    const bool useFloat = app.settings.useFloat != 0;
+int16_t renderPicture(RenderContext& ctx, int16_t kind) {
+    const bool useFloat = ctx.settings.useFloat != 0;
     switch (kind) {
         case kind::kMandelbrot:
-            return useFloat ? renderMandelbrotFloat(app) : renderMandelbrotInt(app);
+            return useFloat ? renderMandelbrotFloat(ctx) : renderMandelbrotInt(ctx);
         case kind::kJulia:
-            return useFloat ? renderJuliaFloat(app) : renderJuliaInt(app);
+            return useFloat ? renderJuliaFloat(ctx) : renderJuliaInt(ctx);
         case kind::kDragonland:
-            return useFloat ? renderDragonlandFloat(app) : renderDragonlandInt(app);
+            return useFloat ? renderDragonlandFloat(ctx) : renderDragonlandInt(ctx);
         case kind::kDragon:
-            return useFloat ? renderDragonFloat(app) : renderDragonInt(app);
+            return useFloat ? renderDragonFloat(ctx) : renderDragonInt(ctx);
         default:
             return 0;
     }

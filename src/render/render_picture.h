@@ -4,17 +4,17 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "render/render_context.h"
 
 namespace ixoral {
 
 // Fills the iteration routine slot of `kind` for integer computation: the 32-bit routine when
 // cpuIs386 is set, else the 16-bit one; for the Julia set the 32-bit routine follows
 // binaryDecomposition. Nothing happens for floating point or for kinds without a slot.
-void fillKernelSlot(App& app, int16_t kind);
+void fillKernelSlot(RunSettings& settings, int16_t kind);
 
 // Runs the floating-point or the integer renderer of `kind` (1..4) by useFloat and returns its
 // result (1 complete, 2 interrupted). Other kinds compute nothing and give 0.
-int16_t renderPicture(App& app, int16_t kind);
+int16_t renderPicture(RenderContext& ctx, int16_t kind);
 
 }  // namespace ixoral

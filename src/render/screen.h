@@ -6,10 +6,13 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/bios/video_bios.h"
 #include "platform/ega/ega.h"
 
 namespace ixoral {
+
+namespace platform {
+class VideoBios;
+}
 
 // The block that the last backupScreenRect copied: upper-left pixel, width in bytes, height in
 // rows.

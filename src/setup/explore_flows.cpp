@@ -106,8 +106,8 @@ void runFlow(App& app, const Flow& flow) {
         return;
     }
     prepareNewPicture(app, flow.kind, flow.customRegion);
-    fillKernelSlot(app, flow.kind);
-    renderPicture(app, flow.kind);
+    fillKernelSlot(app.settings, flow.kind);
+    renderPicture(app.renderContext, flow.kind);
     displayMenu(app);
 }
 

@@ -83,8 +83,8 @@ int16_t createOverviewMap(App& app, MapKind mapKind) {
         return 0;
     }
     const int16_t kind = setUpOverviewMap(app, mapKind);
-    fillKernelSlot(app, kind);
-    renderPicture(app, kind);
+    fillKernelSlot(app.settings, kind);
+    renderPicture(app.renderContext, kind);
 
     const int16_t written =
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/machine.h"
-#include "render/iteration_work.h"
+#include "render/render_context.h"
 #include "render/screen.h"
 #include "setup/fractal_state.h"
 #include "setup/render_values.h"
@@ -53,9 +53,9 @@ struct App {
     PointerState pointer;
     // The line buffer for typed numbers: 55 characters.
     std::string inputLine;
-    // Where a tool that reports speed has the renders add up the iteration passes of the rows
-    // they commit; none in the program.
-    IterationWork* iterationWork = nullptr;
+    // What the renderers take of all this.
+    RenderContext renderContext{
+        state, settings, render, screen, machine.keyboard(), machine.workers(), machine.activity()};
 };
 
 }  // namespace ixoral

@@ -177,7 +177,7 @@ bool completeGraphicsScreen(App& app) {
     if (const auto routines = routinesForCompletion(state.fractalType, state.colorMethod,
                                                     app.settings.useFloat, app.settings.cpuIs386)) {
         applyRoutines(app.settings, state.fractalType, *routines);
-        renderPicture(app, state.fractalType);
+        renderPicture(app.renderContext, state.fractalType);
     } else if (state.fractalType < 5 || state.fractalType > 9) {
         waitForEscape(app);
     }
@@ -193,8 +193,8 @@ void renderNewPicture(App& app) {
     } else if (kind == kind::kDragon) {
         app.settings.colorFn = interiorColoring(app.settings.useFloat);
     }
-    fillKernelSlot(app, kind);
-    renderPicture(app, kind);
+    fillKernelSlot(app.settings, kind);
+    renderPicture(app.renderContext, kind);
 }
 
 void startNewPicture(App& app, int16_t customRegion) {

@@ -57,13 +57,15 @@ int16_t renderCase(App& a, int16_t fractalType) {
     const bool useFloat = a.settings.useFloat != 0;
     switch (fractalType) {
         case kind::kMandelbrot:
-            return useFloat ? renderMandelbrotFloat(a) : renderMandelbrotInt(a);
+            return useFloat ? renderMandelbrotFloat(a.renderContext)
+                            : renderMandelbrotInt(a.renderContext);
         case kind::kJulia:
-            return useFloat ? renderJuliaFloat(a) : renderJuliaInt(a);
+            return useFloat ? renderJuliaFloat(a.renderContext) : renderJuliaInt(a.renderContext);
         case kind::kDragonland:
-            return useFloat ? renderDragonlandFloat(a) : renderDragonlandInt(a);
+            return useFloat ? renderDragonlandFloat(a.renderContext)
+                            : renderDragonlandInt(a.renderContext);
         default:
-            return useFloat ? renderDragonFloat(a) : renderDragonInt(a);
+            return useFloat ? renderDragonFloat(a.renderContext) : renderDragonInt(a.renderContext);
     }
 }
 

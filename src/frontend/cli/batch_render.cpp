@@ -83,7 +83,7 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
     } else {
         answerFlow(app, request);
     }
-    fillKernelSlot(app, kind);
+    fillKernelSlot(app.settings, kind);
     return kind;
 }
 
@@ -99,9 +99,9 @@ BatchResult renderBatch(const RenderRequest& request) {
     // The finished picture waits for Esc.
     hm.escape();
     IterationWork work;
-    app.iterationWork = &work;
+    app.renderContext.iterationWork = &work;
     const auto start = std::chrono::steady_clock::now();
-    renderPicture(app, kind);
+    renderPicture(app.renderContext, kind);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     result.seconds = elapsed.count();
     result.iterations = work.computed;
