@@ -12,12 +12,6 @@
 namespace ixoral {
 namespace {
 
-// Which values the pixel grid drives.
-enum class Grid : uint8_t {
-    Parameter,  // the Mandelbrot set and Dragonland: c or lambda is the pixel, z0 fixed
-    Start,      // the Julia set and the dragon: z0 is the pixel, the parameter fixed
-};
-
 // One render in floating point. Every row walks the same column values from realStart, and the
 // row values follow each other by one subtraction each, so both walks are laid out before the
 // first row; the workers then only iterate.
@@ -30,18 +24,18 @@ class FloatRows {
         int16_t colour = kNoColour;
     };
 
-    // `fixedReal`, `fixedImag`: z0 for the parameter planes, the parameter for the others.
-    FloatRows(Grid grid, FloatMap map, const Colouring& colouring, double fixedReal,
-              double fixedImag, const RowRange& range, double realStart, double firstRowValue,
-              double realStep, double imagStep)
+    // `job`: the step, the limit and the values the grid does not drive (z0 for the parameter
+    // planes, the parameter for the others).
+    FloatRows(Grid grid, const FloatRow& job, const Colouring& colouring, const RowRange& range,
+              double realStart, double firstRowValue, double realStep, double imagStep)
         : grid_(grid),
-          map_(map),
+          job_(job),
           colouring_(colouring),
-          fixedReal_(fixedReal),
-          fixedImag_(fixedImag),
           realStart_(realStart),
-          realStep_(realStep),
           first_(range.first) {
+        job_.columnStep = realStep;
+        job_.sweepsParameter = grid == Grid::Parameter;
+        job_.work = nullptr;
         double column = realStart;
         for (int x = 0; x < kPictureColumns; ++x) {
             column = walkAdd(column, realStep);
@@ -55,20 +49,12 @@ class FloatRows {
     }
 
     void compute(int16_t y, Pixel* out, IterationWork& work) const {
-        FloatRow row;
+        FloatRow row = job_;
         row.work = &work;
-        row.map = map_;
-        row.maxIterations = colouring_.maxIterations;
-        row.columnStep = realStep_;
-        row.sweepsParameter = grid_ == Grid::Parameter;
         if (row.sweepsParameter) {
             row.paramReal = realStart_;
             row.paramImag = rowValueOf(y);
-            row.zReal = fixedReal_;
-            row.zImag = fixedImag_;
         } else {
-            row.paramReal = fixedReal_;
-            row.paramImag = fixedImag_;
             row.zReal = realStart_;
             row.zImag = rowValueOf(y);
         }
@@ -129,16 +115,15 @@ class FloatRows {
     double rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
     Grid grid_;
-    FloatMap map_;
+    FloatRow job_;
     Colouring colouring_;
-    double fixedReal_;
-    double fixedImag_;
     double realStart_;
-    double realStep_;
     int16_t first_;
     double columnAfterRow_ = 0.0;
     std::array<double, kPictureRows + 1> rows_{};
 };
+
+static_assert(RowSource<FloatRows>);
 
 // The steps of the kind, the kind itself and the first row value, stored; the row value goes
 // where the kind keeps it.
@@ -155,8 +140,10 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap m
     FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
     state.paramImag = startRegion(ctx, fractalType, range);
-    const FloatRows rows(Grid::Parameter, map, colouringOf(ctx), z0Real, 0.0, range,
-                         state.realStart, state.paramImag, state.realStep, state.imagStep);
+    FloatRow job{map, state.maxIterations};
+    job.zReal = z0Real;
+    const FloatRows rows(Grid::Parameter, job, colouringOf(ctx), range, state.realStart,
+                         state.paramImag, state.realStep, state.imagStep);
     return renderRows(ctx, rows, range);
 }
 
@@ -165,9 +152,9 @@ int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
     FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
     ctx.render.rowImag = startRegion(ctx, fractalType, range);
-    const FloatRows rows(Grid::Start, map, colouringOf(ctx), state.paramReal, state.paramImag,
-                         range, state.realStart, ctx.render.rowImag, state.realStep,
-                         state.imagStep);
+    const FloatRow job{map, state.maxIterations, state.paramReal, state.paramImag};
+    const FloatRows rows(Grid::Start, job, colouringOf(ctx), range, state.realStart,
+                         ctx.render.rowImag, state.realStep, state.imagStep);
     return renderRows(ctx, rows, range);
 }
 

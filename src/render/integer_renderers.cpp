@@ -14,12 +14,6 @@
 namespace ixoral {
 namespace {
 
-// Which of the routine's inputs the pixel grid drives.
-enum class Grid : uint8_t {
-    Parameter,  // the Mandelbrot set and Dragonland: c or lambda is the pixel
-    Start,      // the Julia set and the dragon: z0 is the pixel
-};
-
 // One render in fixed point. The coordinates of every pixel are laid out before the first row:
 // accumulating dRe and dIm modulo 2^32 is the same walk that the scan makes pixel by pixel.
 // The steps of a picture in fixed point, and whether either step is below 2^-24, the
@@ -38,16 +32,17 @@ class FixedRows {
         int16_t colour = kNoColour;
     };
 
-    FixedRows(Grid grid, Kernel kernel, const Colouring& colouring, KernelInputs fixedInputs,
-              const RowRange& range, int32_t rowStartReal, int32_t firstRowImag,
-              const FixedSteps& steps)
+    // `job`: the routine, the limit and the inputs the grid does not drive.
+    FixedRows(Grid grid, const FixedRow& job, const Colouring& colouring, const RowRange& range,
+              int32_t rowStartReal, int32_t firstRowImag, const FixedSteps& steps)
         : grid_(grid),
-          kernel_(kernel),
+          job_(job),
           colouring_(colouring),
-          fixed_(fixedInputs),
-          dRe_(steps.dRe),
           stepsTooFine_(steps.tooFine),
           first_(range.first) {
+        job_.columnStep = steps.dRe;
+        job_.sweepsParameter = grid == Grid::Parameter;
+        job_.work = nullptr;
         const int32_t dRe = steps.dRe;
         const int32_t dIm = steps.dIm;
         columns_[0] = rowStartReal;
@@ -66,13 +61,8 @@ class FixedRows {
     bool stepsTooFine() const { return stepsTooFine_; }
 
     void compute(int16_t y, Pixel* out, IterationWork& work) const {
-        FixedRow row;
+        FixedRow row = job_;
         row.work = &work;
-        row.kernel = kernel_;
-        row.maxIterations = colouring_.maxIterations;
-        row.first = fixed_;
-        row.columnStep = dRe_;
-        row.sweepsParameter = grid_ == Grid::Parameter;
         const int32_t rowValue = rowValueOf(y);
         if (row.sweepsParameter) {
             row.first.paramRealFixed = columns_[0];
@@ -88,10 +78,10 @@ class FixedRows {
             // The renderer fills the start value before each call; what the routine does not
             // overwrite stays from that.
             if ((result.writes & KernelResult::kZRealFixed) == 0) {
-                result.zRealFixed = row.sweepsParameter ? fixed_.zRealFixed : columns_[x];
+                result.zRealFixed = row.sweepsParameter ? job_.first.zRealFixed : columns_[x];
             }
             if ((result.writes & KernelResult::kZImagFixed) == 0) {
-                result.zImagFixed = row.sweepsParameter ? fixed_.zImagFixed : rowValue;
+                result.zImagFixed = row.sweepsParameter ? job_.first.zImagFixed : rowValue;
             }
             result.writes |= KernelResult::kZRealFixed | KernelResult::kZImagFixed;
             RenderValues values;
@@ -146,15 +136,15 @@ class FixedRows {
     int32_t rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
     Grid grid_;
-    Kernel kernel_;
+    FixedRow job_;
     Colouring colouring_;
-    KernelInputs fixed_;
-    int32_t dRe_;
     bool stepsTooFine_;
     int16_t first_;
     std::array<int32_t, kPictureColumns + 1> columns_{};
     std::array<int32_t, kPictureRows + 1> rows_{};
 };
+
+static_assert(RowSource<FixedRows>);
 
 // The steps of the kind from imagSide, stored, and their fixed-point values.
 FixedSteps storeSteps(FractalState& state, int16_t fractalType) {
@@ -185,7 +175,8 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel ker
     state.fractalType = fractalType;
     KernelInputs start;
     start.zRealFixed = z0Real;
-    const FixedRows rows(Grid::Parameter, kernel, colouringOf(ctx), start, range, rowStartReal,
+    const FixedRows rows(Grid::Parameter, FixedRow{kernel, state.maxIterations, start},
+                         colouringOf(ctx), range, rowStartReal,
                          placeRow(topImag, range.first, d.dIm), d);
     ctx.render.paramImagFixed = rows.firstRowValue();
     return renderRows(ctx, rows, range);
@@ -225,8 +216,9 @@ int16_t renderJuliaInt(RenderContext& ctx) {
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t rowImag = fixed::fix(state.imagStart);
     state.fractalType = kind::kJulia;
-    const FixedRows rows(Grid::Start, ctx.settings.juliaKernel, colouringOf(ctx), param, range,
-                         rowStartReal, placeRow(rowImag, range.first, d.dIm), d);
+    const FixedRows rows(
+        Grid::Start, FixedRow{ctx.settings.juliaKernel, state.maxIterations, param},
+        colouringOf(ctx), range, rowStartReal, placeRow(rowImag, range.first, d.dIm), d);
     return renderRows(ctx, rows, range);
 }
 
@@ -245,8 +237,9 @@ int16_t renderDragonInt(RenderContext& ctx) {
     const int32_t rowImag =
         truncateScaled((static_cast<long double>(state.imagStart) * 16777216.0L - offset) + 0.5L);
     state.fractalType = kind::kDragon;
-    const FixedRows rows(Grid::Start, ctx.settings.dragonKernel, colouringOf(ctx), param, range,
-                         rowStartReal, rowImag, d);
+    const FixedRows rows(Grid::Start,
+                         FixedRow{ctx.settings.dragonKernel, state.maxIterations, param},
+                         colouringOf(ctx), range, rowStartReal, rowImag, d);
     return renderRows(ctx, rows, range);
 }
 

@@ -19,6 +19,12 @@ namespace ixoral {
 // Both give the same results.
 enum class Simd : uint8_t { Best, Scalar };
 
+// Which of a routine's inputs the pixel grid of a picture drives.
+enum class Grid : uint8_t {
+    Parameter,  // the Mandelbrot set and Dragonland: c or lambda is the pixel, z0 fixed
+    Start,      // the Julia set and the dragon: z0 is the pixel, the parameter fixed
+};
+
 struct FixedRow {
     Kernel kernel = Kernel::None;
     int16_t maxIterations = 0;

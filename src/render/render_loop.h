@@ -3,23 +3,12 @@
 // handed to ctx.render, coloured by colorFn and plotted (with the mirror pixel of a standard
 // view), and after every row the keyboard is tested. What a render leaves behind (the picture,
 // FractalState, ctx.render, resumeRow) is therefore exactly what a one-row-at-a-time run leaves.
-//
-// A row source describes one render:
-//   using Pixel = ...;                                  what one pixel's computation yields,
-//                                                       with its colour decided ahead (`colour`,
-//                                                       see colour_ahead.h)
-//   void compute(int16_t y, Pixel* row,                 the 640 pixels of row y, and the work
-//                IterationWork& work) const;            of its iteration passes; runs on any
-//                                                       thread and reads only the source itself
-//   static void fold(Pixel& into, const Pixel& next);   `into` becomes what committing both
-//                                                       leaves in ctx.render
-//   static const int16_t* iterCountOf(const Pixel&);    the count the pixel wrote, or nullptr
-//   void commit(RenderContext&, const Pixel&) const;    hands one pixel's values to ctx.render
-//   void finishRow(RenderContext&, int16_t y) const;    the running values after row y
+// A render describes itself to the loop as a RowSource (below).
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,6 +54,27 @@ RowRange symmetricRows(FractalState& state, const StandardView& view);
 // The first row a render computes. resumeRow is kept as it is; a negative value (only a
 // damaged file can bring one) counts as 0: nothing is finished.
 int16_t firstRow(const FractalState& state);
+
+// What the row loop needs of one render:
+//   Pixel                  what one pixel's computation yields, with its colour decided ahead
+//                          (`colour`, see colour_ahead.h)
+//   compute(y, row, work)  the 640 pixels of row y, and the work of its iteration passes; runs
+//                          on any thread and reads only the source itself
+//   fold(into, next)       `into` becomes what committing both leaves in ctx.render
+//   iterCountOf(pixel)     the count the pixel wrote, or nullptr
+//   commit(ctx, pixel)     hands one pixel's values to ctx.render
+//   finishRow(ctx, y)      the running values after row y
+template <class Source>
+concept RowSource = requires(const Source& source, int16_t y, typename Source::Pixel* row,
+                             IterationWork& work, typename Source::Pixel& into,
+                             const typename Source::Pixel& pixel, RenderContext& ctx) {
+    { pixel.colour } -> std::convertible_to<int16_t>;
+    source.compute(y, row, work);
+    Source::fold(into, pixel);
+    { Source::iterCountOf(pixel) } -> std::same_as<const int16_t*>;
+    source.commit(ctx, pixel);
+    source.finishRow(ctx, y);
+};
 
 // The start of every render: drawing colour 15, and a new picture (first row 0) filled with it.
 void startPicture(RenderContext& ctx);
@@ -121,7 +131,7 @@ class RowSlots {
     std::unique_ptr<std::byte[]> storage_;
 };
 
-template <class Source>
+template <RowSource Source>
 void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pixel>& row) {
     row.work = IterationWork{};
     source.compute(y, row.pixels.data(), row.work);
@@ -154,7 +164,7 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
 // Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
 // settings, plotting only changes the adapter, so all colours can be chosen before the first
 // pixel is plotted; `drawn` receives them.
-template <class Source>
+template <RowSource Source>
 void commitRow(RenderContext& ctx, const Source& source,
                const ComputedRow<typename Source::Pixel>& row, int16_t y, bool mirror,
                RowColours& drawn) {
@@ -188,7 +198,7 @@ void commitRow(RenderContext& ctx, const Source& source,
 // The start of the picture, the rows of `range`, the key tests and the end. Returns 1
 // (finished) or 2 (interrupted). The workers compute from the start: the picture's fill only
 // concerns the adapter.
-template <class Source>
+template <RowSource Source>
 int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& range) {
     using Row = ComputedRow<typename Source::Pixel>;
     if (range.first >= range.limit) {
