@@ -14,9 +14,10 @@
 
 namespace ixoral {
 
-// Best: the fastest path (fixed point in AVX2 lanes where the processor has them, floating
-// point several pixels in lockstep); Scalar: the routines of one pixel, one after the other.
-// Both give the same results.
+// Best: the fastest path (fixed point in AVX2 lanes where the processor has them; the quadratic
+// floating-point step in AVX2 and FMA lanes where it has those, the dragons' step and
+// IXORAL_FLOAT_PATH=x87 several pixels in lockstep on the x87 unit); Scalar: the routines of one
+// pixel, one after the other. Both give the same results.
 enum class Simd : uint8_t { Best, Scalar };
 
 // Which of a routine's inputs the pixel grid of a picture drives.

@@ -1,6 +1,6 @@
-// The implementations behind the row batches: vector lanes for the fixed-point routines, and
-// several pixels in lockstep for the floating-point steps. Each gives exactly the results of
-// the routines of one pixel.
+// The implementations behind the row batches: vector lanes for the fixed-point routines and for
+// the quadratic floating-point step, and several pixels in lockstep for the floating-point steps
+// on the x87 unit. Each gives exactly the results of the routines of one pixel.
 #pragma once
 
 #include <span>
