@@ -74,7 +74,7 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
     const ColorBounds bounds = overviewBounds();
     const ColorFn fn = sweeps ? ColorFn::Method3
                               : (a == Arith::Float ? ColorFn::InteriorFloat : ColorFn::InteriorInt);
-    std::array<KernelResult, kColumns> fixedOut;
+    std::array<PixelValues, kColumns> fixedOut;
     std::array<FloatOrbit, kColumns> floatOut;
     RenderValues values;
     RowResult result;
@@ -119,7 +119,7 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
                 values.modulusSq = floatOut[x].modulusSq;
                 values.zImag = floatOut[x].zImag;
             } else {
-                applyKernelResult(fixedOut[x], values);
+                applyPixelValues(fixedOut[x], values);
             }
             result.passes += static_cast<uint64_t>(std::min(values.iterCount, p.maxIterations));
             result.checksum = result.checksum * 31 + static_cast<uint64_t>(*colorIndexFor(

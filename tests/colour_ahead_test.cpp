@@ -19,19 +19,19 @@ RenderValues withHistory(const RenderValues& own, unsigned writtenFields, int hi
     v.zRealFixed = history == 0 ? 0 : -5;
     v.zImagFixed = history == 0 ? 0 : -7;
     v.zReal = v.zImag = v.modulusSq = history == 0 ? 0.0 : -3.5;
-    if (writtenFields & written::kIterCount) {
+    if (writtenFields & PixelValues::kIterCount) {
         v.iterCount = own.iterCount;
     }
-    if (writtenFields & written::kModulusSqFixed) {
+    if (writtenFields & PixelValues::kModulusSqFixed) {
         v.modulusSqFixed = own.modulusSqFixed;
     }
-    if (writtenFields & written::kZRealFixed) {
+    if (writtenFields & PixelValues::kZRealFixed) {
         v.zRealFixed = own.zRealFixed;
     }
-    if (writtenFields & written::kZImagFixed) {
+    if (writtenFields & PixelValues::kZImagFixed) {
         v.zImagFixed = own.zImagFixed;
     }
-    if (writtenFields & written::kFloatOrbit) {
+    if (writtenFields & PixelValues::kFloatOrbit) {
         v.zReal = own.zReal;
         v.zImag = own.zImag;
         v.modulusSq = own.modulusSq;
@@ -45,12 +45,12 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
                                 ColorFn::BinaryFloat, ColorFn::BinaryInt};
     const unsigned masks[] = {
         0,
-        written::kIterCount,
-        written::kIterCount | written::kFloatOrbit,
-        written::kZImagFixed,
-        written::kIterCount | written::kZRealFixed | written::kZImagFixed,
-        written::kIterCount | written::kModulusSqFixed | written::kZRealFixed |
-            written::kZImagFixed,
+        PixelValues::kIterCount,
+        PixelValues::kIterCount | PixelValues::kFloatOrbit,
+        PixelValues::kZImagFixed,
+        PixelValues::kIterCount | PixelValues::kZRealFixed | PixelValues::kZImagFixed,
+        PixelValues::kIterCount | PixelValues::kModulusSqFixed | PixelValues::kZRealFixed |
+            PixelValues::kZImagFixed,
     };
     Colouring colouring;
     colouring.maxIterations = 50;
@@ -68,9 +68,14 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
                 own.zImagFixed = 12;
                 own.zImag = 0.25;
                 own.modulusSq = 1.3;
-                unsigned writes = mask;
-                RenderValues ahead = own;
-                const int16_t colour = colourAhead(colouring, ahead, writes);
+                PixelValues ahead;
+                ahead.iterCount = own.iterCount;
+                ahead.modulusSqFixed = own.modulusSqFixed;
+                ahead.zImagFixed = own.zImagFixed;
+                ahead.zImag = own.zImag;
+                ahead.modulusSq = own.modulusSq;
+                ahead.writes = static_cast<uint8_t>(mask);
+                const int16_t colour = colourAhead(colouring, ahead);
                 if (colour == kColourAtCommit) {
                     continue;
                 }
@@ -81,7 +86,7 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
                         colorIndexFor(fn, atCommit, colouring.maxIterations, colouring.bounds);
                     EXPECT_EQ(colour, index.value_or(kNoColour))
                         << static_cast<int>(fn) << " mask " << mask << " count " << count;
-                    if (writes & written::kModulusSqFixed) {
+                    if (ahead.writes & PixelValues::kModulusSqFixed) {
                         EXPECT_EQ(ahead.modulusSqFixed, atCommit.modulusSqFixed);
                     }
                 }
@@ -107,12 +112,14 @@ TEST(ColourAhead, NegativeIndicesAreColoursToo) {
         for (int count = -32768; count < -1; count += 7) {
             RenderValues values;
             values.iterCount = static_cast<int16_t>(count);
-            unsigned writes = written::kIterCount;
+            PixelValues written;
+            written.iterCount = values.iterCount;
+            written.writes = PixelValues::kIterCount;
             const std::optional<int16_t> index =
                 colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
             ASSERT_TRUE(index.has_value());
             setDrawColor(app.screen,
-                         drawnColour(app.renderContext, colourAhead(colouring, values, writes), 7));
+                         drawnColour(app.renderContext, colourAhead(colouring, written), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
                       static_cast<uint8_t>(*index))
                 << static_cast<int>(fn) << " count " << count << " index " << *index;

@@ -40,16 +40,16 @@ TEST(JuliaNormal32, OriginUnderZeroReachesTheLimitWithModulusZero) {
     EXPECT_EQ(juliaNormal32(0, 0, 0, 0, 100), 0u);
     RenderValues values;
     values.modulusSqFixed = 12345;
-    const KernelResult r = runJuliaNormal32({0, 0, 0, 0}, 100);
-    applyKernelResult(r, values);
+    const PixelValues r = runJuliaNormal32({0, 0, 0, 0}, 100);
+    applyPixelValues(r, values);
     EXPECT_EQ(values.iterCount, 101);
     EXPECT_EQ(values.modulusSqFixed, 0);
 }
 
 TEST(JuliaNormal32, EscapedPointsReportTheCountAndLeaveTheModulus) {
     EXPECT_EQ(juliaNormal32(2 * kOne, 0, 0, 0, 100), 0xFFFF0002u);
-    const KernelResult r = runJuliaNormal32({2 * kOne, 0, 0, 0}, 100);
-    EXPECT_EQ(r.writes, KernelResult::kIterCount);
+    const PixelValues r = runJuliaNormal32({2 * kOne, 0, 0, 0}, 100);
+    EXPECT_EQ(r.writes, PixelValues::kIterCount);
     EXPECT_EQ(r.iterCount, 2);
 }
 
@@ -65,14 +65,14 @@ TEST(SlotRoutines, OnePassAtALimitOfOne) {
     for (const Case c : {Case{Kernel::Mandelbrot32, 1}, Case{Kernel::JuliaNormal32, 2},
                          Case{Kernel::Dragonland32, 1}, Case{Kernel::Dragon32, 2},
                          Case{Kernel::Quadratic16, 1}, Case{Kernel::Dragon16, 1}}) {
-        const KernelResult r = runKernel(c.kernel, in, 1);
+        const PixelValues r = runKernel(c.kernel, in, 1);
         EXPECT_EQ(r.iterCount, c.iterCount) << static_cast<int>(c.kernel);
         if (c.kernel == Kernel::JuliaNormal32 || c.kernel == Kernel::Dragon32) {
             EXPECT_EQ(r.modulusSqFixed, r0);
         }
     }
     // The 16-bit routines leave the last iterate: z1 = z0^2 + c.
-    const KernelResult q = quadratic16(in, 1);
+    const PixelValues q = quadratic16(in, 1);
     EXPECT_EQ(q.modulusSqFixed, r0);
     EXPECT_EQ(q.zRealFixed, fixed::mul16(z0Re, z0Re) - fixed::mul16(z0Im, z0Im) + kOne / 8);
     EXPECT_EQ(q.zImagFixed, fixed::mul2_16(z0Re, z0Im));
@@ -83,7 +83,7 @@ TEST(JuliaBinary32, WritesOnlyTheImaginaryPart) {
     values.iterCount = 77;
     values.modulusSqFixed = 99;
     values.zImagFixed = -5;
-    applyKernelResult(runJuliaBinary32({0, 0, 0, 0}, 50), values);  // limit reached: 0
+    applyPixelValues(runJuliaBinary32({0, 0, 0, 0}, 50), values);  // limit reached: 0
     EXPECT_EQ(values.zImagFixed, 0);
     EXPECT_EQ(values.iterCount, 77);
     EXPECT_EQ(values.modulusSqFixed, 99);
@@ -96,9 +96,9 @@ TEST(JuliaBinary32, WritesOnlyTheImaginaryPart) {
 
 TEST(SlotRoutines, ALimitOf32767KeepsReachedPointsInside) {
     for (Kernel k : {Kernel::JuliaNormal32, Kernel::Dragon32}) {
-        const KernelResult r = runKernel(k, {0, 0, 0, 0}, INT16_MAX);
+        const PixelValues r = runKernel(k, {0, 0, 0, 0}, INT16_MAX);
         EXPECT_EQ(r.iterCount, INT16_MAX) << static_cast<int>(k);
-        EXPECT_EQ(r.writes, KernelResult::kIterCount | KernelResult::kModulusSqFixed);
+        EXPECT_EQ(r.writes, PixelValues::kIterCount | PixelValues::kModulusSqFixed);
     }
 }
 
@@ -126,19 +126,19 @@ TEST(SlotRoutines, AWrappedModulusEscapesExceptInTheQuadratic16Routine) {
     EXPECT_EQ(runJuliaNormal32(in, 10).iterCount, 1);
     EXPECT_EQ(dragon16(in, 10).iterCount, 1);
     // The signed test does not fire: z1 = -112.0, whose square wraps to 0, and z2 = 0 stays.
-    const KernelResult q = quadratic16(in, 10);
+    const PixelValues q = quadratic16(in, 10);
     EXPECT_EQ(q.iterCount, 10);
     EXPECT_EQ(q.zRealFixed, 0);
 }
 
 TEST(SlotRoutines, SixteenBitResultsWrittenAtEveryStop) {
-    const KernelResult q = quadratic16({2 * kOne, 0, 0, 0}, 100);
+    const PixelValues q = quadratic16({2 * kOne, 0, 0, 0}, 100);
     EXPECT_EQ(q.iterCount, 2);
     EXPECT_EQ(q.modulusSqFixed, 4 * kOne);
     EXPECT_EQ(q.zRealFixed, 6 * kOne);
     EXPECT_EQ(q.zImagFixed, 0);
     RenderValues values;
-    applyKernelResult(q, values);
+    applyPixelValues(q, values);
     EXPECT_EQ(values.zRealFixed, 6 * kOne);
     EXPECT_EQ(values.modulusSqFixed, 4 * kOne);
 }
@@ -180,8 +180,8 @@ TEST(CycleDetection, GivesThePlainResultForEveryRoutine) {
                         ? KernelInputs{re, im, g.kernel == Kernel::Mandelbrot32 ? 0 : half, 0}
                         : KernelInputs{g.paramRe, g.paramIm, re, im};
                 for (int16_t limit : limits) {
-                    const KernelResult a = runKernel(g.kernel, in, limit, Cycles::Detect);
-                    const KernelResult b = runKernel(g.kernel, in, limit, Cycles::Iterate);
+                    const PixelValues a = runKernel(g.kernel, in, limit, Cycles::Detect);
+                    const PixelValues b = runKernel(g.kernel, in, limit, Cycles::Iterate);
                     ASSERT_TRUE(a.writes == b.writes && a.iterCount == b.iterCount &&
                                 a.modulusSqFixed == b.modulusSqFixed &&
                                 a.zRealFixed == b.zRealFixed && a.zImagFixed == b.zImagFixed)

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kOne = fixed::kOne;
 
-bool sameResult(const KernelResult& a, const KernelResult& b) {
+bool sameResult(const PixelValues& a, const PixelValues& b) {
     return a.writes == b.writes && a.iterCount == b.iterCount &&
            a.modulusSqFixed == b.modulusSqFixed && a.zRealFixed == b.zRealFixed &&
            a.zImagFixed == b.zImagFixed;
@@ -62,7 +62,7 @@ TEST(FixedRows, LanesAndPeriodsGiveThePlainResults) {
         for (const FixedCase& c : fixedCases(rowImag)) {
             for (int16_t limit : {1, 2, 3, 6, 15, 16, 17, 31, 32, 33, 150, 1000}) {
                 FixedRow row{c.kernel, limit, c.first, c.step, c.sweepsParameter, Cycles::Iterate};
-                std::vector<KernelResult> plain(640), fast(640);
+                std::vector<PixelValues> plain(640), fast(640);
                 iterateFixedRow(row, plain, Simd::Scalar);
                 row.cycles = Cycles::Detect;
                 iterateFixedRow(row, fast, Simd::Best);
@@ -85,7 +85,7 @@ TEST(FixedRows, RowLengthsAndLimitsFromDamagedFiles) {
     for (const FixedCase& c : fixedCases(kOne / 7)) {
         for (int16_t limit : {0, -1, -300}) {
             FixedRow row{c.kernel, limit, c.first, c.step, c.sweepsParameter, Cycles::Detect};
-            std::vector<KernelResult> scalar(40), lanes(40);
+            std::vector<PixelValues> scalar(40), lanes(40);
             iterateFixedRow(row, scalar, Simd::Scalar);
             iterateFixedRow(row, lanes, Simd::Best);
             for (size_t x = 0; x < scalar.size(); ++x) {
@@ -94,7 +94,7 @@ TEST(FixedRows, RowLengthsAndLimitsFromDamagedFiles) {
             }
         }
         FixedRow row{c.kernel, 100, c.first, c.step, c.sweepsParameter, Cycles::Detect};
-        std::vector<KernelResult> three(3);
+        std::vector<PixelValues> three(3);
         iterateFixedRow(row, three, Simd::Best);
         for (size_t x = 0; x < three.size(); ++x) {
             KernelInputs in = c.first;
@@ -102,9 +102,9 @@ TEST(FixedRows, RowLengthsAndLimitsFromDamagedFiles) {
                 static_cast<int32_t>(x) * c.step;
             EXPECT_TRUE(sameResult(three[x], runKernel(c.kernel, in, 100, Cycles::Iterate)));
         }
-        iterateFixedRow(row, std::span<KernelResult>{}, Simd::Best);
+        iterateFixedRow(row, std::span<PixelValues>{}, Simd::Best);
         // Rows longer than the batches' working chunks.
-        std::vector<KernelResult> longScalar(1300), longLanes(1300);
+        std::vector<PixelValues> longScalar(1300), longLanes(1300);
         row.columnStep = c.step / 3;
         iterateFixedRow(row, longScalar, Simd::Scalar);
         iterateFixedRow(row, longLanes, Simd::Best);
@@ -182,11 +182,11 @@ TEST(FixedRows, ExtremeInputsAndLimitsGiveThePlainResults) {
                                             int16_t{300}, int16_t{32767}}) {
                     for (const bool sweeps : sweepsOf) {
                         FixedRow row{kernel, limit, first, step, sweeps, Cycles::Detect};
-                        std::vector<KernelResult> scalar(20), lanes(20);
+                        std::vector<PixelValues> scalar(20), lanes(20);
                         iterateFixedRow(row, scalar, Simd::Scalar);
                         iterateFixedRow(row, lanes, Simd::Best);
                         const bool cheap = limit >= 0 && limit <= 300;
-                        std::vector<KernelResult> plain(cheap ? 20 : 0);
+                        std::vector<PixelValues> plain(cheap ? 20 : 0);
                         row.cycles = Cycles::Iterate;
                         iterateFixedRow(row, plain, Simd::Scalar);
                         for (size_t x = 0; x < scalar.size(); ++x) {

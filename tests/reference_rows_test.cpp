@@ -35,7 +35,7 @@ std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bo
     const double startZReFloat = type == kind::kDragonland ? 0.5 : 0.0;
     RenderValues values;
     std::vector<uint8_t> picture(kColumns * kRows, 15);
-    std::array<KernelResult, kColumns> fixedOut;
+    std::array<PixelValues, kColumns> fixedOut;
     std::array<FloatOrbit, kColumns> floatOut;
     const int32_t dIm = fixed::fix(steps.imagStep);
     int32_t rowFixed = fixed::fix(state.imagStart);
@@ -73,7 +73,7 @@ std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bo
                 values.modulusSq = floatOut[x].modulusSq;
                 values.iterCount = floatOut[x].iterCount;
             } else {
-                applyKernelResult(fixedOut[x], values);
+                applyPixelValues(fixedOut[x], values);
             }
             const auto color =
                 colorIndexFor(choice->colorFn, values, state.maxIterations, state.colorBounds);

@@ -7,23 +7,24 @@ namespace {
 
 // The values a routine reads for this pixel; an interior routine reads the modulus of inside
 // points only, so an escaped point needs nothing but its count.
-unsigned valuesRead(ColorFn fn, const RenderValues& values, int16_t maxIterations,
-                    unsigned writtenFields) {
-    const bool countKnown = (writtenFields & written::kIterCount) != 0;
+unsigned valuesRead(ColorFn fn, const PixelValues& values, int16_t maxIterations) {
+    const bool countKnown = (values.writes & PixelValues::kIterCount) != 0;
     const bool escaped = countKnown && values.iterCount < maxIterations;
     switch (fn) {
         case ColorFn::Method1:
         case ColorFn::Method2:
         case ColorFn::Method3:
-            return written::kIterCount;
+            return PixelValues::kIterCount;
         case ColorFn::InteriorFloat:
-            return escaped ? written::kIterCount : written::kIterCount | written::kFloatOrbit;
+            return escaped ? PixelValues::kIterCount
+                           : PixelValues::kIterCount | PixelValues::kFloatOrbit;
         case ColorFn::InteriorInt:
-            return escaped ? written::kIterCount : written::kIterCount | written::kModulusSqFixed;
+            return escaped ? PixelValues::kIterCount
+                           : PixelValues::kIterCount | PixelValues::kModulusSqFixed;
         case ColorFn::BinaryFloat:
-            return written::kFloatOrbit;
+            return PixelValues::kFloatOrbit;
         case ColorFn::BinaryInt:
-            return written::kZImagFixed;
+            return PixelValues::kZImagFixed;
         case ColorFn::None:
         default:
             return 0;
@@ -36,20 +37,22 @@ Colouring colouringOf(const RenderContext& ctx) {
     return Colouring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
 }
 
-int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields) {
+int16_t colourAhead(const Colouring& colouring, PixelValues& values) {
     if (colouring.colorFn == ColorFn::None) {
         return kNoColour;
     }
-    const unsigned needs =
-        valuesRead(colouring.colorFn, values, colouring.maxIterations, writtenFields);
-    if ((needs & ~writtenFields) != 0) {
+    const unsigned needs = valuesRead(colouring.colorFn, values, colouring.maxIterations);
+    if ((needs & ~unsigned{values.writes}) != 0) {
         return kColourAtCommit;
     }
+    RenderValues read;
+    applyPixelValues(values, read);
     const std::optional<int16_t> index =
-        colorIndexFor(colouring.colorFn, values, colouring.maxIterations, colouring.bounds);
+        colorIndexFor(colouring.colorFn, read, colouring.maxIterations, colouring.bounds);
     if (colouring.colorFn == ColorFn::InteriorFloat &&
         values.iterCount >= colouring.maxIterations) {
-        writtenFields |= written::kModulusSqFixed;
+        values.modulusSqFixed = read.modulusSqFixed;
+        values.writes |= PixelValues::kModulusSqFixed;
     }
     return index.value_or(kNoColour);
 }

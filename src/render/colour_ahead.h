@@ -6,22 +6,12 @@
 #include <cstdint>
 
 #include "render/coloring.h"
-#include "render/fixed_kernels.h"
+#include "render/pixel_values.h"
 #include "render/render_context.h"
 #include "setup/render_values.h"
 #include "setup/run_settings.h"
 
 namespace ixoral {
-
-// Which render-time values a pixel's computation wrote: the bits of KernelResult::writes, and
-// the iterate and squared modulus of the floating-point iteration.
-namespace written {
-inline constexpr unsigned kIterCount = KernelResult::kIterCount;
-inline constexpr unsigned kModulusSqFixed = KernelResult::kModulusSqFixed;
-inline constexpr unsigned kZRealFixed = KernelResult::kZRealFixed;
-inline constexpr unsigned kZImagFixed = KernelResult::kZImagFixed;
-inline constexpr unsigned kFloatOrbit = 0x10;  // zReal, zImag, modulusSq
-}  // namespace written
 
 // A pixel's colour as a worker decided it: an index, or one of these. The routines give indices
 // from -12 to 14 (methods 1 and 3 give negative ones for the negative counts that a negative
@@ -39,10 +29,9 @@ struct Colouring {
 // The colouring in force for the render about to start.
 Colouring colouringOf(const RenderContext& ctx);
 
-// The colour of a pixel whose computation wrote the fields `writtenFields` of `values`. The
-// interior routine of floating point stores modulusSqFixed for an inside point: it is left in
-// `values` and its bit added to `writtenFields`.
-int16_t colourAhead(const Colouring& colouring, RenderValues& values, unsigned& writtenFields);
+// The colour of a pixel from the values its computation wrote. The interior routine of floating
+// point stores modulusSqFixed for an inside point: it is left in `values` and counted written.
+int16_t colourAhead(const Colouring& colouring, PixelValues& values);
 
 // The drawing colour in force: what Set/Reset holds, as setDrawColor would put it there again.
 int16_t drawColourInForce(const Screen& screen);

@@ -54,46 +54,30 @@ uint32_t dragon32(int32_t lRe, int32_t lIm, int32_t z0Re, int32_t z0Im, int16_t 
         fixed_orbit::run(Kernel::Dragon32, {lRe, lIm, z0Re, z0Im}, limit, cycles));
 }
 
-void applyKernelResult(const KernelResult& result, RenderValues& values) {
-    if (result.writes & KernelResult::kIterCount) {
-        values.iterCount = result.iterCount;
-    }
-    if (result.writes & KernelResult::kModulusSqFixed) {
-        values.modulusSqFixed = result.modulusSqFixed;
-    }
-    if (result.writes & KernelResult::kZRealFixed) {
-        values.zRealFixed = result.zRealFixed;
-    }
-    if (result.writes & KernelResult::kZImagFixed) {
-        values.zImagFixed = result.zImagFixed;
-    }
-}
-
-KernelResult runKernel(Kernel kernel, const KernelInputs& in, int16_t maxIterations,
-                       Cycles cycles) {
+PixelValues runKernel(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return fixed_orbit::resultFor(kernel, fixed_orbit::run(kernel, in, maxIterations, cycles),
                                   maxIterations);
 }
 
-KernelResult runMandelbrot32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues runMandelbrot32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::Mandelbrot32, in, maxIterations, cycles);
 }
-KernelResult runJuliaNormal32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues runJuliaNormal32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::JuliaNormal32, in, maxIterations, cycles);
 }
-KernelResult runJuliaBinary32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues runJuliaBinary32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::JuliaBinary32, in, maxIterations, cycles);
 }
-KernelResult runDragonland32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues runDragonland32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::Dragonland32, in, maxIterations, cycles);
 }
-KernelResult runDragon32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues runDragon32(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::Dragon32, in, maxIterations, cycles);
 }
-KernelResult quadratic16(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues quadratic16(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::Quadratic16, in, maxIterations, cycles);
 }
-KernelResult dragon16(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
+PixelValues dragon16(const KernelInputs& in, int16_t maxIterations, Cycles cycles) {
     return runKernel(Kernel::Dragon16, in, maxIterations, cycles);
 }
 

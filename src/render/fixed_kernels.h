@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "setup/render_values.h"
+#include "render/pixel_values.h"
 #include "setup/run_settings.h"
 
 namespace ixoral {
@@ -48,45 +48,26 @@ struct KernelInputs {
     int32_t zImagFixed = 0;
 };
 
-// What a routine in a slot leaves behind. Only the fields named in `writes` are written; the
-// others keep what the previous pixel left in the render-time values.
-struct KernelResult {
-    enum : uint8_t {
-        kIterCount = 1,
-        kModulusSqFixed = 2,
-        kZRealFixed = 4,
-        kZImagFixed = 8,
-    };
-    int32_t modulusSqFixed = 0;
-    int32_t zRealFixed = 0;
-    int32_t zImagFixed = 0;
-    int16_t iterCount = 0;
-    uint8_t writes = 0;
-};
-
-// Stores the written fields of `result` into `values`.
-void applyKernelResult(const KernelResult& result, RenderValues& values);
-
-// The slot routines. runJuliaNormal32 and runDragon32 store maxIterations + 1 for a point that
-// reached the limit; at a limit of 32767 that count does not fit, and they store 32767 instead,
-// which colours alike (the point is inside either way).
-KernelResult runMandelbrot32(const KernelInputs& in, int16_t maxIterations,
+// The slot routines: each writes the fixed-point values the routine in a slot leaves behind
+// and names them in `writes`. runJuliaNormal32 and runDragon32 store maxIterations + 1 for a point
+// that reached the limit; at a limit of 32767 that count does not fit, and they store 32767
+// instead, which colours alike (the point is inside either way).
+PixelValues runMandelbrot32(const KernelInputs& in, int16_t maxIterations,
+                            Cycles cycles = Cycles::Detect);
+PixelValues runJuliaNormal32(const KernelInputs& in, int16_t maxIterations,
                              Cycles cycles = Cycles::Detect);
-KernelResult runJuliaNormal32(const KernelInputs& in, int16_t maxIterations,
-                              Cycles cycles = Cycles::Detect);
-KernelResult runJuliaBinary32(const KernelInputs& in, int16_t maxIterations,
-                              Cycles cycles = Cycles::Detect);
-KernelResult runDragonland32(const KernelInputs& in, int16_t maxIterations,
+PixelValues runJuliaBinary32(const KernelInputs& in, int16_t maxIterations,
                              Cycles cycles = Cycles::Detect);
-KernelResult runDragon32(const KernelInputs& in, int16_t maxIterations,
-                         Cycles cycles = Cycles::Detect);
-KernelResult quadratic16(const KernelInputs& in, int16_t maxIterations,
-                         Cycles cycles = Cycles::Detect);
-KernelResult dragon16(const KernelInputs& in, int16_t maxIterations,
-                      Cycles cycles = Cycles::Detect);
+PixelValues runDragonland32(const KernelInputs& in, int16_t maxIterations,
+                            Cycles cycles = Cycles::Detect);
+PixelValues runDragon32(const KernelInputs& in, int16_t maxIterations,
+                        Cycles cycles = Cycles::Detect);
+PixelValues quadratic16(const KernelInputs& in, int16_t maxIterations,
+                        Cycles cycles = Cycles::Detect);
+PixelValues dragon16(const KernelInputs& in, int16_t maxIterations, Cycles cycles = Cycles::Detect);
 
 // The routine of a slot; Kernel::None writes nothing.
-KernelResult runKernel(Kernel kernel, const KernelInputs& in, int16_t maxIterations,
-                       Cycles cycles = Cycles::Detect);
+PixelValues runKernel(Kernel kernel, const KernelInputs& in, int16_t maxIterations,
+                      Cycles cycles = Cycles::Detect);
 
 }  // namespace ixoral

@@ -149,30 +149,30 @@ inline int16_t lowWord(uint32_t v) {
 }
 
 // runJuliaNormal32 and runDragon32: a non-negative high word means the limit was reached.
-inline KernelResult normalSlotResult(uint32_t v, int16_t maxIterations) {
-    KernelResult result;
+inline PixelValues normalSlotResult(uint32_t v, int16_t maxIterations) {
+    PixelValues result;
     if (static_cast<int16_t>(static_cast<uint16_t>(v >> 16)) < 0) {
         result.iterCount = lowWord(v);
-        result.writes = KernelResult::kIterCount;
+        result.writes = PixelValues::kIterCount;
     } else {
         // maxIterations + 1, held inside the 16-bit count.
         result.iterCount =
             maxIterations == INT16_MAX ? INT16_MAX : static_cast<int16_t>(maxIterations + 1);
         result.modulusSqFixed = static_cast<int32_t>(v);
-        result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed;
+        result.writes = PixelValues::kIterCount | PixelValues::kModulusSqFixed;
     }
     return result;
 }
 
 // The 16-bit routines leave everything at either stop.
-inline KernelResult routine16Result(const Stop& s) {
-    KernelResult result;
+inline PixelValues routine16Result(const Stop& s) {
+    PixelValues result;
     result.iterCount = lowWord(s.count);
     result.modulusSqFixed = static_cast<int32_t>(s.r);
     result.zRealFixed = s.x;
     result.zImagFixed = s.y;
-    result.writes = KernelResult::kIterCount | KernelResult::kModulusSqFixed |
-                    KernelResult::kZRealFixed | KernelResult::kZImagFixed;
+    result.writes = PixelValues::kIterCount | PixelValues::kModulusSqFixed |
+                    PixelValues::kZRealFixed | PixelValues::kZImagFixed;
     return result;
 }
 
@@ -194,20 +194,20 @@ inline uint32_t passesFor(Kernel kernel, int16_t maxIterations) {
 }
 
 // The slot result of a routine from where its loop stopped.
-inline KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations) {
-    KernelResult result;
+inline PixelValues resultFor(Kernel kernel, const Stop& stop, int16_t maxIterations) {
+    PixelValues result;
     switch (kernel) {
         case Kernel::Mandelbrot32:
         case Kernel::Dragonland32:
             result.iterCount = lowWord(stop.count);
-            result.writes = KernelResult::kIterCount;
+            result.writes = PixelValues::kIterCount;
             break;
         case Kernel::JuliaNormal32:
         case Kernel::Dragon32:
             return normalSlotResult(normalResult(stop), maxIterations);
         case Kernel::JuliaBinary32:
             result.zImagFixed = stop.escaped ? stop.y : 0;
-            result.writes = KernelResult::kZImagFixed;
+            result.writes = PixelValues::kZImagFixed;
             break;
         case Kernel::Quadratic16:
         case Kernel::Dragon16:
@@ -220,7 +220,7 @@ inline KernelResult resultFor(Kernel kernel, const Stop& stop, int16_t maxIterat
 
 // Stores a result field by field: a copy of the whole value, as the compiler makes it, reloads
 // the stack across two earlier stores, which stalls the pipeline for every pixel.
-inline void storeResult(KernelResult& to, const KernelResult& from) {
+inline void storeResult(PixelValues& to, const PixelValues& from) {
     to.modulusSqFixed = from.modulusSqFixed;
     to.zRealFixed = from.zRealFixed;
     to.zImagFixed = from.zImagFixed;

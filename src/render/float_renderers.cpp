@@ -17,13 +17,6 @@ namespace {
 // first row; the workers then only iterate.
 class FloatRows {
   public:
-    struct Pixel {
-        FloatOrbit orbit;
-        int32_t modulusSqFixed = 0;  // from the interior colouring of an inside point
-        bool setsModulusSqFixed = false;
-        int16_t colour = kNoColour;
-    };
-
     // `job`: the step, the limit and the values the grid does not drive (z0 for the parameter
     // planes, the parameter for the others).
     FloatRows(Grid grid, const FloatRow& job, const Colouring& colouring, const RowRange& range,
@@ -48,7 +41,7 @@ class FloatRows {
         }
     }
 
-    void compute(int16_t y, Pixel* out, IterationWork& work) const {
+    void compute(int16_t y, ComputedPixel* out, IterationWork& work) const {
         FloatRow row = job_;
         row.work = &work;
         if (row.sweepsParameter) {
@@ -62,38 +55,14 @@ class FloatRows {
         iterateFloatRow(row, orbits);
         for (size_t x = 0; x < kPictureColumns; ++x) {
             const FloatOrbit& orbit = orbits[x];
-            RenderValues values;
+            PixelValues values;
             values.iterCount = orbit.iterCount;
             values.zReal = orbit.zReal;
             values.zImag = orbit.zImag;
             values.modulusSq = orbit.modulusSq;
-            unsigned writes = written::kIterCount | written::kFloatOrbit;
-            Pixel& pixel = out[x];
-            pixel.colour = colourAhead(colouring_, values, writes);
-            pixel.orbit = orbit;
-            pixel.setsModulusSqFixed = (writes & written::kModulusSqFixed) != 0;
-            pixel.modulusSqFixed = values.modulusSqFixed;
-        }
-    }
-
-    static const int16_t* iterCountOf(const Pixel& pixel) { return &pixel.orbit.iterCount; }
-
-    static void fold(Pixel& into, const Pixel& next) {
-        into.orbit = next.orbit;
-        if (next.setsModulusSqFixed) {
-            into.setsModulusSqFixed = true;
-            into.modulusSqFixed = next.modulusSqFixed;
-        }
-    }
-
-    void commit(RenderContext& ctx, const Pixel& pixel) const {
-        RenderValues& v = ctx.render;
-        v.zReal = pixel.orbit.zReal;
-        v.zImag = pixel.orbit.zImag;
-        v.modulusSq = pixel.orbit.modulusSq;
-        v.iterCount = pixel.orbit.iterCount;
-        if (pixel.setsModulusSqFixed) {
-            v.modulusSqFixed = pixel.modulusSqFixed;
+            values.writes = PixelValues::kIterCount | PixelValues::kFloatOrbit;
+            out[x].colour = colourAhead(colouring_, values);
+            out[x].values = values;
         }
     }
 

@@ -27,11 +27,6 @@ struct FixedSteps {
 
 class FixedRows {
   public:
-    struct Pixel {
-        KernelResult result;
-        int16_t colour = kNoColour;
-    };
-
     // `job`: the routine, the limit and the inputs the grid does not drive.
     FixedRows(Grid grid, const FixedRow& job, const Colouring& colouring, const RowRange& range,
               int32_t rowStartReal, int32_t firstRowImag, const FixedSteps& steps)
@@ -60,7 +55,7 @@ class FixedRows {
     int32_t firstRowValue() const { return rows_[0]; }
     bool stepsTooFine() const { return stepsTooFine_; }
 
-    void compute(int16_t y, Pixel* out, IterationWork& work) const {
+    void compute(int16_t y, ComputedPixel* out, IterationWork& work) const {
         FixedRow row = job_;
         row.work = &work;
         const int32_t rowValue = rowValueOf(y);
@@ -71,55 +66,22 @@ class FixedRows {
             row.first.zRealFixed = columns_[0];
             row.first.zImagFixed = rowValue;
         }
-        std::array<KernelResult, kPictureColumns> results;
+        std::array<PixelValues, kPictureColumns> results;
         iterateFixedRow(row, results);
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            KernelResult& result = results[x];
+            PixelValues& result = results[x];
             // The renderer fills the start value before each call; what the routine does not
             // overwrite stays from that.
-            if ((result.writes & KernelResult::kZRealFixed) == 0) {
+            if ((result.writes & PixelValues::kZRealFixed) == 0) {
                 result.zRealFixed = row.sweepsParameter ? job_.first.zRealFixed : columns_[x];
             }
-            if ((result.writes & KernelResult::kZImagFixed) == 0) {
+            if ((result.writes & PixelValues::kZImagFixed) == 0) {
                 result.zImagFixed = row.sweepsParameter ? job_.first.zImagFixed : rowValue;
             }
-            result.writes |= KernelResult::kZRealFixed | KernelResult::kZImagFixed;
-            RenderValues values;
-            values.iterCount = result.iterCount;
-            values.modulusSqFixed = result.modulusSqFixed;
-            values.zRealFixed = result.zRealFixed;
-            values.zImagFixed = result.zImagFixed;
-            unsigned writes = result.writes;
-            out[x].colour = colourAhead(colouring_, values, writes);
-            out[x].result = result;
+            result.writes |= PixelValues::kZRealFixed | PixelValues::kZImagFixed;
+            out[x].colour = colourAhead(colouring_, result);
+            out[x].values = result;
         }
-    }
-
-    static const int16_t* iterCountOf(const Pixel& pixel) {
-        return (pixel.result.writes & KernelResult::kIterCount) != 0 ? &pixel.result.iterCount
-                                                                     : nullptr;
-    }
-
-    static void fold(Pixel& into, const Pixel& next) {
-        KernelResult& r = into.result;
-        const KernelResult& n = next.result;
-        if (n.writes & KernelResult::kIterCount) {
-            r.iterCount = n.iterCount;
-        }
-        if (n.writes & KernelResult::kModulusSqFixed) {
-            r.modulusSqFixed = n.modulusSqFixed;
-        }
-        if (n.writes & KernelResult::kZRealFixed) {
-            r.zRealFixed = n.zRealFixed;
-        }
-        if (n.writes & KernelResult::kZImagFixed) {
-            r.zImagFixed = n.zImagFixed;
-        }
-        r.writes |= n.writes;
-    }
-
-    void commit(RenderContext& ctx, const Pixel& pixel) const {
-        applyKernelResult(pixel.result, ctx.render);
     }
 
     // After row y the running real has passed the last column and the row value has moved on.

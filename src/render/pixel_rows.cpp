@@ -13,12 +13,12 @@
 namespace ixoral {
 namespace {
 
-void fixedRowScalar(const FixedRow& row, std::span<KernelResult> out) {
+void fixedRowScalar(const FixedRow& row, std::span<PixelValues> out) {
     KernelInputs in = row.first;
     int32_t& swept = row.sweepsParameter ? in.paramRealFixed : in.zRealFixed;
     uint64_t stepped = 0;
     uint64_t plain = 0;
-    for (KernelResult& result : out) {
+    for (PixelValues& result : out) {
         const fixed_orbit::Stop stop =
             fixed_orbit::run(row.kernel, in, row.maxIterations, row.cycles);
         fixed_orbit::storeResult(result,
@@ -34,7 +34,7 @@ void fixedRowScalar(const FixedRow& row, std::span<KernelResult> out) {
 
 // The vector lanes report where each pixel stopped; the slot results (and the completion of
 // periodic points) follow here, a chunk of the row at a time.
-void fixedRowLanes(const FixedRow& row, std::span<KernelResult> out) {
+void fixedRowLanes(const FixedRow& row, std::span<PixelValues> out) {
     constexpr size_t kChunk = 640;
     std::array<row_batches::LaneStop, kChunk> stops;
     FixedRow chunk = row;
@@ -108,7 +108,7 @@ bool floatLanesChosen() {
 
 }  // namespace row_batches
 
-void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd) {
+void iterateFixedRow(const FixedRow& row, std::span<PixelValues> out, Simd simd) {
     // A limit without passes leaves nothing to iterate.
     if (simd == Simd::Best && row.kernel != Kernel::None &&
         fixed_orbit::passesFor(row.kernel, row.maxIterations) > 0 && row_batches::haveAvx2()) {

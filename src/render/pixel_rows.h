@@ -40,7 +40,7 @@ struct FixedRow {
     IterationWork* work = nullptr;
 };
 
-void iterateFixedRow(const FixedRow& row, std::span<KernelResult> out, Simd simd = Simd::Best);
+void iterateFixedRow(const FixedRow& row, std::span<PixelValues> out, Simd simd = Simd::Best);
 
 struct FloatRow {
     FloatMap map = FloatMap::Quadratic;

@@ -56,6 +56,35 @@ int16_t finishPicture(RenderContext& ctx) {
     return 1;
 }
 
+void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirror,
+               RowColours& drawn) {
+    if (ctx.iterationWork != nullptr) {
+        *ctx.iterationWork += row.work;
+    }
+    int16_t inForce = drawColourInForce(ctx.screen);
+    if (row.coloursAhead) {
+        countIterations(ctx.render, row.pixelsBeforeFirstCount);
+        ctx.render.iterationTotal += row.iterations;
+        applyPixelValues(row.summary, ctx.render);
+        if (row.everyPixelColoured) {
+            plotPixelRow(ctx.screen, y, row.colours, mirror);
+            return;
+        }
+        for (size_t x = 0; x < kPictureColumns; ++x) {
+            inForce = drawnColour(ctx, row.colours[x], inForce);
+            drawn[x] = inForce;
+        }
+    } else {
+        for (size_t x = 0; x < kPictureColumns; ++x) {
+            applyPixelValues(row.pixels[x].values, ctx.render);
+            countIterations(ctx.render, 1);
+            inForce = drawnColour(ctx, row.colours[x], inForce);
+            drawn[x] = inForce;
+        }
+    }
+    plotPixelRow(ctx.screen, y, drawn, mirror);
+}
+
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range) {
     // Many rows per thread keep the others busy while one thread is slow with its row (or
     // descheduled, on a machine shared with other programs) and the program's thread waits for

@@ -20,6 +20,7 @@
 #include "render/colour_ahead.h"
 #include "render/ega_row_plot.h"
 #include "render/iteration_work.h"
+#include "render/pixel_values.h"
 #include "render/render_context.h"
 
 namespace ixoral {
@@ -55,24 +56,23 @@ RowRange symmetricRows(FractalState& state, const StandardView& view);
 // damaged file can bring one) counts as 0: nothing is finished.
 int16_t firstRow(const FractalState& state);
 
+// One pixel as a worker computed it: the values it wrote, and its colour decided ahead (see
+// colour_ahead.h).
+struct ComputedPixel {
+    PixelValues values;
+    int16_t colour = kNoColour;
+};
+
 // What the row loop needs of one render:
-//   Pixel                  what one pixel's computation yields, with its colour decided ahead
-//                          (`colour`, see colour_ahead.h)
 //   compute(y, row, work)  the 640 pixels of row y, and the work of its iteration passes; runs
 //                          on any thread and reads only the source itself
-//   fold(into, next)       `into` becomes what committing both leaves in ctx.render
-//   iterCountOf(pixel)     the count the pixel wrote, or nullptr
-//   commit(ctx, pixel)     hands one pixel's values to ctx.render
-//   finishRow(ctx, y)      the running values after row y
+//   finishRow(ctx, y)      the running values after row y that are no pixel's own
+//   stepsTooFine()         optional: whether the picture's steps are below the resolution of its
+//                          arithmetic, for the window's status
 template <class Source>
-concept RowSource = requires(const Source& source, int16_t y, typename Source::Pixel* row,
-                             IterationWork& work, typename Source::Pixel& into,
-                             const typename Source::Pixel& pixel, RenderContext& ctx) {
-    { pixel.colour } -> std::convertible_to<int16_t>;
+concept RowSource = requires(const Source& source, int16_t y, ComputedPixel* row,
+                             IterationWork& work, RenderContext& ctx) {
     source.compute(y, row, work);
-    Source::fold(into, pixel);
-    { Source::iterCountOf(pixel) } -> std::same_as<const int16_t*>;
-    source.commit(ctx, pixel);
     source.finishRow(ctx, y);
 };
 
@@ -96,19 +96,18 @@ int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
 // leave behind. When every colour was decided ahead nothing reads the render-time values between
 // the pixels, and the row's values are committed at once (`summary`, all pixels folded);
 // otherwise they are committed pixel by pixel before each colour.
-template <class Pixel>
 struct ComputedRow {
     RowColours colours;
     bool coloursAhead;
     bool everyPixelColoured;  // no marker at all: the colours are setDrawColor's arguments
-    Pixel summary;
+    PixelValues summary;
     // The row's share of iterationTotal: the counts known on the worker, and the pixels before
     // the row's first count, which count what the row starts with.
     uint64_t iterations;
     uint64_t pixelsBeforeFirstCount;
     // What the row's iteration passes were (for RenderContext::iterationWork).
     IterationWork work;
-    std::array<Pixel, kPictureColumns> pixels;
+    std::array<ComputedPixel, kPictureColumns> pixels;
 };
 
 // The slots of a render's rows. Each row is constructed by the worker that computes into its
@@ -132,18 +131,19 @@ class RowSlots {
 };
 
 template <RowSource Source>
-void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pixel>& row) {
+void computeRow(const Source& source, int16_t y, ComputedRow& row) {
     row.work = IterationWork{};
     source.compute(y, row.pixels.data(), row.work);
     row.coloursAhead = true;
     row.everyPixelColoured = true;
-    row.summary = row.pixels[0];
+    row.summary = row.pixels[0].values;
     row.iterations = 0;
     row.pixelsBeforeFirstCount = 0;
     const int16_t* count = nullptr;
     for (size_t x = 0; x < kPictureColumns; ++x) {
-        if (const int16_t* written = Source::iterCountOf(row.pixels[x])) {
-            count = written;
+        const PixelValues& values = row.pixels[x].values;
+        if (values.writes & PixelValues::kIterCount) {
+            count = &values.iterCount;
         }
         if (count == nullptr) {
             ++row.pixelsBeforeFirstCount;
@@ -156,7 +156,7 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
         row.everyPixelColoured =
             row.everyPixelColoured && colour != kColourAtCommit && colour != kNoColour;
         if (x > 0) {
-            Source::fold(row.summary, row.pixels[x]);
+            applyPixelValues(values, row.summary);
         }
     }
 }
@@ -164,49 +164,20 @@ void computeRow(const Source& source, int16_t y, ComputedRow<typename Source::Pi
 // Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
 // settings, plotting only changes the adapter, so all colours can be chosen before the first
 // pixel is plotted; `drawn` receives them.
-template <RowSource Source>
-void commitRow(RenderContext& ctx, const Source& source,
-               const ComputedRow<typename Source::Pixel>& row, int16_t y, bool mirror,
-               RowColours& drawn) {
-    if (ctx.iterationWork != nullptr) {
-        *ctx.iterationWork += row.work;
-    }
-    int16_t inForce = drawColourInForce(ctx.screen);
-    if (row.coloursAhead) {
-        countIterations(ctx.render, row.pixelsBeforeFirstCount);
-        ctx.render.iterationTotal += row.iterations;
-        source.commit(ctx, row.summary);
-        if (row.everyPixelColoured) {
-            plotPixelRow(ctx.screen, y, row.colours, mirror);
-            return;
-        }
-        for (size_t x = 0; x < kPictureColumns; ++x) {
-            inForce = drawnColour(ctx, row.colours[x], inForce);
-            drawn[x] = inForce;
-        }
-    } else {
-        for (size_t x = 0; x < kPictureColumns; ++x) {
-            source.commit(ctx, row.pixels[x]);
-            countIterations(ctx.render, 1);
-            inForce = drawnColour(ctx, row.colours[x], inForce);
-            drawn[x] = inForce;
-        }
-    }
-    plotPixelRow(ctx.screen, y, drawn, mirror);
-}
+void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirror,
+               RowColours& drawn);
 
 // The start of the picture, the rows of `range`, the key tests and the end. Returns 1
 // (finished) or 2 (interrupted). The workers compute from the start: the picture's fill only
 // concerns the adapter.
 template <RowSource Source>
 int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& range) {
-    using Row = ComputedRow<typename Source::Pixel>;
     if (range.first >= range.limit) {
         startPicture(ctx);
     } else {
         platform::WorkerPool& pool = ctx.workers;
         const int32_t window = rowWindow(pool, range);
-        RowSlots<Row> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
+        RowSlots<ComputedRow> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
         RowColours drawn;
         platform::WorkerPool::Run run(pool, range.first, range.limit, window,
                                       [&source, &rows](int32_t y, int32_t slot) {
@@ -222,8 +193,8 @@ int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& ran
         for (int16_t y = range.first; y < range.limit; ++y) {
             progress.row = static_cast<int16_t>(y + 1);
             ctx.activity = progress;
-            const Row& row = rows.at(static_cast<size_t>(run.await(y)));
-            commitRow(ctx, source, row, y, range.mirror, drawn);
+            const ComputedRow& row = rows.at(static_cast<size_t>(run.await(y)));
+            commitRow(ctx, row, y, range.mirror, drawn);
             run.release();
             source.finishRow(ctx, y);
             if (escapeAfterRow(ctx, y)) {

@@ -213,7 +213,7 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
         row.first.zImagFixed = rowValue;
     }
     int32_t& swept = row.sweepsParameter ? row.first.paramRealFixed : row.first.zRealFixed;
-    std::array<KernelResult, kChunkColumns> results;
+    std::array<PixelValues, kChunkColumns> results;
     // The renderer loads the start value before each pixel; a routine's result overrides what
     // it writes, and what no routine writes stays from the pixel before.
     RenderValues values;
@@ -225,7 +225,7 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
         for (size_t x = 0; x < n; ++x) {
             values.zRealFixed = row.sweepsParameter ? row.first.zRealFixed : column;
             values.zImagFixed = row.sweepsParameter ? row.first.zImagFixed : rowValue;
-            applyKernelResult(results[x], values);
+            applyPixelValues(results[x], values);
             out[at + x] = drawnIndex(picture_.colouring, values);
             column = fixed::add(column, dRe_);
         }
