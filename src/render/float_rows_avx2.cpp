@@ -260,18 +260,25 @@ constexpr uint32_t kKeepClock = 64;
 // One step of the lanes of one vector: quickStep, the doubted lanes of `live` again by
 // exactStep, and the lanes whose emulation is not exact added to `marked`. Returns the sum of the
 // heads of x^2 and y^2 of the iterate before the step.
+// The doubted lanes of a step from (x0, y0) again, by exactStep. Out of line: the step is rare,
+// and inside the loop it would crowd the registers of the quick steps.
+[[gnu::noinline]] void emulateDoubted(Vec cr, Vec ci, Vec doubt, Vec x0, Vec y0, Vec& x, Vec& y,
+                                      Vec& marked) {
+    Vec ex = x0, ey = y0, missed = _mm256_setzero_pd();
+    exactStep(cr, ci, ex, ey, missed);
+    x = _mm256_blendv_pd(x, ex, doubt);
+    y = _mm256_blendv_pd(y, ey, doubt);
+    marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
+}
+
 [[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec live, Vec alwaysDoubt, Vec& x,
                                            Vec& y, Vec& marked) {
     const Vec x0 = x, y0 = y;
     Vec doubt;
     const Vec m = quickStep(cr, ci, x, y, doubt);
     doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt), live);
-    if (_mm256_movemask_pd(doubt) != 0) {
-        Vec ex = x0, ey = y0, missed = _mm256_setzero_pd();
-        exactStep(cr, ci, ex, ey, missed);
-        x = _mm256_blendv_pd(x, ex, doubt);
-        y = _mm256_blendv_pd(y, ey, doubt);
-        marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
+    if (__builtin_expect(_mm256_movemask_pd(doubt) != 0, 0)) {
+        emulateDoubted(cr, ci, doubt, x0, y0, x, y, marked);
     }
     return m;
 }
