@@ -1,0 +1,58 @@
+#include "render/fixed_plane.h"
+
+#include "render/fixed_point.h"
+
+namespace ixoral {
+
+FixedPlane::FixedPlane(Grid grid, const FixedRow& job, const Colouring& colouring,
+                       const RowRange& range, int32_t rowStartReal, int32_t firstRowImag,
+                       const FixedSteps& steps, KeepFixedWalk keep)
+    : job_(job),
+      colouring_(colouring),
+      keep_(keep),
+      stepsTooFine_(steps.tooFine),
+      first_(range.first) {
+    job_.columnStep = steps.dRe;
+    job_.sweepsParameter = grid == Grid::Parameter;
+    job_.work = nullptr;
+    columns_[0] = rowStartReal;
+    for (size_t x = 1; x < columns_.size(); ++x) {
+        columns_[x] = fixed::add(columns_[x - 1], steps.dRe);
+    }
+    rows_[0] = firstRowImag;
+    const int32_t count = range.first < range.limit ? range.limit - range.first : 0;
+    for (int32_t i = 1; i <= count; ++i) {
+        rows_[static_cast<size_t>(i)] = fixed::sub(rows_[static_cast<size_t>(i - 1)], steps.dIm);
+    }
+}
+
+void FixedPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) const {
+    FixedRow row = job_;
+    row.work = &work;
+    const int32_t rowValue = rowValueOf(y);
+    if (row.sweepsParameter) {
+        row.first.paramRealFixed = columns_[0];
+        row.first.paramImagFixed = rowValue;
+    } else {
+        row.first.zRealFixed = columns_[0];
+        row.first.zImagFixed = rowValue;
+    }
+    std::array<PixelValues, kPictureColumns> results;
+    iterateFixedRow(row, results);
+    for (size_t x = 0; x < kPictureColumns; ++x) {
+        PixelValues& result = results[x];
+        // The renderer fills the start value before each call; what the routine does not
+        // overwrite stays from that.
+        if ((result.writes & PixelValues::kZRealFixed) == 0) {
+            result.zRealFixed = row.sweepsParameter ? job_.first.zRealFixed : columns_[x];
+        }
+        if ((result.writes & PixelValues::kZImagFixed) == 0) {
+            result.zImagFixed = row.sweepsParameter ? job_.first.zImagFixed : rowValue;
+        }
+        result.writes |= PixelValues::kZRealFixed | PixelValues::kZImagFixed;
+        out[x].colour = colourAhead(colouring_, result);
+        out[x].values = result;
+    }
+}
+
+}  // namespace ixoral

@@ -1,0 +1,48 @@
+// The rows of a picture in floating point, as the row loop computes them. Every row walks the
+// same column values from realStart, and the row values follow each other by one subtraction
+// each, so both walks are laid out before the first row; the workers then only iterate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "render/colour_ahead.h"
+#include "render/pixel_rows.h"
+#include "render/render_context.h"
+#include "render/render_loop.h"
+
+namespace ixoral {
+
+// After a row, the column value past the last column and the value of the next row: a renderer
+// keeps them where its kind keeps them.
+using KeepFloatWalk = void (*)(RenderContext& ctx, double columnAfterRow, double nextRow);
+
+class FloatPlane {
+  public:
+    // `job`: the step, the limit and the values the grid does not drive (z0 for the parameter
+    // planes, the parameter for the others).
+    FloatPlane(Grid grid, const FloatRow& job, const Colouring& colouring, const RowRange& range,
+               double realStart, double firstRowValue, double realStep, double imagStep,
+               KeepFloatWalk keep);
+
+    void compute(int16_t y, ComputedPixel* out, IterationWork& work) const;
+
+    void finishRow(RenderContext& ctx, int16_t y) const {
+        keep_(ctx, columnAfterRow_, rowValueOf(static_cast<int16_t>(y + 1)));
+    }
+
+  private:
+    double rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
+
+    FloatRow job_;
+    Colouring colouring_;
+    KeepFloatWalk keep_;
+    double realStart_;
+    int16_t first_;
+    double columnAfterRow_ = 0.0;
+    std::array<double, kPictureRows + 1> rows_{};
+};
+
+static_assert(RowSource<FloatPlane>);
+
+}  // namespace ixoral
