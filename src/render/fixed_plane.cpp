@@ -1,17 +1,14 @@
 #include "render/fixed_plane.h"
 
+#include <span>
+
 #include "render/fixed_point.h"
 
 namespace ixoral {
 
-FixedPlane::FixedPlane(Grid grid, const FixedRow& job, const Colouring& colouring,
-                       const RowRange& range, int32_t rowStartReal, int32_t firstRowImag,
-                       const FixedSteps& steps, KeepFixedWalk keep)
-    : job_(job),
-      colouring_(colouring),
-      keep_(keep),
-      stepsTooFine_(steps.tooFine),
-      first_(range.first) {
+FixedPlane::FixedPlane(Grid grid, const FixedRow& job, const RowRange& range, int32_t rowStartReal,
+                       int32_t firstRowImag, const FixedSteps& steps, KeepFixedWalk keep)
+    : job_(job), keep_(keep), stepsTooFine_(steps.tooFine), first_(range.first) {
     job_.columnStep = steps.dRe;
     job_.sweepsParameter = grid == Grid::Parameter;
     job_.work = nullptr;
@@ -26,7 +23,7 @@ FixedPlane::FixedPlane(Grid grid, const FixedRow& job, const Colouring& colourin
     }
 }
 
-void FixedPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) const {
+void FixedPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const {
     FixedRow row = job_;
     row.work = &work;
     const int32_t rowValue = rowValueOf(y);
@@ -37,7 +34,7 @@ void FixedPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) con
         row.first.zRealFixed = columns_[0];
         row.first.zImagFixed = rowValue;
     }
-    std::array<PixelValues, kPictureColumns> results;
+    const std::span<PixelValues> results(out, kPictureColumns);
     iterateFixedRow(row, results);
     for (size_t x = 0; x < kPictureColumns; ++x) {
         PixelValues& result = results[x];
@@ -50,8 +47,6 @@ void FixedPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) con
             result.zImagFixed = row.sweepsParameter ? job_.first.zImagFixed : rowValue;
         }
         result.writes |= PixelValues::kZRealFixed | PixelValues::kZImagFixed;
-        out[x].colour = colourAhead(colouring_, result);
-        out[x].values = result;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "render/colour_ahead.h"
 #include "render/pixel_rows.h"
 #include "render/render_context.h"
 #include "render/render_loop.h"
@@ -29,15 +28,14 @@ using KeepFixedWalk = void (*)(RenderContext& ctx, int32_t columnAfterRow, int32
 class FixedPlane {
   public:
     // `job`: the routine, the limit and the inputs the grid does not drive. `keep` may be null.
-    FixedPlane(Grid grid, const FixedRow& job, const Colouring& colouring, const RowRange& range,
-               int32_t rowStartReal, int32_t firstRowImag, const FixedSteps& steps,
-               KeepFixedWalk keep);
+    FixedPlane(Grid grid, const FixedRow& job, const RowRange& range, int32_t rowStartReal,
+               int32_t firstRowImag, const FixedSteps& steps, KeepFixedWalk keep);
 
     // The row value before the first row: where the scan starts.
     int32_t firstRowValue() const { return rows_[0]; }
     bool stepsTooFine() const { return stepsTooFine_; }
 
-    void compute(int16_t y, ComputedPixel* out, IterationWork& work) const;
+    void compute(int16_t y, PixelValues* out, IterationWork& work) const;
 
     void finishRow(RenderContext& ctx, int16_t y) const {
         if (keep_ != nullptr) {
@@ -49,7 +47,6 @@ class FixedPlane {
     int32_t rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
     FixedRow job_;
-    Colouring colouring_;
     KeepFixedWalk keep_;
     bool stepsTooFine_;
     int16_t first_;

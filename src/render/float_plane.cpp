@@ -4,10 +4,9 @@
 
 namespace ixoral {
 
-FloatPlane::FloatPlane(Grid grid, const FloatRow& job, const Colouring& colouring,
-                       const RowRange& range, double realStart, double firstRowValue,
-                       double realStep, double imagStep, KeepFloatWalk keep)
-    : job_(job), colouring_(colouring), keep_(keep), realStart_(realStart), first_(range.first) {
+FloatPlane::FloatPlane(Grid grid, const FloatRow& job, const RowRange& range, double realStart,
+                       double firstRowValue, double realStep, double imagStep, KeepFloatWalk keep)
+    : job_(job), keep_(keep), realStart_(realStart), first_(range.first) {
     job_.columnStep = realStep;
     job_.sweepsParameter = grid == Grid::Parameter;
     job_.work = nullptr;
@@ -23,7 +22,7 @@ FloatPlane::FloatPlane(Grid grid, const FloatRow& job, const Colouring& colourin
     }
 }
 
-void FloatPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) const {
+void FloatPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const {
     FloatRow row = job_;
     row.work = &work;
     if (row.sweepsParameter) {
@@ -37,14 +36,12 @@ void FloatPlane::compute(int16_t y, ComputedPixel* out, IterationWork& work) con
     iterateFloatRow(row, orbits);
     for (size_t x = 0; x < kPictureColumns; ++x) {
         const FloatOrbit& orbit = orbits[x];
-        PixelValues values;
+        PixelValues& values = out[x];
         values.iterCount = orbit.iterCount;
         values.zReal = orbit.zReal;
         values.zImag = orbit.zImag;
         values.modulusSq = orbit.modulusSq;
         values.writes = PixelValues::kIterCount | PixelValues::kFloatOrbit;
-        out[x].colour = colourAhead(colouring_, values);
-        out[x].values = values;
     }
 }
 

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 
-#include "render/colour_ahead.h"
 #include "render/pixel_rows.h"
 #include "render/render_context.h"
 #include "render/render_loop.h"
@@ -21,11 +20,10 @@ class FloatPlane {
   public:
     // `job`: the step, the limit and the values the grid does not drive (z0 for the parameter
     // planes, the parameter for the others).
-    FloatPlane(Grid grid, const FloatRow& job, const Colouring& colouring, const RowRange& range,
-               double realStart, double firstRowValue, double realStep, double imagStep,
-               KeepFloatWalk keep);
+    FloatPlane(Grid grid, const FloatRow& job, const RowRange& range, double realStart,
+               double firstRowValue, double realStep, double imagStep, KeepFloatWalk keep);
 
-    void compute(int16_t y, ComputedPixel* out, IterationWork& work) const;
+    void compute(int16_t y, PixelValues* out, IterationWork& work) const;
 
     void finishRow(RenderContext& ctx, int16_t y) const {
         keep_(ctx, columnAfterRow_, rowValueOf(static_cast<int16_t>(y + 1)));
@@ -35,7 +33,6 @@ class FloatPlane {
     double rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
     FloatRow job_;
-    Colouring colouring_;
     KeepFloatWalk keep_;
     double realStart_;
     int16_t first_;

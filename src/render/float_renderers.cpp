@@ -1,7 +1,5 @@
 #include "render/float_renderers.h"
 
-
-#include "render/colour_ahead.h"
 #include "render/float_iteration.h"
 #include "render/float_plane.h"
 #include "render/pixel_rows.h"
@@ -33,8 +31,8 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap m
         c.state.paramReal = columnAfterRow;
         c.state.paramImag = nextRow;
     };
-    const FloatPlane rows(Grid::Parameter, job, colouringOf(ctx), range, state.realStart,
-                          state.paramImag, state.realStep, state.imagStep, keep);
+    const FloatPlane rows(Grid::Parameter, job, range, state.realStart, state.paramImag,
+                          state.realStep, state.imagStep, keep);
     return renderRows(ctx, rows, range);
 }
 
@@ -49,8 +47,8 @@ int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
         c.render.pixelReal = columnAfterRow;
         c.render.rowImag = nextRow;
     };
-    const FloatPlane rows(Grid::Start, job, colouringOf(ctx), range, state.realStart,
-                          ctx.render.rowImag, state.realStep, state.imagStep, keep);
+    const FloatPlane rows(Grid::Start, job, range, state.realStart, ctx.render.rowImag,
+                          state.realStep, state.imagStep, keep);
     return renderRows(ctx, rows, range);
 }
 

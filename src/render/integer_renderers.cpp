@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "render/colour_ahead.h"
 #include "render/fixed_kernels.h"
 #include "render/fixed_plane.h"
 #include "render/fixed_point.h"
@@ -48,9 +47,8 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel ker
         c.render.paramRealFixed = columnAfterRow;
         c.render.paramImagFixed = nextRow;
     };
-    const FixedPlane rows(Grid::Parameter, FixedRow{kernel, state.maxIterations, start},
-                          colouringOf(ctx), range, rowStartReal,
-                          placeRow(topImag, range.first, d.dIm), d, keep);
+    const FixedPlane rows(Grid::Parameter, FixedRow{kernel, state.maxIterations, start}, range,
+                          rowStartReal, placeRow(topImag, range.first, d.dIm), d, keep);
     ctx.render.paramImagFixed = rows.firstRowValue();
     return renderRows(ctx, rows, range);
 }
@@ -95,8 +93,8 @@ int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t rowImag = firstRowValue(state, range.first, d.dIm);
     state.fractalType = fractalType;
-    const FixedPlane rows(Grid::Start, FixedRow{kernel, state.maxIterations, param},
-                          colouringOf(ctx), range, rowStartReal, rowImag, d, nullptr);
+    const FixedPlane rows(Grid::Start, FixedRow{kernel, state.maxIterations, param}, range,
+                          rowStartReal, rowImag, d, nullptr);
     return renderRows(ctx, rows, range);
 }
 

@@ -56,6 +56,35 @@ int16_t finishPicture(RenderContext& ctx) {
     return 1;
 }
 
+void summariseRow(const Colouring& colouring, ComputedRow& row) {
+    row.coloursAhead = true;
+    row.everyPixelColoured = true;
+    row.iterations = 0;
+    row.pixelsBeforeFirstCount = 0;
+    const int16_t* count = nullptr;
+    for (size_t x = 0; x < kPictureColumns; ++x) {
+        PixelValues& values = row.pixels[x];
+        const int16_t colour = colourAhead(colouring, values);
+        if (values.writes & PixelValues::kIterCount) {
+            count = &values.iterCount;
+        }
+        if (count == nullptr) {
+            ++row.pixelsBeforeFirstCount;
+        } else {
+            row.iterations += static_cast<uint64_t>(std::max<int16_t>(*count, 0));
+        }
+        row.colours[x] = colour;
+        row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
+        row.everyPixelColoured =
+            row.everyPixelColoured && colour != kColourAtCommit && colour != kNoColour;
+        if (x == 0) {
+            row.summary = values;
+        } else {
+            applyPixelValues(values, row.summary);
+        }
+    }
+}
+
 void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirror,
                RowColours& drawn) {
     if (ctx.iterationWork != nullptr) {
@@ -76,7 +105,7 @@ void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirro
         }
     } else {
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            applyPixelValues(row.pixels[x].values, ctx.render);
+            applyPixelValues(row.pixels[x], ctx.render);
             countIterations(ctx.render, 1);
             inForce = drawnColour(ctx, row.colours[x], inForce);
             drawn[x] = inForce;

@@ -56,22 +56,15 @@ RowRange symmetricRows(FractalState& state, const StandardView& view);
 // damaged file can bring one) counts as 0: nothing is finished.
 int16_t firstRow(const FractalState& state);
 
-// One pixel as a worker computed it: the values it wrote, and its colour decided ahead (see
-// colour_ahead.h).
-struct ComputedPixel {
-    PixelValues values;
-    int16_t colour = kNoColour;
-};
-
 // What the row loop needs of one render:
-//   compute(y, row, work)  the 640 pixels of row y, and the work of its iteration passes; runs
-//                          on any thread and reads only the source itself
+//   compute(y, row, work)  the values of the 640 pixels of row y, and the work of its iteration
+//                          passes; runs on any thread and reads only the source itself
 //   finishRow(ctx, y)      the running values after row y that are no pixel's own
 //   stepsTooFine()         optional: whether the picture's steps are below the resolution of its
 //                          arithmetic, for the window's status
 template <class Source>
-concept RowSource = requires(const Source& source, int16_t y, ComputedPixel* row,
-                             IterationWork& work, RenderContext& ctx) {
+concept RowSource = requires(const Source& source, int16_t y, PixelValues* row, IterationWork& work,
+                             RenderContext& ctx) {
     source.compute(y, row, work);
     source.finishRow(ctx, y);
 };
@@ -92,10 +85,11 @@ int16_t finishPicture(RenderContext& ctx);
 // How many rows the workers may compute ahead of the row being committed.
 int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
 
-// One computed row as the program's thread takes it: the colours, and the values the pixels
-// leave behind. When every colour was decided ahead nothing reads the render-time values between
-// the pixels, and the row's values are committed at once (`summary`, all pixels folded);
-// otherwise they are committed pixel by pixel before each colour.
+// One computed row as the program's thread takes it: the colours, decided ahead where the pixel's
+// own values give them, and the values the pixels leave behind. When every colour was decided ahead
+// nothing reads the render-time values between the pixels, and the row's values are committed at
+// once (`summary`, all pixels folded); otherwise they are committed pixel by pixel before each
+// colour.
 struct ComputedRow {
     RowColours colours;
     bool coloursAhead;
@@ -107,7 +101,7 @@ struct ComputedRow {
     uint64_t pixelsBeforeFirstCount;
     // What the row's iteration passes were (for RenderContext::iterationWork).
     IterationWork work;
-    std::array<ComputedPixel, kPictureColumns> pixels;
+    std::array<PixelValues, kPictureColumns> pixels;
 };
 
 // The slots of a render's rows. Each row is constructed by the worker that computes into its
@@ -130,35 +124,15 @@ class RowSlots {
     std::unique_ptr<std::byte[]> storage_;
 };
 
+// The colours of a computed row's pixels as far as they are decided ahead, its values folded, its
+// share of the iteration total.
+void summariseRow(const Colouring& colouring, ComputedRow& row);
+
 template <RowSource Source>
-void computeRow(const Source& source, int16_t y, ComputedRow& row) {
+void computeRow(const Source& source, const Colouring& colouring, int16_t y, ComputedRow& row) {
     row.work = IterationWork{};
     source.compute(y, row.pixels.data(), row.work);
-    row.coloursAhead = true;
-    row.everyPixelColoured = true;
-    row.summary = row.pixels[0].values;
-    row.iterations = 0;
-    row.pixelsBeforeFirstCount = 0;
-    const int16_t* count = nullptr;
-    for (size_t x = 0; x < kPictureColumns; ++x) {
-        const PixelValues& values = row.pixels[x].values;
-        if (values.writes & PixelValues::kIterCount) {
-            count = &values.iterCount;
-        }
-        if (count == nullptr) {
-            ++row.pixelsBeforeFirstCount;
-        } else {
-            row.iterations += static_cast<uint64_t>(std::max<int16_t>(*count, 0));
-        }
-        const int16_t colour = row.pixels[x].colour;
-        row.colours[x] = colour;
-        row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
-        row.everyPixelColoured =
-            row.everyPixelColoured && colour != kColourAtCommit && colour != kNoColour;
-        if (x > 0) {
-            applyPixelValues(values, row.summary);
-        }
-    }
+    summariseRow(colouring, row);
 }
 
 // Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
@@ -179,9 +153,10 @@ int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& ran
         const int32_t window = rowWindow(pool, range);
         RowSlots<ComputedRow> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
         RowColours drawn;
+        const Colouring colouring = colouringOf(ctx);
         platform::WorkerPool::Run run(pool, range.first, range.limit, window,
-                                      [&source, &rows](int32_t y, int32_t slot) {
-                                          computeRow(source, static_cast<int16_t>(y),
+                                      [&source, &colouring, &rows](int32_t y, int32_t slot) {
+                                          computeRow(source, colouring, static_cast<int16_t>(y),
                                                      rows.construct(static_cast<size_t>(slot)));
                                       });
         startPicture(ctx);
