@@ -8,6 +8,7 @@
 #include "render/pixel_rows.h"
 #include "render/region_steps.h"
 #include "render/render_loop.h"
+#include "render/standard_view.h"
 
 namespace ixoral {
 namespace {

@@ -12,20 +12,6 @@ int16_t firstRow(const FractalState& state) {
     return std::max<int16_t>(state.resumeRow, 0);
 }
 
-RowRange fullRows(const FractalState& state) {
-    return RowRange{firstRow(state), kPictureRows, false};
-}
-
-RowRange symmetricRows(FractalState& state, const StandardView& view) {
-    if (state.customRegion != 0) {
-        return fullRows(state);
-    }
-    state.realStart = view.realStart;
-    state.imagStart = view.imagStart;
-    state.imagSide = view.imagSide;
-    return RowRange{firstRow(state), kHalfPictureRows, true};
-}
-
 void startPicture(RenderContext& ctx) {
     setDrawColor(ctx.screen, 15);
     if (firstRow(ctx.state) == 0) {

@@ -11,6 +11,7 @@
 #include "render/region_steps.h"
 #include "render/render_loop.h"
 #include "render/routine_selection.h"
+#include "render/standard_view.h"
 
 namespace ixoral::poster {
 
