@@ -1,5 +1,7 @@
 // The program's state for one run: the machine it runs on and every shared record, each exactly
-// once. Nothing of the program lives in statics, so every test can start from a fresh App.
+// once. Nothing of the program lives in statics, so every test can start from a fresh App. The
+// layers below take only their pieces of it: the drawing primitives the screen, the renderers the
+// render context, the screen files the screen, the files and the records they read and write.
 #pragma once
 
 #include <array>
