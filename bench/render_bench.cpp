@@ -109,7 +109,7 @@ double processCpuMs() {
 void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
-    hm.machine().workers().setThreadCount(static_cast<unsigned>(state.range(0)));
+    app.workers.setThreadCount(static_cast<unsigned>(state.range(0)));
     app.state.palette = defaultPalette;
     enterGraphicsMode(app.screen, app.state.palette, 1);
     testing::RenderCase c = p.c;
@@ -122,7 +122,7 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     }
     state.counters["cpu_ms"] =
         (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
-    state.counters["threads"] = hm.machine().workers().threadCount();
+    state.counters["threads"] = app.workers.threadCount();
     const double sum = pixelIterations(p);
     state.counters["pixel_iterations"] = sum;
     state.counters["pixel_iterations/s"] =

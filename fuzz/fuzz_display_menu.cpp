@@ -48,7 +48,7 @@ struct ScratchFolder {
 // One machine per processor model for the whole run; every input starts the program anew on it
 // with a fresh App.
 struct Session {
-    explicit Session(platform::CpuModel cpu) : hm(cpu) { hm.machine().workers().setThreadCount(1); }
+    explicit Session(platform::CpuModel cpu) : hm(cpu) {}
     headless::HeadlessMachine hm;
 };
 
@@ -195,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hm.escape();
 
     App app(hm.machine());
+    app.workers.setThreadCount(1);
     hm.machine().keyboard().clear();
     try {
         runProgram(app);

@@ -85,7 +85,7 @@ FractalState interruptedPicture(int16_t type) {
 class BreakSession : public ProgramSession {
   protected:
     explicit BreakSession(platform::CpuModel cpu = platform::CpuModel::I386) : ProgramSession(cpu) {
-        hm.machine().workers().setThreadCount(4);
+        app.workers.setThreadCount(4);
         hm.onKeyTest = [this](headless::HeadlessMachine& m) {
             if (breakAfter_ > 0 && --breakAfter_ == 0) {
                 m.machine().keyboard().pushBreak();

@@ -192,7 +192,7 @@ TEST(FloatRenderers, OtherKeysAreDroppedOnePerRow) {
 // the value it had; the rows computed ahead are dropped and the next render runs normally.
 TEST(FloatRenderers, BreakLeavesResumeRowAndShadowPageAlone) {
     RenderSetup setup(smallMandelbrot());
-    setup.hm->machine().workers().setThreadCount(8);
+    setup.app->workers.setThreadCount(8);
     const std::vector<uint8_t> shadow = setup.shadowPixels();
     setup.hm->onKeyTest = [](headless::HeadlessMachine& hm) {
         if (hm.keyTests() == 20) {

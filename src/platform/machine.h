@@ -14,7 +14,6 @@
 #include "platform/files/file_system.h"
 #include "platform/host.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/worker_pool.h"
 
 namespace ixoral::platform {
 
@@ -36,8 +35,6 @@ class Machine {
     Cpu& cpu() { return cpu_; }
     FileSystem& files() { return files_; }
     const Font& font() const { return font_; }
-    // The threads that compute picture rows ahead of the program (threads start on first use).
-    WorkerPool& workers() { return workers_; }
 
     // The console bell: every error message is preceded by one.
     void beep() { host_.beep(); }
@@ -55,7 +52,6 @@ class Machine {
     Keyboard keyboard_;
     Cpu cpu_;
     FileSystem files_;
-    WorkerPool workers_;
     Activity activity_;
 };
 

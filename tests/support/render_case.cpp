@@ -16,7 +16,7 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
     : fractalKind(c.fractalType),
       hm(std::make_unique<headless::HeadlessMachine>()),
       app(std::make_unique<App>(hm->machine())) {
-    hm->machine().workers().setThreadCount(threads);
+    app->workers.setThreadCount(threads);
     app->state.palette = defaultPalette;
     enterGraphicsMode(app->screen, app->state.palette, 1);
     preparePicture(*app, c);

@@ -90,10 +90,10 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
 BatchResult renderBatch(const RenderRequest& request) {
     BatchResult result;
     headless::HeadlessMachine hm(processorFor(request.arithmetic));
-    if (request.threads != 0) {
-        hm.machine().workers().setThreadCount(request.threads);
-    }
     App app(hm.machine());
+    if (request.threads != 0) {
+        app.workers.setThreadCount(request.threads);
+    }
     startUp(app);
     const int16_t kind = setUpPicture(app, request);
     // The finished picture waits for Esc.
