@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_row_plot.h"
 #include "render/ega_screen.h"
+#include "render/engine/ega_row_plot.h"
 #include "shell/app.h"
 
 namespace ixoral {

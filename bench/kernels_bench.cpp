@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "render/coloring.h"
+#include "render/engine/pixel_rows.h"
 #include "render/fixed_point.h"
-#include "render/pixel_rows.h"
 #include "render/region_steps.h"
 #include "setup/fractal_state.h"
 

@@ -12,8 +12,8 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
+#include "render/engine/pixel_rows.h"
 #include "render/fixed_point.h"
-#include "render/pixel_rows.h"
 #include "render/region_steps.h"
 #include "shell/app.h"
 #include "support/picture_setup.h"

@@ -1,6 +1,6 @@
 // A colour decided on a worker is the colour the routine gives at commit, whatever the values
 // that the pixel did not write hold by then.
-#include "render/colour_ahead.h"
+#include "render/engine/colour_ahead.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A row plotted at once leaves the adapter exactly as its pixels plotted one by one leave it:
 // display memory, every register, the index registers and the latches.
-#include "render/ega_row_plot.h"
+#include "render/engine/ega_row_plot.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "render/colour_ahead.h"
 #include "render/ega_screen.h"
+#include "render/engine/colour_ahead.h"
 #include "shell/app.h"
 
 namespace ixoral {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "render/pixel_rows.h"
-#include "render/row_batches.h"
+#include "render/engine/pixel_rows.h"
+#include "render/engine/row_batches.h"
 
 namespace ixoral {
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "render/engine/pixel_rows.h"
 #include "render/fixed_point.h"
-#include "render/pixel_rows.h"
 
 namespace ixoral {
 namespace {

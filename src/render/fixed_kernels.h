@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "render/pixel_values.h"
+#include "render/engine/pixel_values.h"
 #include "setup/run_settings.h"
 
 namespace ixoral {

@@ -6,8 +6,8 @@
 
 #include "platform/activity.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/worker_pool.h"
-#include "render/iteration_work.h"
+#include "render/engine/iteration_work.h"
+#include "render/engine/worker_pool.h"
 #include "render/screen.h"
 #include "setup/fractal_state.h"
 #include "setup/render_values.h"

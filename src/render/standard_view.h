@@ -1,7 +1,7 @@
 // The rows a renderer computes: all of them, or with a standard view the upper half, mirrored.
 #pragma once
 
-#include "render/render_loop.h"
+#include "render/engine/render_loop.h"
 #include "setup/fractal_state.h"
 
 namespace ixoral {

@@ -11,7 +11,7 @@
 #include "frontend/poster/poster_picture.h"
 #include "platform/events.h"
 #include "render/ega_screen.h"
-#include "render/render_loop.h"
+#include "render/engine/render_loop.h"
 #include "render/render_picture.h"
 #include "setup/dialog_answers.h"
 #include "setup/explore_flows.h"

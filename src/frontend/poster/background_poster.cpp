@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "frontend/image/screenshot.h"
-#include "platform/worker_pool.h"
+#include "render/engine/worker_pool.h"
 
 namespace ixoral::poster {
 

@@ -6,10 +6,10 @@
 
 #include "platform/machine.h"
 #include "render/coloring.h"
+#include "render/engine/pixel_rows.h"
+#include "render/engine/render_loop.h"
 #include "render/fixed_point.h"
-#include "render/pixel_rows.h"
 #include "render/region_steps.h"
-#include "render/render_loop.h"
 #include "render/routine_selection.h"
 #include "render/standard_view.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/colour_ahead.h"
+#include "render/engine/colour_ahead.h"
 #include "render/fixed_kernels.h"
 #include "render/float_iteration.h"
 #include "setup/fractal_state.h"

@@ -13,7 +13,7 @@
 
 #include "frontend/poster/poster_picture.h"
 #include "platform/ega/scanout.h"
-#include "platform/worker_pool.h"
+#include "render/engine/worker_pool.h"
 
 namespace ixoral::poster {
 

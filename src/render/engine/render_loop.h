@@ -16,11 +16,11 @@
 #include <type_traits>
 
 #include "platform/activity.h"
-#include "platform/worker_pool.h"
-#include "render/colour_ahead.h"
-#include "render/ega_row_plot.h"
-#include "render/iteration_work.h"
-#include "render/pixel_values.h"
+#include "render/engine/colour_ahead.h"
+#include "render/engine/ega_row_plot.h"
+#include "render/engine/iteration_work.h"
+#include "render/engine/pixel_values.h"
+#include "render/engine/worker_pool.h"
 #include "render/render_context.h"
 
 namespace ixoral {

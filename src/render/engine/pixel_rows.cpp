@@ -1,14 +1,14 @@
 // The row batches: the choice between vector and one-pixel code.
-#include "render/pixel_rows.h"
+#include "render/engine/pixel_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
 
+#include "render/engine/row_batches.h"
 #include "render/fixed_orbit.h"
 #include "render/fixed_point.h"
-#include "render/row_batches.h"
 
 namespace ixoral {
 namespace {

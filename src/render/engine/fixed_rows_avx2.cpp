@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <span>
 
+#include "render/engine/row_batches.h"
 #include "render/fixed_orbit.h"
 #include "render/fixed_point.h"
 #include "render/period_schedule.h"
-#include "render/row_batches.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)

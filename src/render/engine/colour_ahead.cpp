@@ -1,4 +1,4 @@
-#include "render/colour_ahead.h"
+#include "render/engine/colour_ahead.h"
 
 #include "platform/ega/ega.h"
 

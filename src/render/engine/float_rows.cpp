@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <span>
 
+#include "render/engine/row_batches.h"
 #include "render/float_orbit.h"
 #include "render/period_schedule.h"
-#include "render/row_batches.h"
 
 namespace ixoral::row_batches {
 namespace {

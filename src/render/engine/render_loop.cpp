@@ -1,10 +1,10 @@
-#include "render/render_loop.h"
+#include "render/engine/render_loop.h"
 
 #include <algorithm>
 
 #include "platform/keyboard/keyboard.h"
-#include "render/colour_ahead.h"
 #include "render/ega_screen.h"
+#include "render/engine/colour_ahead.h"
 
 namespace ixoral {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "render/coloring.h"
-#include "render/pixel_values.h"
+#include "render/engine/pixel_values.h"
 #include "render/render_context.h"
 #include "setup/render_values.h"
 #include "setup/run_settings.h"

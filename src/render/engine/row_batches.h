@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "render/pixel_rows.h"
+#include "render/engine/pixel_rows.h"
 
 namespace ixoral::row_batches {
 

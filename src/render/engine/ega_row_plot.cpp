@@ -4,7 +4,7 @@
 // just loaded. What the old contents still decide is the latches of the last access, which hold
 // its byte with the earlier pixels already set and its own bit as it was; the last pixel is
 // therefore left out of the bytes and plotted through the adapter.
-#include "render/ega_row_plot.h"
+#include "render/engine/ega_row_plot.h"
 
 #include "render/ega_screen.h"
 

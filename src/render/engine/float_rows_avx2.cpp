@@ -35,9 +35,9 @@
 #include <cstdint>
 #include <span>
 
+#include "render/engine/row_batches.h"
 #include "render/float_orbit.h"
 #include "render/period_schedule.h"
-#include "render/row_batches.h"
 
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)

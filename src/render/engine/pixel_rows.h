@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <span>
 
+#include "render/engine/iteration_work.h"
 #include "render/fixed_kernels.h"
 #include "render/float_iteration.h"
-#include "render/iteration_work.h"
 
 namespace ixoral {
 
