@@ -66,7 +66,7 @@ std::optional<poster::PosterPicture> pictureFrom(const std::string& path, Arithm
 // The rows of a poster as the stream hands them on, one after the other.
 std::vector<uint8_t> posterRows(const poster::PosterPicture& picture, int32_t width, int32_t height,
                                 int samples = 1) {
-    platform::WorkerPool pool;
+    WorkerPool pool;
     pool.setThreadCount(3);
     poster::PosterRun run;
     run.size = {width, height};

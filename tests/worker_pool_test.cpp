@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace ixoral::platform {
+namespace ixoral {
 namespace {
 
 // Every item is computed into its slot (or, when its worker is late, again into the spare
@@ -131,4 +131,4 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
 }
 
 }  // namespace
-}  // namespace ixoral::platform
+}  // namespace ixoral

@@ -21,7 +21,7 @@ struct RenderContext {
     RenderValues& render;
     Screen& screen;
     platform::Keyboard& keyboard;
-    platform::WorkerPool& workers;
+    WorkerPool& workers;
     platform::Activity& activity;
     // Where a tool that reports speed has the renders add up the iteration passes of the rows
     // they commit; none in the program.

@@ -56,7 +56,7 @@ struct App {
     // The line buffer for typed numbers: 55 characters.
     std::string inputLine;
     // The threads that compute picture rows ahead of the program (threads start on first use).
-    platform::WorkerPool workers;
+    WorkerPool workers;
     // What the renderers take of all this.
     RenderContext renderContext{state,   settings,          render, screen, machine.keyboard(),
                                 workers, machine.activity()};

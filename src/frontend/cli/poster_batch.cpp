@@ -82,7 +82,7 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
 PosterBatchResult renderPosterBatch(const RenderRequest& request,
                                     const poster::PosterPicture& picture,
                                     std::function<void(int32_t, int32_t)> progress) {
-    platform::WorkerPool pool;
+    WorkerPool pool;
     if (request.threads != 0) {
         pool.setThreadCount(request.threads);
     }

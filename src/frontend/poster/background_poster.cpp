@@ -75,7 +75,7 @@ BackgroundPoster::Started BackgroundPoster::start(const PosterPicture& picture, 
     error_.clear();
     thread_ = std::thread([this, picture, size] {
         // Workers of its own: the program's pool serves one render at a time.
-        platform::WorkerPool pool;
+        WorkerPool pool;
         PosterRun run;
         run.size = size;
         run.cancel = &cancel_;

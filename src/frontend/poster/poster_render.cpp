@@ -98,7 +98,7 @@ std::array<platform::Rgb, 16> paletteColours(const PosterPicture& picture) {
     return colours;
 }
 
-bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::WorkerPool& pool,
+bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                   const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
     const RowMaker maker(picture, run);
     const int32_t height = run.size.height;
@@ -111,11 +111,10 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::
         static_cast<int32_t>(std::min<size_t>(kAheadBytes / bytes, kLargestSide));
     const int32_t window = std::clamp<int32_t>(
         std::max(budgetRows, static_cast<int32_t>(pool.threadCount()) * 4), 1, height);
-    std::vector<uint8_t> slots(bytes * static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
-    platform::WorkerPool::Run rows(pool, 0, height, window,
-                                   [&maker, &slots, bytes](int32_t y, int32_t slot) {
-                                       maker.make(y, slots.data() + bytes * slot);
-                                   });
+    std::vector<uint8_t> slots(bytes * static_cast<size_t>(WorkerPool::slotsFor(window)));
+    WorkerPool::Run rows(pool, 0, height, window, [&maker, &slots, bytes](int32_t y, int32_t slot) {
+        maker.make(y, slots.data() + bytes * slot);
+    });
     for (int32_t y = 0; y < height; ++y) {
         if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
             return false;
@@ -133,8 +132,8 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::
     return true;
 }
 
-PosterResult writePoster(const PosterPicture& picture, const PosterRun& run,
-                         platform::WorkerPool& pool, const std::string& path) {
+PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                         const std::string& path) {
     PosterResult result;
     const auto start = std::chrono::steady_clock::now();
     const std::array<platform::Rgb, 16> colours = paletteColours(picture);

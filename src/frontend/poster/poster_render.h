@@ -39,7 +39,7 @@ struct PosterRun {
 
 // Hands rows 0 .. height-1 to `row` in order (width bytes each with one sample, else width x 3
 // RGB bytes), computed on `pool`. `row` returns false to stop. False when stopped.
-bool streamPoster(const PosterPicture& picture, const PosterRun& run, platform::WorkerPool& pool,
+bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                   const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row);
 
 struct PosterResult {
@@ -48,7 +48,7 @@ struct PosterResult {
 };
 
 // The poster as a PNG file: 4-bit indexed with one sample, 8-bit RGB otherwise.
-PosterResult writePoster(const PosterPicture& picture, const PosterRun& run,
-                         platform::WorkerPool& pool, const std::string& path);
+PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                         const std::string& path);
 
 }  // namespace ixoral::poster

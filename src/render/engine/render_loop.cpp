@@ -100,7 +100,7 @@ void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirro
     plotPixelRow(ctx.screen, y, drawn, mirror);
 }
 
-int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range) {
+int32_t rowWindow(const WorkerPool& pool, const RowRange& range) {
     // Many rows per thread keep the others busy while one thread is slow with its row (or
     // descheduled, on a machine shared with other programs) and the program's thread waits for
     // it: with all cores, the whole picture.

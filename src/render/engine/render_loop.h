@@ -68,7 +68,7 @@ bool escapeAfterRow(RenderContext& ctx, int16_t y);
 int16_t finishPicture(RenderContext& ctx);
 
 // How many rows the workers may compute ahead of the row being committed.
-int32_t rowWindow(const platform::WorkerPool& pool, const RowRange& range);
+int32_t rowWindow(const WorkerPool& pool, const RowRange& range);
 
 // One computed row as the program's thread takes it: the colours, decided ahead where the pixel's
 // own values give them, and the values the pixels leave behind. When every colour was decided ahead
@@ -134,16 +134,16 @@ int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& ran
     if (range.first >= range.limit) {
         startPicture(ctx);
     } else {
-        platform::WorkerPool& pool = ctx.workers;
+        WorkerPool& pool = ctx.workers;
         const int32_t window = rowWindow(pool, range);
-        RowSlots<ComputedRow> rows(static_cast<size_t>(platform::WorkerPool::slotsFor(window)));
+        RowSlots<ComputedRow> rows(static_cast<size_t>(WorkerPool::slotsFor(window)));
         RowColours drawn;
         const Colouring colouring = colouringOf(ctx);
-        platform::WorkerPool::Run run(pool, range.first, range.limit, window,
-                                      [&source, &colouring, &rows](int32_t y, int32_t slot) {
-                                          computeRow(source, colouring, static_cast<int16_t>(y),
-                                                     rows.construct(static_cast<size_t>(slot)));
-                                      });
+        WorkerPool::Run run(pool, range.first, range.limit, window,
+                            [&source, &colouring, &rows](int32_t y, int32_t slot) {
+                                computeRow(source, colouring, static_cast<int16_t>(y),
+                                           rows.construct(static_cast<size_t>(slot)));
+                            });
         startPicture(ctx);
         platform::Computing progress{0, range.limit, false};
         if constexpr (requires { source.stepsTooFine(); }) {

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <utility>
 
-namespace ixoral::platform {
+namespace ixoral {
 
 namespace {
 
@@ -270,4 +270,4 @@ void WorkerPool::Run::release() {
     }
 }
 
-}  // namespace ixoral::platform
+}  // namespace ixoral

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace ixoral::platform {
+namespace ixoral {
 
 class WorkerPool {
   public:
@@ -119,4 +119,4 @@ class WorkerPool {
     Clock::duration timeSpent_{};
 };
 
-}  // namespace ixoral::platform
+}  // namespace ixoral
