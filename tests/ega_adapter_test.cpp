@@ -163,8 +163,8 @@ void expectSameMemoryAndLatches(const Ega& a, const Ega& b) {
     }
 }
 
-// The runs of writes and of read-write pairs leave what the single accesses leave, in every
-// write mode and function, for overlapping blocks and across the end of the segment.
+// The runs of writes, of read-write pairs and of bytes leave what the single accesses leave, in
+// every write mode and function, for overlapping blocks and across the end of the segment.
 TEST(EgaAdapter, RunsOfAccessesLeaveWhatTheSingleAccessesLeave) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 48; ++trial) {
@@ -187,12 +187,34 @@ TEST(EgaAdapter, RunsOfAccessesLeaveWhatTheSingleAccessesLeave) {
             if (trial % 8 == 1) {
                 ega->outw(port::kSequencerIndex, 0x0F02);  // all four planes
             }
+            if (trial % 5 == 2) {
+                // Write mode 0 passing the byte through: no rotation, function or Set/Reset.
+                for (const uint16_t word : {0x0005, 0x0003, 0x0001, 0xFF08}) {
+                    ega->outw(port::kGraphicsIndex, word);
+                }
+            }
         }
-        if (trial % 2 == 0) {
+        if (trial % 3 == 0) {
             for (uint16_t i = 0; i < count; ++i) {
                 single.write(static_cast<uint16_t>(dst + i), value);
             }
             run.writeRun(dst, count, value);
+        } else if (trial % 3 == 2) {
+            std::vector<uint8_t> values(count);
+            for (uint8_t& v : values) {
+                v = static_cast<uint8_t>(rng());
+            }
+            std::vector<uint8_t> readSingle(count);
+            for (uint16_t i = 0; i < count; ++i) {
+                single.write(static_cast<uint16_t>(dst + i), values[i]);
+            }
+            for (uint16_t i = 0; i < count; ++i) {
+                readSingle[i] = single.read(static_cast<uint16_t>(src + i));
+            }
+            std::vector<uint8_t> readRun(count);
+            run.writeBytes(dst, values);
+            run.readBytes(src, readRun);
+            EXPECT_EQ(readRun, readSingle);
         } else {
             for (uint16_t i = 0; i < count; ++i) {
                 single.read(static_cast<uint16_t>(src + i));

@@ -30,19 +30,23 @@ bool namesAFile(const std::string& path) {
     return !path.empty() && path.back() != '/';
 }
 
-// Copies the shadow page into `picture` through Read Map Select, row by row and plane by plane,
-// one read a byte as the file orders them.
+// Copies the shadow page into `picture`, all four planes of a byte at once, and leaves the
+// adapter as reading it byte by byte through Read Map Select in file order would: plane 3
+// selected, the latches loaded from the last byte.
 void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
     for (int row = 0; row < kRows; ++row) {
         const int rowStart = (kShadowPageRow + row) * kPlaneRowBytes;
-        for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
-            ega.set(platform::gc::ReadMapSelect{static_cast<uint8_t>(plane)});
-            uint8_t* bytes = picture.rowBytes(plane, row);
-            for (int column = 0; column < kPlaneRowBytes; ++column) {
-                bytes[column] = ega.read(static_cast<uint16_t>(rowStart + column));
+        uint8_t* bytes = picture.row(row);
+        for (int column = 0; column < kPlaneRowBytes; ++column) {
+            const uint32_t planes = ega.planeBytes(static_cast<uint16_t>(rowStart + column));
+            for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+                bytes[plane * kPlaneRowBytes + column] =
+                    static_cast<uint8_t>(planes >> (8 * plane));
             }
         }
     }
+    ega.set(platform::gc::ReadMapSelect{platform::Ega::kPlanes - 1});
+    ega.read(static_cast<uint16_t>((kShadowPageRow + kRows) * kPlaneRowBytes - 1));
 }
 
 }  // namespace

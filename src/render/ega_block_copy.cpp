@@ -42,10 +42,7 @@ void readPlaneRow(Screen& screen, int16_t y) {
     const uint16_t start = pixelOffset(0, y);
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
         ega.set(platform::gc::ReadMapSelect{static_cast<uint8_t>(plane)});
-        auto& row = screen.display.planeRowBuf[plane];
-        for (size_t i = 0; i < row.size(); ++i) {
-            row[i] = ega.read(static_cast<uint16_t>(start + i));
-        }
+        ega.readBytes(start, screen.display.planeRowBuf[plane]);
     }
 }
 
@@ -56,10 +53,7 @@ void writePlaneRow(Screen& screen, int16_t y) {
     ega.set(platform::gc::EnableSetReset{0x00});
     for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
         ega.set(platform::seq::MapMask{static_cast<uint8_t>(1 << plane)});
-        const auto& row = screen.display.planeRowBuf[plane];
-        for (size_t i = 0; i < row.size(); ++i) {
-            ega.write(static_cast<uint16_t>(start + i), row[i]);
-        }
+        ega.writeBytes(start, screen.display.planeRowBuf[plane]);
     }
     ega.set(platform::gc::EnableSetReset{0x0F});
     ega.set(platform::seq::MapMask{0x0F});

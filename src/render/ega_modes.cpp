@@ -35,13 +35,9 @@ void enterGraphicsMode(Screen& screen, std::array<int16_t, 16>& palette, int16_t
     ega.set(platform::gc::BitMask{0xFF});
     ega.set(platform::gc::EnableSetReset{0x00});
 
-    // Clear the visible page one plane at a time; the shadow page above it is kept.
-    for (const uint8_t plane : {0x01, 0x02, 0x04, 0x08}) {
-        ega.set(platform::seq::MapMask{plane});
-        for (uint16_t offset = 0; offset < kVisiblePageBytes; ++offset) {
-            ega.write(offset, 0);
-        }
-    }
+    // Clear the visible page in all four planes; the shadow page above it is kept.
+    ega.set(platform::seq::MapMask{0x0F});
+    ega.writeRun(0, kVisiblePageBytes, 0);
 
     ega.set(platform::gc::Mode{});
     ega.set(platform::gc::DataRotate{});

@@ -12,14 +12,13 @@ constexpr int16_t kLastColumn = 639;
 constexpr int16_t kHalfColumns = 320;
 constexpr int kHalfRowBytes = 40;
 
+// The eight pixels of a byte in mirror order: its bits reversed, halves, pairs and bits swapped.
 uint8_t reverseBits(uint8_t byte) {
-    uint8_t result = 0;
-    for (size_t b = 0; b < 8; ++b) {
-        if ((byte & reversedPixelMask[b]) != 0) {
-            result |= pixelBitMask[b];
-        }
-    }
-    return result;
+    unsigned bits = byte;
+    bits = ((bits & 0xF0u) >> 4) | ((bits & 0x0Fu) << 4);
+    bits = ((bits & 0xCCu) >> 2) | ((bits & 0x33u) << 2);
+    bits = ((bits & 0xAAu) >> 1) | ((bits & 0x55u) << 1);
+    return static_cast<uint8_t>(bits);
 }
 
 enum class MirrorDirection { LeftToRight, RightToLeft };

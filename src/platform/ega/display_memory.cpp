@@ -18,6 +18,27 @@ void Ega::writeRun(uint16_t offset, uint16_t count, uint8_t value) {
                 [planes, stored](uint32_t& word) { word = (word & ~planes) | stored; });
 }
 
+void Ega::writeBytes(uint16_t offset, std::span<const uint8_t> values) {
+    if (!graphics_.passesData()) {
+        for (const uint8_t value : values) {
+            write(offset++, value);
+        }
+        return;
+    }
+    // Each byte reaches the planes of the Map Mask as it is.
+    const uint32_t planes = sequencer_.writtenPlanes();
+    for (const uint8_t value : values) {
+        uint32_t& word = memory_[offset++];
+        word = (word & ~planes) | (broadcast(value) & planes);
+    }
+}
+
+void Ega::readBytes(uint16_t offset, std::span<uint8_t> out) {
+    for (uint8_t& byte : out) {
+        byte = read(offset++);
+    }
+}
+
 void Ega::copyRun(uint16_t src, uint16_t dst, uint16_t count, uint8_t value) {
     if (!graphics_.writesLatches()) {
         for (uint16_t i = 0; i < count; ++i) {

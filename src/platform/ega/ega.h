@@ -11,6 +11,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/ega/attribute_controller.h"
 #include "platform/ega/graphics_controller.h"
@@ -119,6 +120,10 @@ class Ega {
     // `count` writes of `value` at consecutive offsets from `offset` (wrapping in the segment),
     // with exactly the effect of that many write() calls.
     void writeRun(uint16_t offset, uint16_t count, uint8_t value);
+    // write(offset + i, values[i]) for each value in turn (wrapping in the segment), and
+    // out[i] = read(offset + i) for each byte of `out` in turn: exactly the effect of those calls.
+    void writeBytes(uint16_t offset, std::span<const uint8_t> values);
+    void readBytes(uint16_t offset, std::span<uint8_t> out);
     // `count` pairs of read(src + i) and write(dst + i, value), i counting up from 0 (wrapping in
     // the segment), with exactly the effect of those calls: in write mode 1 the latch copy of a
     // block of bytes.

@@ -179,6 +179,12 @@ class GraphicsController {
     }
     // True in write mode 1, where a write stores the latches whatever the data.
     bool writesLatches() const { return writeMode_ == 1; }
+    // Whether a write stores the processor's byte in every plane unchanged: write mode 0 without
+    // rotation, Set/Reset or function, Bit Mask FFh.
+    bool passesData() const {
+        return writeMode_ == 0 && rotateCount_ == 0 && setResetEnable_ == 0 &&
+               function_ == WriteFunction::Replace && bitMask_ == 0xFFFFFFFFu;
+    }
 
   private:
     uint8_t rotate(uint8_t value) const {
