@@ -48,7 +48,9 @@ struct ScratchFolder {
 // One machine per processor model for the whole run; every input starts the program anew on it
 // with a fresh App.
 struct Session {
-    explicit Session(platform::CpuModel cpu) : hm(cpu) {}
+    explicit Session(platform::CpuModel cpu) : hm(cpu) {
+        hm.machine().files().setSyncing(false);  // nothing of the scratch folder must reach a disk
+    }
     headless::HeadlessMachine hm;
 };
 

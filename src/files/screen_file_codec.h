@@ -27,6 +27,9 @@ inline constexpr size_t kMaxFileBytes = kHeaderBytes + kMaxPictureBytes;
 class PictureSink {
   public:
     virtual void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) = 0;
+    // Rows `row` to `row` + `count` − 1 with all their bytes `value`: a uniform row, and every
+    // row past the end of the data. The same as storing each of them.
+    virtual void fillRows(int row, int count, uint8_t value);
 
   protected:
     ~PictureSink() = default;
@@ -39,6 +42,7 @@ struct PlanarPicture final : PictureSink {
     static constexpr size_t kBytes = size_t{kRows} * kRowBytes;
 
     void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) override;
+    void fillRows(int row, int count, uint8_t value) override;
 
     // The 320 bytes of a row in file order.
     const uint8_t* row(int y) const { return bytes.data() + static_cast<size_t>(y) * kRowBytes; }

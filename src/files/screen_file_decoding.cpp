@@ -24,9 +24,7 @@ class PictureRows {
     explicit PictureRows(PlanarPicture& picture) : picture_(picture) {}
     uint8_t* row(int y) { return picture_.row(y); }
     void done(int) {}
-    void fill(int y, int rows, uint8_t value) {
-        std::memset(picture_.row(y), value, static_cast<size_t>(rows) * kRowLength);
-    }
+    void fill(int y, int rows, uint8_t value) { picture_.fillRows(y, rows, value); }
 
   private:
     PlanarPicture& picture_;
@@ -40,12 +38,7 @@ class SinkRows {
     void done(int y) {
         sink_.storeRow(y, std::span<const uint8_t, kRowBytes>(buffer_.data(), kRowLength));
     }
-    void fill(int y, int rows, uint8_t value) {
-        std::memset(buffer_.data(), value, kRowLength);
-        for (int end = y + rows; y < end; ++y) {
-            done(y);
-        }
-    }
+    void fill(int y, int rows, uint8_t value) { sink_.fillRows(y, rows, value); }
 
   private:
     PictureSink& sink_;

@@ -1,9 +1,22 @@
 // The planar picture: the decoder's plain sink and the coder's source.
+#include <array>
 #include <cstring>
 
 #include "files/screen_file_codec.h"
 
 namespace ixoral::screen_file {
+
+void PictureSink::fillRows(int row, int count, uint8_t value) {
+    std::array<uint8_t, kRowBytes> bytes{};
+    bytes.fill(value);
+    for (int end = row + count; row < end; ++row) {
+        storeRow(row, bytes);
+    }
+}
+
+void PlanarPicture::fillRows(int y, int count, uint8_t value) {
+    std::memset(row(y), value, static_cast<size_t>(count) * kRowBytes);
+}
 
 void PlanarPicture::storeRow(int y, std::span<const uint8_t, kRowBytes> rowBytes) {
     std::memcpy(row(y), rowBytes.data(), kRowBytes);

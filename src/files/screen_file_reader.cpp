@@ -28,10 +28,18 @@ class VisiblePage final : public PictureSink {
     void storeRow(int row, std::span<const uint8_t, kRowBytes> bytes) override {
         for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
             ega_.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
-            for (int column = 0; column < kPlaneRowBytes; ++column) {
-                ega_.write(static_cast<uint16_t>(row * kPlaneRowBytes + column),
-                           bytes[static_cast<size_t>(plane * kPlaneRowBytes + column)]);
-            }
+            ega_.writeBytes(
+                static_cast<uint16_t>(row * kPlaneRowBytes),
+                bytes.subspan(static_cast<size_t>(plane * kPlaneRowBytes), kPlaneRowBytes));
+        }
+    }
+
+    // The rows lie one after the other in each plane.
+    void fillRows(int row, int count, uint8_t value) override {
+        for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+            ega_.outb(platform::port::kSequencerData, static_cast<uint8_t>(1 << plane));
+            ega_.writeRun(static_cast<uint16_t>(row * kPlaneRowBytes),
+                          static_cast<uint16_t>(count * kPlaneRowBytes), value);
         }
     }
 

@@ -174,6 +174,9 @@ bool File::sync() {
     if (const int fault = files_.injected(FileOp::Sync, path_, position()); fault != 0) {
         return fail(fault);
     }
+    if (!files_.syncing_) {
+        return true;
+    }
     if (retrying([&] { return ::fsync(fd_); }) != 0) {
         // Files that cannot be synchronised (a pipe, a device) have nothing to wait for.
         if (errno == EINVAL || errno == EROFS) {

@@ -131,6 +131,9 @@ class FileSystem {
     int lastError() const { return lastError_; }
 
     void setFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
+    // Whether File::sync asks the system to put the data on the disk (on unless turned off): off
+    // for files in a memory-backed folder, where nothing would wait for it.
+    void setSyncing(bool syncing) { syncing_ = syncing; }
 
     static bool isDeviceError(int error);
 
@@ -151,6 +154,7 @@ class FileSystem {
     // Gives an unnamed file the name `name`, which must be new.
     bool linkUnnamed(File& file, const std::string& name);
 
+    bool syncing_ = true;
     FaultHook faultHook_;
     int lastError_ = 0;
     uint64_t temporaryCounter_ = 0;
