@@ -54,15 +54,25 @@ uint8_t* encodeRow(const uint8_t* row, uint8_t* out) {
     return out;
 }
 
-// Whether all 320 bytes of the row equal `value`, compared a word at a time.
-bool uniformRow(const uint8_t* row, uint8_t value) {
+// How many of the `limit` bytes from `bytes` on equal `value` before the first that does not,
+// compared four words at a time while they can be.
+size_t equalBytes(const uint8_t* bytes, size_t limit, uint8_t value) {
     const uint64_t pattern = 0x0101010101010101u * value;
-    for (size_t i = 0; i < kRowLength; i += sizeof(uint64_t)) {
-        if (wordAt(row + i) != pattern) {
-            return false;
+    constexpr size_t kStep = 4 * sizeof(uint64_t);
+    size_t i = 0;
+    while (i + kStep <= limit) {
+        const uint64_t difference =
+            (wordAt(bytes + i) ^ pattern) | (wordAt(bytes + i + 8) ^ pattern) |
+            (wordAt(bytes + i + 16) ^ pattern) | (wordAt(bytes + i + 24) ^ pattern);
+        if (difference != 0) {
+            break;
         }
+        i += kStep;
     }
-    return true;
+    while (i < limit && bytes[i] == value) {
+        ++i;
+    }
+    return i;
 }
 
 // Appends the codes of `rows` uniform rows of `value`.
@@ -97,14 +107,13 @@ void encodePicture(const PlanarPicture& picture, std::vector<uint8_t>& out) {
     int y = 0;
     while (y < kRows) {
         const uint8_t* row = picture.row(y);
-        const uint8_t value = row[0];
-        if (uniformRow(row, value)) {
-            int count = 1;
-            while (y + count < kRows && uniformRow(picture.row(y + count), value)) {
-                ++count;
-            }
-            appendUniformRows(out, count, value);
-            y += count;
+        // The rows lie one after the other: a stretch of uniform rows of one value is one
+        // stretch of equal bytes.
+        const size_t rest = static_cast<size_t>(kRows - y) * kRowLength;
+        const auto uniformRows = static_cast<int>(equalBytes(row, rest, row[0]) / kRowLength);
+        if (uniformRows > 0) {
+            appendUniformRows(out, uniformRows, row[0]);
+            y += uniformRows;
             continue;
         }
         const uint8_t* begin = code.data();
