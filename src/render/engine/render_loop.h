@@ -1,4 +1,4 @@
-// The row loop that every renderer shares. Rows are computed ahead on the machine's worker
+// The row loop that every renderer shares. Rows are computed ahead on the program's worker
 // pool and committed strictly in order on the program's thread: the values of each pixel are
 // handed to ctx.render, coloured by colorFn and plotted (with the mirror pixel of a standard
 // view), and after every row the keyboard is tested. What a render leaves behind (the picture,
