@@ -153,11 +153,18 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
         case SDL_KEYDOWN:
             keyDown(event.key, machine);
             break;
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
+            const std::pair<int, int> now{event.motion.x, event.motion.y};
+            const bool moved = pointerAt_.has_value() && *pointerAt_ != now;
+            pointerAt_ = now;
+            if (!moved) {
+                break;
+            }
             if (const std::optional<Pixel> at = pixelAt(event.motion.x, event.motion.y)) {
                 queueMouse(MouseAction{MouseAction::Kind::Point, at->x, at->y, 0});
             }
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
             if (keyHelpShown_) {
                 keyHelpShown_ = false;
@@ -179,6 +186,10 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
             break;
         }
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_ENTER ||
+                event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                pointerAt_.reset();
+            }
             mustRedraw_ = true;
             break;
         default:

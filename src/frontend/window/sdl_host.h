@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "frontend/poster/background_poster.h"
 #include "frontend/window/mouse_keys.h"
@@ -121,6 +122,10 @@ class SdlHost final : public platform::Host {
     Clock::time_point statusSince_{};
     bool barShown_ = false;  // the status bar is drawn at the foot of the picture
     bool keyHelpShown_ = false;
+    // Where the pointer was last seen over the window. SDL reports a motion when the pointer
+    // enters the window, or rests over it as the window opens: that first report only places it,
+    // so the highlight moves only when the user moves the mouse.
+    std::optional<std::pair<int, int>> pointerAt_;
 
     std::deque<MouseAction> mouse_;
 
