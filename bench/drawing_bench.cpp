@@ -32,7 +32,7 @@ void plotWholePageByRows(benchmark::State& state) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
     enterGraphicsMode(app.screen, app.state.palette, 1);
-    std::array<RowColours, 16> rows;
+    std::array<RowColors, 16> rows;
     for (size_t k = 0; k < rows.size(); ++k) {
         for (size_t x = 0; x < 640; ++x) {
             rows[k][x] = static_cast<int16_t>((x ^ k) & 15);

@@ -59,7 +59,7 @@ TEST(ColorMethods, CountTables) {
     }
 }
 
-TEST(ColorMethods, UnorderedBoundariesTakeTheHighestColourBelowTheCount) {
+TEST(ColorMethods, UnorderedBoundariesTakeTheHighestColorBelowTheCount) {
     ColorBounds b{};
     b.fill(100);
     b[2] = 50;
@@ -94,7 +94,7 @@ TEST(InteriorColoring, EightBandsOfTheSquaredModulusInside) {
     EXPECT_EQ(colorInteriorInt(v, 200), 9);
 }
 
-TEST(InteriorColoring, EscapedPointsAreColourOneAndKeepTheFixedModulus) {
+TEST(InteriorColoring, EscapedPointsAreColorOneAndKeepTheFixedModulus) {
     RenderValues v = withCount(17);
     v.modulusSq = 0.3;
     v.modulusSqFixed = 42;
@@ -115,7 +115,7 @@ TEST(BinaryColoring, SignOfTheImaginaryPartOnly) {
     }
 }
 
-TEST(ColorDispatch, RoutesEveryRoutineAndNoneChoosesNoColour) {
+TEST(ColorDispatch, RoutesEveryRoutineAndNoneChoosesNoColor) {
     RenderValues v = withCount(15);
     v.zImagFixed = -1;
     v.zImag = -1.0;

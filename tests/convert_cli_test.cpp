@@ -48,12 +48,12 @@ class Converter : public ProgramSession {
     std::ostringstream err;
 };
 
-platform::Rgb colourOf(const testing::ReferencePicture& picture, int x, int y) {
+platform::Rgb colorOf(const testing::ReferencePicture& picture, int x, int y) {
     return platform::egaColor(static_cast<uint8_t>(picture.state.palette[picture.pixel(x, y)]));
 }
 
 // The overview map has a palette of its own, so every colour index is checked through it.
-TEST_F(Converter, RawPngHasThePictureColourIndicesThroughItsPalette) {
+TEST_F(Converter, RawPngHasThePictureColorIndicesThroughItsPalette) {
     writeFile("map.kxt", testing::referencePicture("mandel_map_float.kxt"));
     ASSERT_EQ(convert({"--raw", "map.kxt"}), 0) << err.str();
     const auto picture = testing::loadReferencePicture("mandel_map_float.kxt");
@@ -63,7 +63,7 @@ TEST_F(Converter, RawPngHasThePictureColourIndicesThroughItsPalette) {
     ASSERT_EQ(image.height, 350);
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
-            ASSERT_EQ(image.at(x, y), colourOf(*picture, x, y)) << x << ", " << y;
+            ASSERT_EQ(image.at(x, y), colorOf(*picture, x, y)) << x << ", " << y;
         }
     }
     EXPECT_NE(out.str().find("map.kxt -> map.png"), std::string::npos) << out.str();
@@ -88,7 +88,7 @@ TEST_F(Converter, FourThirdsPngMatchesWhereTheCoveredRowsAgree) {
             }
             if (uniform) {
                 ++compared;
-                ASSERT_EQ(image.at(x, j), colourOf(*picture, x, first)) << x << ", " << j;
+                ASSERT_EQ(image.at(x, j), colorOf(*picture, x, first)) << x << ", " << j;
             }
         }
     }
@@ -123,13 +123,13 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
     ASSERT_TRUE(picture);
     const platform::Rgb white =
         platform::egaColor(static_cast<uint8_t>(picture->state.palette[15]));
-    EXPECT_EQ(png("good.png").at(320, 175), colourOf(*picture, 320, 175));
+    EXPECT_EQ(png("good.png").at(320, 175), colorOf(*picture, 320, 175));
     const RgbImage headerOnly = png("header.png");
     for (int y = 0; y < 350; y += 7) {
         ASSERT_EQ(headerOnly.at((y * 13) % 640, y), white) << y;
     }
     const RgbImage partial = png("partial.png");
-    EXPECT_EQ(partial.at(0, 0), colourOf(*picture, 0, 0));
+    EXPECT_EQ(partial.at(0, 0), colorOf(*picture, 0, 0));
     EXPECT_EQ(partial.at(639, 349), white);
 }
 

@@ -107,7 +107,7 @@ TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
     EXPECT_EQ(hm.textAt(15, 30, 19), "Display is complete");
 }
 
-TEST_F(DisplayMenu, EditedColoursSurviveLeavingTheMenuAndAreSaved) {
+TEST_F(DisplayMenu, EditedColorsSurviveLeavingTheMenuAndAreSaved) {
     mandelbrotPicture();
     hm.escape();
     choose(1);  // " Change colors on graphics screen "
@@ -291,7 +291,7 @@ TEST_F(DisplayMenu, ViewerReportsAFileThatIsNotAScreenFile) {
     EXPECT_EQ(hm.textAt(13, column, 31), "be other than an Ixoral screen.");
 }
 
-TEST_F(DisplayMenu, ZoomOnAJuliaPictureAsksItsColouringAndStartsWithTheDefaultPalette) {
+TEST_F(DisplayMenu, ZoomOnAJuliaPictureAsksItsColoringAndStartsWithTheDefaultPalette) {
     juliaPicture();
     hm.escape();
     choose(1);  // " Change colors on graphics screen "
@@ -338,7 +338,7 @@ TEST_F(DisplayMenu, MainMenuInADialogAfterTheZoomKeepsTheNewRegionAndTheOldPictu
     EXPECT_EQ(app.state.maxIterations, before.maxIterations);
 }
 
-TEST_F(DisplayMenu, CursorOnAMandelbrotPictureThenMainMenuInTheJuliaColouringLeavesAJuliaSet) {
+TEST_F(DisplayMenu, CursorOnAMandelbrotPictureThenMainMenuInTheJuliaColoringLeavesAJuliaSet) {
     mandelbrotPicture();
     hm.escape();
     FractalState before;

@@ -103,15 +103,15 @@ TEST(EgaRegisters, FieldsReadBackFromTheBytesThePortsTook) {
 
 // Read mode 1: a bit is set for each pixel whose colour matches Color Compare in the planes of
 // Color Don't Care.
-TEST(EgaRegisters, ReadMode1ComparesColours) {
+TEST(EgaRegisters, ReadMode1ComparesColors) {
     SteppedRetrace clock;
     Ega ega(clock);
     // Pixels 0..7 of byte 0 in colours 0, 5, 13, 5, 7, 0, 5, 15.
-    const int colours[8] = {0, 5, 13, 5, 7, 0, 5, 15};
+    const int colors[8] = {0, 5, 13, 5, 7, 0, 5, 15};
     for (int plane = 0; plane < Ega::kPlanes; ++plane) {
         uint8_t bits = 0;
         for (int x = 0; x < 8; ++x) {
-            bits = static_cast<uint8_t>(bits | (((colours[x] >> plane) & 1) << (7 - x)));
+            bits = static_cast<uint8_t>(bits | (((colors[x] >> plane) & 1) << (7 - x)));
         }
         ega.setPlaneByte(plane, 0, bits);
     }

@@ -9,7 +9,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "render/ega_screen.h"
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 #include "shell/app.h"
 
 namespace ixoral {
@@ -64,12 +64,12 @@ void randomise(Ega& ega, std::mt19937& rng) {
 
 // Colours as a row hands them over: mostly indices of the routines, also the markers of pixels
 // without a colour (the colour in force stays) and any value setDrawColor may be given.
-int16_t randomColour(std::mt19937& rng) {
+int16_t randomColor(std::mt19937& rng) {
     std::uniform_int_distribution<int> kind(0, 9);
     switch (kind(rng)) {
         case 0:
         case 1:
-            return kNoColour;
+            return kNoColor;
         case 2:
             return static_cast<int16_t>(std::uniform_int_distribution<int>(-32768, 32767)(rng));
         default:
@@ -112,11 +112,11 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
         }
         std::array<int16_t, 640> ahead;
         for (int16_t& c : ahead) {
-            c = randomColour(rng);
+            c = randomColor(rng);
         }
         // One by one, as the renderers plot a row pixel by pixel.
         for (int16_t x = 0; x < 640; ++x) {
-            if (ahead[static_cast<size_t>(x)] != kNoColour) {
+            if (ahead[static_cast<size_t>(x)] != kNoColor) {
                 setDrawColor(onePixel.app.screen, ahead[static_cast<size_t>(x)]);
             }
             plotPixel(onePixel.app.screen, x, y);
@@ -126,10 +126,10 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
             }
         }
         // At once, with the colour in force carried over the pixels without a colour.
-        RowColours drawn;
-        int16_t inForce = drawColourInForce(wholeRow.app.screen);
+        RowColors drawn;
+        int16_t inForce = drawColorInForce(wholeRow.app.screen);
         for (size_t x = 0; x < drawn.size(); ++x) {
-            inForce = drawnColour(wholeRow.app.renderContext, ahead[x], inForce);
+            inForce = drawnColor(wholeRow.app.renderContext, ahead[x], inForce);
             drawn[x] = inForce;
         }
         plotPixelRow(wholeRow.app.screen, y, drawn, mirror);

@@ -231,7 +231,7 @@ TEST_F(EgaScreen, EveryPrimitiveLeavesTheDrawingState) {
     EXPECT_EQ(ega().graphicsRegister(gc::kReadMapSelect), 3);
 }
 
-TEST_F(EgaScreen, PlotPixelSetsOnePixelInTheDrawingColour) {
+TEST_F(EgaScreen, PlotPixelSetsOnePixelInTheDrawingColor) {
     setDrawColor(app.screen, 6);
     plotPixel(app.screen, 639, 349);
     plotPixel(app.screen, 0, 809);

@@ -9,7 +9,7 @@
 namespace ixoral {
 namespace {
 
-TEST(GraphicsText, CellsShowTheGlyphInTheTextColourOnColourZero) {
+TEST(GraphicsText, CellsShowTheGlyphInTheTextColorOnColorZero) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
     enterGraphicsMode(app.screen, app.state.palette, 1);
@@ -43,7 +43,7 @@ TEST(GraphicsText, CellsShowTheGlyphInTheTextColourOnColourZero) {
     }
 }
 
-TEST(GraphicsText, TextModeCellsTakeTheColourAsAttribute) {
+TEST(GraphicsText, TextModeCellsTakeTheColorAsAttribute) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
     enterTextMode(app.screen);

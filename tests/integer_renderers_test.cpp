@@ -126,7 +126,7 @@ TEST(IntegerRenderers, ParameterPlanesClearTheDoubleParameter) {
 
 // An empty slot iterates nothing: every pixel keeps the values the last one left, so the whole
 // picture takes one colour. Without a colouring routine the drawing colour stays 15.
-TEST(IntegerRenderers, EmptySlotAndNoColouringLeaveTheValuesAndTheColour) {
+TEST(IntegerRenderers, EmptySlotAndNoColoringLeaveTheValuesAndTheColor) {
     RenderCase c = with(mandelbrotMap(), Arithmetic::Int32);
     c.maxIterations = 10;
     RenderSetup empty(c);
@@ -138,11 +138,11 @@ TEST(IntegerRenderers, EmptySlotAndNoColouringLeaveTheValuesAndTheColour) {
     EXPECT_EQ(empty.visiblePixels(), std::vector<uint8_t>(640 * 350, 4));
     EXPECT_EQ(empty.app->render.iterCount, 3);
 
-    RenderSetup uncoloured(c);
-    uncoloured.app->settings.colorFn = ColorFn::None;
-    uncoloured.hm->escape();
-    ASSERT_EQ(uncoloured.render(), 1);
-    EXPECT_EQ(uncoloured.visiblePixels(), std::vector<uint8_t>(640 * 350, 15));
+    RenderSetup uncolored(c);
+    uncolored.app->settings.colorFn = ColorFn::None;
+    uncolored.hm->escape();
+    ASSERT_EQ(uncolored.render(), 1);
+    EXPECT_EQ(uncolored.visiblePixels(), std::vector<uint8_t>(640 * 350, 15));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(MirrorImages, EveryOperationGivesItsMirrorImageAndBacksItUp) {
     }
 }
 
-TEST_F(MirrorImages, HalvesInTwoColoursBecomeOneColour) {
+TEST_F(MirrorImages, HalvesInTwoColorsBecomeOneColor) {
     using Operation = void (*)(App&);
     for (const auto& [operation, color] :
          {std::pair<Operation, int>{mirrorLeftOnRight, 3}, {mirrorRightOnLeft, 5}}) {

@@ -189,10 +189,10 @@ TEST_F(Poster, StandardViewIsPointSymmetricAtAnySize) {
         const std::vector<uint8_t> rows = posterRows(*picture, w, h);
         ASSERT_EQ(rows.size(), static_cast<size_t>(w * h));
         size_t asymmetric = 0;
-        std::set<uint8_t> colours;
+        std::set<uint8_t> colors;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
-                colours.insert(rows[static_cast<size_t>(y * w + x)]);
+                colors.insert(rows[static_cast<size_t>(y * w + x)]);
                 asymmetric += rows[static_cast<size_t>(y * w + x)] !=
                                       rows[static_cast<size_t>((h - 1 - y) * w + (w - 1 - x))]
                                   ? 1
@@ -200,7 +200,7 @@ TEST_F(Poster, StandardViewIsPointSymmetricAtAnySize) {
             }
         }
         EXPECT_EQ(asymmetric, 0u);
-        EXPECT_GE(colours.size(), 2u);
+        EXPECT_GE(colors.size(), 2u);
     }
 }
 
@@ -228,7 +228,7 @@ TEST_F(Poster, OfTheOverviewMapIsTheMapLarge) {
 
     const std::optional<poster::PosterPicture> picture = pictureFrom(map, Arithmetic::Float);
     ASSERT_TRUE(picture.has_value());
-    const std::array<platform::Rgb, 16> palette = poster::paletteColours(*picture);
+    const std::array<platform::Rgb, 16> palette = poster::paletteColors(*picture);
     const std::vector<uint8_t> screen = screenIndices(map);
     size_t foreign = 0;
     size_t agreeing = 0;
@@ -264,7 +264,7 @@ TEST_F(Poster, SamplesAreAveragedInLinearLight) {
     const std::optional<poster::PosterPicture> picture =
         pictureFrom(reference("julia_float.kxt"), Arithmetic::Float);
     ASSERT_TRUE(picture.has_value());
-    const std::array<platform::Rgb, 16> palette = poster::paletteColours(*picture);
+    const std::array<platform::Rgb, 16> palette = poster::paletteColors(*picture);
     const std::vector<uint8_t> screen = posterRows(*picture, 640, 350);
     const std::vector<uint8_t> rgb = posterRows(*picture, 320, 175, 2);
     ASSERT_EQ(rgb.size(), 320u * 175 * 3);

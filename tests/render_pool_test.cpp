@@ -86,7 +86,7 @@ TEST(RenderPool, ManyThreadsGiveWhatOneThreadGives) {
 
 // Routines that do not belong together read values the pixel did not write: those pixels are
 // coloured at commit from what the pixels before them left, on any number of threads alike.
-TEST(RenderPool, ValuesCarriedFromPixelToPixelColourAlike) {
+TEST(RenderPool, ValuesCarriedFromPixelToPixelColorAlike) {
     struct Mix {
         int16_t fractalType;
         Arithmetic arithmetic;

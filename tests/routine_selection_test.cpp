@@ -67,7 +67,7 @@ TEST(RoutineSelection, StoredCodeForTheReaderAndTheCompletionPath) {
     }
 }
 
-TEST(RoutineSelection, TheJuliaKernelFollowsTheColouring) {
+TEST(RoutineSelection, TheJuliaKernelFollowsTheColoring) {
     RunSettings settings;
     settings.binaryDecomposition = 1;
     settings.mandelbrotKernel = Kernel::Quadratic16;

@@ -146,7 +146,7 @@ TEST(ScreenFileCodec, NothingAfterTheLastRowIsRead) {
     EXPECT_EQ(std::count(colors.begin(), colors.end(), 15), 640 * 350);
 }
 
-TEST(ScreenFileCodec, ColourIndicesTakeBitPOfTheirByteFromPlaneP) {
+TEST(ScreenFileCodec, ColorIndicesTakeBitPOfTheirByteFromPlaneP) {
     auto picture = std::make_unique<PlanarPicture>();
     picture->rowBytes(0, 7)[2] = 0x80;  // pixel 16 of row 7: colour 1
     picture->rowBytes(2, 7)[2] = 0x81;  // pixels 16 and 23: colour 4 more

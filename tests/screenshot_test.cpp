@@ -39,14 +39,14 @@ int expectUniformRowsMatch(const RgbImage& shot, const RgbImage& frame) {
         const int first = j * 350 / 480;
         const int last = ((j + 1) * 350 - 1) / 480;
         for (int x = 0; x < 640; ++x) {
-            const platform::Rgb colour = frame.at(x, first);
+            const platform::Rgb color = frame.at(x, first);
             bool uniform = true;
             for (int y = first + 1; y <= last; ++y) {
-                uniform = uniform && frame.at(x, y) == colour;
+                uniform = uniform && frame.at(x, y) == color;
             }
             if (uniform) {
                 ++compared;
-                if (!(shot.at(x, j) == colour)) {
+                if (!(shot.at(x, j) == color)) {
                     ADD_FAILURE() << "pixel " << x << ", " << j;
                     return compared;
                 }

@@ -33,18 +33,18 @@ void onWarning(png_structp, png_const_charp) {}
 
 // The header and the palette; false (with the message set) when libpng refused.
 bool startImage(png_structp png, png_infop info, FILE* file, int width, int height,
-                const png_color* palette, int colours) {
+                const png_color* palette, int colors) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
     png_init_io(png, file);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-    const bool indexed = colours > 0;
+    const bool indexed = colors > 0;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                  indexed ? 4 : 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (indexed) {
-        png_set_PLTE(png, info, palette, colours);
+        png_set_PLTE(png, info, palette, colors);
     }
     // Fast compression: the rows are written as fast as all cores compute them.
     png_set_compression_level(png, 1);
@@ -128,12 +128,12 @@ std::string PngStream::open(const std::string& path, int width, int height,
         discard();
         return "cannot write " + path + ": out of memory";
     }
-    std::vector<png_color> colours;
+    std::vector<png_color> colors;
     for (const platform::Rgb& c : palette) {
-        colours.push_back(png_color{c.r, c.g, c.b});
+        colors.push_back(png_color{c.r, c.g, c.b});
     }
-    if (!startImage(png_->png, png_->info, png_->file, width, height, colours.data(),
-                    static_cast<int>(colours.size()))) {
+    if (!startImage(png_->png, png_->info, png_->file, width, height, colors.data(),
+                    static_cast<int>(colors.size()))) {
         const std::string error = "cannot write " + path + ": " + png_->message;
         discard();
         return error;

@@ -45,9 +45,9 @@ int32_t fixedStart(int16_t fractalType) {
 
 // What a pixel is drawn in: the routine's index as Set/Reset keeps it (its low four bits), or
 // with no routine the colour 15 that every picture starts from.
-uint8_t drawnIndex(const Colouring& colouring, RenderValues& values) {
+uint8_t drawnIndex(const Coloring& coloring, RenderValues& values) {
     const std::optional<int16_t> index =
-        colorIndexFor(colouring.colorFn, values, colouring.maxIterations, colouring.bounds);
+        colorIndexFor(coloring.colorFn, values, coloring.maxIterations, coloring.bounds);
     return static_cast<uint8_t>(static_cast<uint16_t>(index.value_or(15)) & 0x0F);
 }
 
@@ -78,7 +78,7 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
     picture.customRegion = state.customRegion;
     picture.paramReal = state.paramReal;
     picture.paramImag = state.paramImag;
-    picture.colouring = Colouring{settings.colorFn, state.maxIterations, state.colorBounds};
+    picture.coloring = Coloring{settings.colorFn, state.maxIterations, state.colorBounds};
     picture.useFloat = settings.useFloat != 0;
     if (!picture.useFloat) {
         RunSettings copy = settings;
@@ -168,7 +168,7 @@ constexpr size_t kChunkColumns = 2048;
 void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
     FloatRow row;
     row.map = mapOf(picture_.fractalType);
-    row.maxIterations = picture_.colouring.maxIterations;
+    row.maxIterations = picture_.coloring.maxIterations;
     row.columnStep = realStep_;
     row.sweepsParameter = isParameterPlane(picture_.fractalType);
     const double rowValue = floatRows_[static_cast<size_t>(y)];
@@ -193,7 +193,7 @@ void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
             values.zReal = orbit.zReal;
             values.zImag = orbit.zImag;
             values.modulusSq = orbit.modulusSq;
-            out[at + x] = drawnIndex(picture_.colouring, values);
+            out[at + x] = drawnIndex(picture_.coloring, values);
         }
     }
 }
@@ -201,7 +201,7 @@ void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
 void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
     FixedRow row;
     row.kernel = picture_.kernel;
-    row.maxIterations = picture_.colouring.maxIterations;
+    row.maxIterations = picture_.coloring.maxIterations;
     row.columnStep = dRe_;
     row.sweepsParameter = isParameterPlane(picture_.fractalType);
     // The top value less y steps, modulo 2^32: the renderers' walk of repeated subtraction.
@@ -227,7 +227,7 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
             values.zRealFixed = row.sweepsParameter ? row.first.zRealFixed : column;
             values.zImagFixed = row.sweepsParameter ? row.first.zImagFixed : rowValue;
             applyPixelValues(results[x], values);
-            out[at + x] = drawnIndex(picture_.colouring, values);
+            out[at + x] = drawnIndex(picture_.coloring, values);
             column = fixed::add(column, dRe_);
         }
     }

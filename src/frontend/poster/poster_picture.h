@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 #include "render/fixed_kernels.h"
 #include "render/float_iteration.h"
 #include "setup/fractal_state.h"
@@ -32,7 +32,7 @@ struct PosterPicture {
     int16_t customRegion = 1;
     double paramReal = 0.0;
     double paramImag = 0.0;
-    Colouring colouring;
+    Coloring coloring;
     bool useFloat = true;
     // The iteration routine of integer computation.
     Kernel kernel = Kernel::None;

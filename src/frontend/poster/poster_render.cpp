@@ -41,11 +41,11 @@ class RowMaker {
           width_(run.size.width),
           samples_(run.samples),
           encode_(encodingTable()) {
-        const std::array<platform::Rgb, 16> colours = paletteColours(picture);
-        for (size_t i = 0; i < colours.size(); ++i) {
-            linear_[i] = {static_cast<float>(toLinear(colours[i].r)),
-                          static_cast<float>(toLinear(colours[i].g)),
-                          static_cast<float>(toLinear(colours[i].b))};
+        const std::array<platform::Rgb, 16> colors = paletteColors(picture);
+        for (size_t i = 0; i < colors.size(); ++i) {
+            linear_[i] = {static_cast<float>(toLinear(colors[i].r)),
+                          static_cast<float>(toLinear(colors[i].g)),
+                          static_cast<float>(toLinear(colors[i].b))};
         }
     }
 
@@ -90,12 +90,12 @@ class RowMaker {
 
 }  // namespace
 
-std::array<platform::Rgb, 16> paletteColours(const PosterPicture& picture) {
-    std::array<platform::Rgb, 16> colours;
-    for (size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = platform::egaColor(picture.palette[i]);
+std::array<platform::Rgb, 16> paletteColors(const PosterPicture& picture) {
+    std::array<platform::Rgb, 16> colors;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        colors[i] = platform::egaColor(picture.palette[i]);
     }
-    return colours;
+    return colors;
 }
 
 bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
@@ -136,10 +136,10 @@ PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, Wor
                          const std::string& path) {
     PosterResult result;
     const auto start = std::chrono::steady_clock::now();
-    const std::array<platform::Rgb, 16> colours = paletteColours(picture);
+    const std::array<platform::Rgb, 16> colors = paletteColors(picture);
     image::PngStream png;
     result.error = png.open(path, run.size.width, run.size.height,
-                            run.samples == 1 ? std::span<const platform::Rgb>(colours)
+                            run.samples == 1 ? std::span<const platform::Rgb>(colors)
                                              : std::span<const platform::Rgb>());
     if (!result.error.empty()) {
         return result;

@@ -26,7 +26,7 @@ struct PosterSize {
 };
 
 // The monitor's colours of the picture's palette.
-std::array<platform::Rgb, 16> paletteColours(const PosterPicture& picture);
+std::array<platform::Rgb, 16> paletteColors(const PosterPicture& picture);
 
 struct PosterRun {
     PosterSize size;

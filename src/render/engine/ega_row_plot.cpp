@@ -17,7 +17,7 @@ constexpr int16_t kLastColumn = Ega::kWidth - 1;
 constexpr int16_t kLastRow = Ega::kHeight - 1;
 
 // FFh in the planes of the colour's bits, as Set/Reset spreads it over the four planes.
-constexpr std::array<uint32_t, 16> kColourPlanes = [] {
+constexpr std::array<uint32_t, 16> kColorPlanes = [] {
     std::array<uint32_t, 16> planes{};
     for (unsigned c = 0; c < 16; ++c) {
         for (unsigned p = 0; p < 4; ++p) {
@@ -39,18 +39,18 @@ bool drawsWholeBytes(const Ega& ega, int16_t y) {
 
 // The four planes of the byte that holds pixels colours[0..7]: the first pixel in bit 7, or in
 // bit 0 for the mirror row, which runs the other way.
-uint32_t planesOf(const int16_t* colours, bool reversed) {
+uint32_t planesOf(const int16_t* colors, bool reversed) {
     uint32_t planes = 0;
     for (unsigned i = 0; i < 8; ++i) {
         const unsigned bit = reversed ? i : 7 - i;
-        planes |= kColourPlanes[static_cast<unsigned>(colours[i]) & 15] & (0x01010101u << bit);
+        planes |= kColorPlanes[static_cast<unsigned>(colors[i]) & 15] & (0x01010101u << bit);
     }
     return planes;
 }
 
-void plotEachPixel(Screen& screen, int16_t y, const RowColours& colours, bool mirror) {
+void plotEachPixel(Screen& screen, int16_t y, const RowColors& colors, bool mirror) {
     for (int16_t x = 0; x <= kLastColumn; ++x) {
-        setDrawColor(screen, colours[static_cast<size_t>(x)]);
+        setDrawColor(screen, colors[static_cast<size_t>(x)]);
         plotPixel(screen, x, y);
         if (mirror) {
             plotPixel(screen, static_cast<int16_t>(kLastColumn - x),
@@ -61,10 +61,10 @@ void plotEachPixel(Screen& screen, int16_t y, const RowColours& colours, bool mi
 
 }  // namespace
 
-void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mirror) {
+void plotPixelRow(Screen& screen, int16_t y, const RowColors& colors, bool mirror) {
     Ega& ega = screen.ega;
     if (!drawsWholeBytes(ega, y)) {
-        plotEachPixel(screen, y, colours, mirror);
+        plotEachPixel(screen, y, colors, mirror);
         return;
     }
     const uint16_t row = pixelOffset(0, y);
@@ -76,7 +76,7 @@ void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mir
     const uint32_t lastBit = 0x01010101u * pixelBitMask[static_cast<size_t>(lastX & 7)];
     const uint32_t lastBefore = ega.planeBytes(lastOffset);
     for (int b = 0; b < Ega::kBytesPerRow; ++b) {
-        const int16_t* pixels = colours.data() + 8 * b;
+        const int16_t* pixels = colors.data() + 8 * b;
         ega.setPlaneBytes(static_cast<uint16_t>(row + b), planesOf(pixels, false));
         if (mirror) {
             ega.setPlaneBytes(static_cast<uint16_t>(mirrorRow + Ega::kBytesPerRow - 1 - b),
@@ -84,7 +84,7 @@ void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mir
         }
     }
     ega.setPlaneBytes(lastOffset, (ega.planeBytes(lastOffset) & ~lastBit) | (lastBefore & lastBit));
-    setDrawColor(screen, colours[kLastColumn]);
+    setDrawColor(screen, colors[kLastColumn]);
     plotPixel(screen, lastX, lastY);
 }
 

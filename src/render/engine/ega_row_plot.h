@@ -9,7 +9,7 @@
 namespace ixoral {
 
 // The drawing colour of each of a row's 640 pixels, as setDrawColor takes it.
-using RowColours = std::array<int16_t, 640>;
+using RowColors = std::array<int16_t, 640>;
 
 // Has exactly the effect of
 //     for x = 0..639: setDrawColor(colours[x]); plotPixel(x, y);
@@ -20,6 +20,6 @@ using RowColours = std::array<int16_t, 640>;
 // Enable Set/Reset 0Fh, Map Mask 0Fh: then neither the data rotation nor the read mode counts)
 // and y is a row of the visible page, every byte of the row is built once from the colours and
 // only the last pixel goes through the adapter; otherwise every pixel does.
-void plotPixelRow(Screen& screen, int16_t y, const RowColours& colours, bool mirror);
+void plotPixelRow(Screen& screen, int16_t y, const RowColors& colors, bool mirror);
 
 }  // namespace ixoral

@@ -4,7 +4,7 @@
 
 #include "platform/keyboard/keyboard.h"
 #include "render/ega_screen.h"
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 
 namespace ixoral {
 
@@ -42,15 +42,15 @@ int16_t finishPicture(RenderContext& ctx) {
     return 1;
 }
 
-void summariseRow(const Colouring& colouring, ComputedRow& row) {
-    row.coloursAhead = true;
-    row.everyPixelColoured = true;
+void summariseRow(const Coloring& coloring, ComputedRow& row) {
+    row.colorsAhead = true;
+    row.everyPixelColored = true;
     row.iterations = 0;
     row.pixelsBeforeFirstCount = 0;
     const int16_t* count = nullptr;
     for (size_t x = 0; x < kPictureColumns; ++x) {
         PixelValues& values = row.pixels[x];
-        const int16_t colour = colourAhead(colouring, values);
+        const int16_t color = colorAhead(coloring, values);
         if (values.writes & PixelValues::kIterCount) {
             count = &values.iterCount;
         }
@@ -59,10 +59,10 @@ void summariseRow(const Colouring& colouring, ComputedRow& row) {
         } else {
             row.iterations += static_cast<uint64_t>(std::max<int16_t>(*count, 0));
         }
-        row.colours[x] = colour;
-        row.coloursAhead = row.coloursAhead && colour != kColourAtCommit;
-        row.everyPixelColoured =
-            row.everyPixelColoured && colour != kColourAtCommit && colour != kNoColour;
+        row.colors[x] = color;
+        row.colorsAhead = row.colorsAhead && color != kColorAtCommit;
+        row.everyPixelColored =
+            row.everyPixelColored && color != kColorAtCommit && color != kNoColor;
         if (x == 0) {
             row.summary = values;
         } else {
@@ -72,28 +72,28 @@ void summariseRow(const Colouring& colouring, ComputedRow& row) {
 }
 
 void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirror,
-               RowColours& drawn) {
+               RowColors& drawn) {
     if (ctx.iterationWork != nullptr) {
         *ctx.iterationWork += row.work;
     }
-    int16_t inForce = drawColourInForce(ctx.screen);
-    if (row.coloursAhead) {
+    int16_t inForce = drawColorInForce(ctx.screen);
+    if (row.colorsAhead) {
         countIterations(ctx.render, row.pixelsBeforeFirstCount);
         ctx.render.iterationTotal += row.iterations;
         applyPixelValues(row.summary, ctx.render);
-        if (row.everyPixelColoured) {
-            plotPixelRow(ctx.screen, y, row.colours, mirror);
+        if (row.everyPixelColored) {
+            plotPixelRow(ctx.screen, y, row.colors, mirror);
             return;
         }
         for (size_t x = 0; x < kPictureColumns; ++x) {
-            inForce = drawnColour(ctx, row.colours[x], inForce);
+            inForce = drawnColor(ctx, row.colors[x], inForce);
             drawn[x] = inForce;
         }
     } else {
         for (size_t x = 0; x < kPictureColumns; ++x) {
             applyPixelValues(row.pixels[x], ctx.render);
             countIterations(ctx.render, 1);
-            inForce = drawnColour(ctx, row.colours[x], inForce);
+            inForce = drawnColor(ctx, row.colors[x], inForce);
             drawn[x] = inForce;
         }
     }

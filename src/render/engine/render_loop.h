@@ -16,7 +16,7 @@
 #include <type_traits>
 
 #include "platform/activity.h"
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 #include "render/engine/ega_row_plot.h"
 #include "render/engine/iteration_work.h"
 #include "render/engine/pixel_values.h"
@@ -76,9 +76,9 @@ int32_t rowWindow(const WorkerPool& pool, const RowRange& range);
 // once (`summary`, all pixels folded); otherwise they are committed pixel by pixel before each
 // colour.
 struct ComputedRow {
-    RowColours colours;
-    bool coloursAhead;
-    bool everyPixelColoured;  // no marker at all: the colours are setDrawColor's arguments
+    RowColors colors;
+    bool colorsAhead;
+    bool everyPixelColored;  // no marker at all: the colours are setDrawColor's arguments
     PixelValues summary;
     // The row's share of iterationTotal: the counts known on the worker, and the pixels before
     // the row's first count, which count what the row starts with.
@@ -111,20 +111,20 @@ class RowSlots {
 
 // The colours of a computed row's pixels as far as they are decided ahead, its values folded, its
 // share of the iteration total.
-void summariseRow(const Colouring& colouring, ComputedRow& row);
+void summariseRow(const Coloring& coloring, ComputedRow& row);
 
 template <RowSource Source>
-void computeRow(const Source& source, const Colouring& colouring, int16_t y, ComputedRow& row) {
+void computeRow(const Source& source, const Coloring& coloring, int16_t y, ComputedRow& row) {
     row.work = IterationWork{};
     source.compute(y, row.pixels.data(), row.work);
-    summariseRow(colouring, row);
+    summariseRow(coloring, row);
 }
 
 // Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
 // settings, plotting only changes the adapter, so all colours can be chosen before the first
 // pixel is plotted; `drawn` receives them.
 void commitRow(RenderContext& ctx, const ComputedRow& row, int16_t y, bool mirror,
-               RowColours& drawn);
+               RowColors& drawn);
 
 // The start of the picture, the rows of `range`, the key tests and the end. Returns 1
 // (finished) or 2 (interrupted). The workers compute from the start: the picture's fill only
@@ -137,11 +137,11 @@ int16_t renderRows(RenderContext& ctx, const Source& source, const RowRange& ran
         WorkerPool& pool = ctx.workers;
         const int32_t window = rowWindow(pool, range);
         RowSlots<ComputedRow> rows(static_cast<size_t>(WorkerPool::slotsFor(window)));
-        RowColours drawn;
-        const Colouring colouring = colouringOf(ctx);
+        RowColors drawn;
+        const Coloring coloring = coloringOf(ctx);
         WorkerPool::Run run(pool, range.first, range.limit, window,
-                            [&source, &colouring, &rows](int32_t y, int32_t slot) {
-                                computeRow(source, colouring, static_cast<int16_t>(y),
+                            [&source, &coloring, &rows](int32_t y, int32_t slot) {
+                                computeRow(source, coloring, static_cast<int16_t>(y),
                                            rows.construct(static_cast<size_t>(slot)));
                             });
         startPicture(ctx);

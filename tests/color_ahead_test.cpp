@@ -1,6 +1,6 @@
 // A colour decided on a worker is the colour the routine gives at commit, whatever the values
 // that the pixel did not write hold by then.
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ RenderValues withHistory(const RenderValues& own, unsigned writtenFields, int hi
     return v;
 }
 
-TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
+TEST(ColorAhead, DecidedColorIsTheCommitColorForEveryHistory) {
     const ColorFn routines[] = {ColorFn::None,        ColorFn::Method1,       ColorFn::Method2,
                                 ColorFn::Method3,     ColorFn::InteriorFloat, ColorFn::InteriorInt,
                                 ColorFn::BinaryFloat, ColorFn::BinaryInt};
@@ -52,14 +52,14 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
         PixelValues::kIterCount | PixelValues::kModulusSqFixed | PixelValues::kZRealFixed |
             PixelValues::kZImagFixed,
     };
-    Colouring colouring;
-    colouring.maxIterations = 50;
+    Coloring coloring;
+    coloring.maxIterations = 50;
     for (size_t k = 2; k <= 14; ++k) {
-        colouring.bounds[k] = static_cast<int16_t>(3 * k);
+        coloring.bounds[k] = static_cast<int16_t>(3 * k);
     }
     int decided = 0;
     for (const ColorFn fn : routines) {
-        colouring.colorFn = fn;
+        coloring.colorFn = fn;
         for (const unsigned mask : masks) {
             for (const int16_t count : {int16_t{7}, int16_t{50}, int16_t{51}}) {
                 RenderValues own;
@@ -75,16 +75,16 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
                 ahead.zImag = own.zImag;
                 ahead.modulusSq = own.modulusSq;
                 ahead.writes = static_cast<uint8_t>(mask);
-                const int16_t colour = colourAhead(colouring, ahead);
-                if (colour == kColourAtCommit) {
+                const int16_t color = colorAhead(coloring, ahead);
+                if (color == kColorAtCommit) {
                     continue;
                 }
                 ++decided;
                 for (const int history : {0, 1}) {
                     RenderValues atCommit = withHistory(own, mask, history);
                     const std::optional<int16_t> index =
-                        colorIndexFor(fn, atCommit, colouring.maxIterations, colouring.bounds);
-                    EXPECT_EQ(colour, index.value_or(kNoColour))
+                        colorIndexFor(fn, atCommit, coloring.maxIterations, coloring.bounds);
+                    EXPECT_EQ(color, index.value_or(kNoColor))
                         << static_cast<int>(fn) << " mask " << mask << " count " << count;
                     if (ahead.writes & PixelValues::kModulusSqFixed) {
                         EXPECT_EQ(ahead.modulusSqFixed, atCommit.modulusSqFixed);
@@ -101,14 +101,14 @@ TEST(ColourAhead, DecidedColourIsTheCommitColourForEveryHistory) {
 // count past 32767) gets a negative index from methods 1 and 3, as the signed remainder gives
 // it. Such an index is a colour like any other: the drawing colour takes its bits, whether it
 // was decided ahead or at commit.
-TEST(ColourAhead, NegativeIndicesAreColoursToo) {
+TEST(ColorAhead, NegativeIndicesAreColorsToo) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
     enterGraphicsMode(app.screen, app.state.palette, 1);
-    Colouring colouring;
-    colouring.maxIterations = -1;
+    Coloring coloring;
+    coloring.maxIterations = -1;
     for (const ColorFn fn : {ColorFn::Method1, ColorFn::Method3}) {
-        colouring.colorFn = fn;
+        coloring.colorFn = fn;
         for (int count = -32768; count < -1; count += 7) {
             RenderValues values;
             values.iterCount = static_cast<int16_t>(count);
@@ -116,10 +116,10 @@ TEST(ColourAhead, NegativeIndicesAreColoursToo) {
             written.iterCount = values.iterCount;
             written.writes = PixelValues::kIterCount;
             const std::optional<int16_t> index =
-                colorIndexFor(fn, values, colouring.maxIterations, colouring.bounds);
+                colorIndexFor(fn, values, coloring.maxIterations, coloring.bounds);
             ASSERT_TRUE(index.has_value());
             setDrawColor(app.screen,
-                         drawnColour(app.renderContext, colourAhead(colouring, written), 7));
+                         drawnColor(app.renderContext, colorAhead(coloring, written), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
                       static_cast<uint8_t>(*index))
                 << static_cast<int>(fn) << " count " << count << " index " << *index;

@@ -1,4 +1,4 @@
-#include "render/engine/colour_ahead.h"
+#include "render/engine/color_ahead.h"
 
 #include "platform/ega/ega.h"
 
@@ -33,40 +33,39 @@ unsigned valuesRead(ColorFn fn, const PixelValues& values, int16_t maxIterations
 
 }  // namespace
 
-Colouring colouringOf(const RenderContext& ctx) {
-    return Colouring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
+Coloring coloringOf(const RenderContext& ctx) {
+    return Coloring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
 }
 
-int16_t colourAhead(const Colouring& colouring, PixelValues& values) {
-    if (colouring.colorFn == ColorFn::None) {
-        return kNoColour;
+int16_t colorAhead(const Coloring& coloring, PixelValues& values) {
+    if (coloring.colorFn == ColorFn::None) {
+        return kNoColor;
     }
-    const unsigned needs = valuesRead(colouring.colorFn, values, colouring.maxIterations);
+    const unsigned needs = valuesRead(coloring.colorFn, values, coloring.maxIterations);
     if ((needs & ~unsigned{values.writes}) != 0) {
-        return kColourAtCommit;
+        return kColorAtCommit;
     }
     RenderValues read;
     applyPixelValues(values, read);
     const std::optional<int16_t> index =
-        colorIndexFor(colouring.colorFn, read, colouring.maxIterations, colouring.bounds);
-    if (colouring.colorFn == ColorFn::InteriorFloat &&
-        values.iterCount >= colouring.maxIterations) {
+        colorIndexFor(coloring.colorFn, read, coloring.maxIterations, coloring.bounds);
+    if (coloring.colorFn == ColorFn::InteriorFloat && values.iterCount >= coloring.maxIterations) {
         values.modulusSqFixed = read.modulusSqFixed;
         values.writes |= PixelValues::kModulusSqFixed;
     }
-    return index.value_or(kNoColour);
+    return index.value_or(kNoColor);
 }
 
-int16_t drawColourInForce(const Screen& screen) {
+int16_t drawColorInForce(const Screen& screen) {
     return screen.ega.get<platform::gc::SetReset>().color;
 }
 
-int16_t drawnColour(RenderContext& ctx, int16_t colourAhead, int16_t inForce) {
-    if (colourAhead == kNoColour) {
+int16_t drawnColor(RenderContext& ctx, int16_t colorAhead, int16_t inForce) {
+    if (colorAhead == kNoColor) {
         return inForce;
     }
-    if (colourAhead != kColourAtCommit) {
-        return colourAhead;
+    if (colorAhead != kColorAtCommit) {
+        return colorAhead;
     }
     return colorIndexFor(ctx.settings.colorFn, ctx.render, ctx.state.maxIterations,
                          ctx.state.colorBounds)
