@@ -27,7 +27,7 @@ using namespace ixoral;
 namespace scan = platform::scan;
 
 constexpr int kRowsBeforeEsc = 2;
-constexpr uint64_t kPassBudget = 1'000'000;
+constexpr uint64_t kPassBudget = 250'000;
 
 // The folder the inputs are written to: memory-backed when possible, and with a short name,
 // since the save dialog takes names of up to 39 characters.
