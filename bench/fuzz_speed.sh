@@ -10,7 +10,7 @@ set -eu
 build=${1:-build-fuzz}
 seconds=${2:-20}
 runs=${3:-3}
-seeds=$(dirname "$0")/../fuzz/seeds
+seeds=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)/fuzz/seeds
 uptime
 for target in "$build"/fuzz_*; do
     [ -x "$target" ] || continue

@@ -9,9 +9,10 @@
 # it sleeps for the window to settle. Usage: tests/window/check_window.sh [BUILD_DIR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../../build}" && pwd)
+root=$(git -C "$here" rev-parse --show-toplevel)
+build=$(cd "${1:-$root/build}" && pwd)
 ixoral="$build/ixoral"
-map="$here/../data/reference/mandel_map_int32.kxt"
+map="$root/tests/data/reference/mandel_map_int32.kxt"
 image="python3 $here/xwd_image.py"
 work=$(mktemp -d /tmp/ixoral-window-XXXXXX)
 failures=0

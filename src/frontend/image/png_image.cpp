@@ -4,47 +4,23 @@
 #include "frontend/image/png_image.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "frontend/image/replacement_file.h"
+
 namespace ixoral::image {
-
-namespace {
-
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-}  // namespace
 
 std::string writePng(const platform::RgbImage& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
         return "cannot write " + path + ": the image is empty or malformed";
     }
-    // A temporary file beside the target, renamed over it once it is complete.
-    std::vector<char> temporary(path.begin(), path.end());
-    const std::string suffix = ".partial-XXXXXX";
-    temporary.insert(temporary.end(), suffix.begin(), suffix.end());
-    temporary.push_back('\0');
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return systemError("cannot create", path);
-    }
-    const std::string temporaryPath(temporary.data());
-    ::fchmod(fd, 0644);  // mkstemp creates the file for its owner alone
-    FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-        const std::string error = systemError("cannot write", path);
-        ::close(fd);
-        std::remove(temporaryPath.c_str());
+    ReplacementFile out;
+    if (std::string error = out.open(path); !error.empty()) {
         return error;
     }
 
@@ -54,23 +30,11 @@ std::string writePng(const platform::RgbImage& image, const std::string& path) {
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
     std::string error;
-    if (png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr) == 0) {
+    if (png_image_write_to_stdio(&png, out.file(), 0, image.pixels.data(), 0, nullptr) == 0) {
         error = "cannot write " + path + ": " + png.message;
     }
     png_image_free(&png);
-    if (std::fflush(file) != 0 && error.empty()) {
-        error = systemError("cannot write", path);
-    }
-    if (std::fclose(file) != 0 && error.empty()) {
-        error = systemError("cannot write", path);
-    }
-    if (error.empty() && std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        error = systemError("cannot write", path);
-    }
-    if (!error.empty()) {
-        std::remove(temporaryPath.c_str());
-    }
-    return error;
+    return error.empty() ? out.commit() : error;
 }
 
 std::string readPng(const std::string& path, platform::RgbImage& image) {

@@ -4,20 +4,18 @@
 #include "frontend/image/png_stream.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <csetjmp>
-#include <cstring>
 #include <vector>
+
+#include "frontend/image/replacement_file.h"
 
 namespace ixoral::image {
 
 struct PngStream::Png {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    FILE* file = nullptr;
+    ReplacementFile out;
     char message[256] = {};
 };
 
@@ -72,10 +70,6 @@ bool endImage(png_structp png, png_infop info) {
     return true;
 }
 
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 PngStream::PngStream() = default;
@@ -89,11 +83,7 @@ void PngStream::discard() {
         return;
     }
     png_destroy_write_struct(&png_->png, &png_->info);
-    if (png_->file != nullptr) {
-        std::fclose(png_->file);
-        std::remove(temporaryPath_.c_str());
-    }
-    png_.reset();
+    png_.reset();  // the temporary file with it
 }
 
 std::string PngStream::open(const std::string& path, int width, int height,
@@ -103,22 +93,8 @@ std::string PngStream::open(const std::string& path, int width, int height,
         return "cannot write " + path + ": the image is empty or malformed";
     }
     path_ = path;
-    std::vector<char> temporary(path.begin(), path.end());
-    const std::string suffix = ".partial-XXXXXX";
-    temporary.insert(temporary.end(), suffix.begin(), suffix.end());
-    temporary.push_back('\0');
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return systemError("cannot create", path);
-    }
-    temporaryPath_ = temporary.data();
-    ::fchmod(fd, 0644);  // mkstemp creates the file for its owner alone
     png_ = std::make_unique<Png>();
-    png_->file = ::fdopen(fd, "wb");
-    if (png_->file == nullptr) {
-        const std::string error = systemError("cannot write", path);
-        ::close(fd);
-        std::remove(temporaryPath_.c_str());
+    if (std::string error = png_->out.open(path); !error.empty()) {
         png_.reset();
         return error;
     }
@@ -132,7 +108,7 @@ std::string PngStream::open(const std::string& path, int width, int height,
     for (const platform::Rgb& c : palette) {
         colors.push_back(png_color{c.r, c.g, c.b});
     }
-    if (!startImage(png_->png, png_->info, png_->file, width, height, colors.data(),
+    if (!startImage(png_->png, png_->info, png_->out.file(), width, height, colors.data(),
                     static_cast<int>(colors.size()))) {
         const std::string error = "cannot write " + path + ": " + png_->message;
         discard();
@@ -150,7 +126,7 @@ std::string PngStream::writeRow(const uint8_t* row) {
         discard();
         return error;
     }
-    if (std::ferror(png_->file) != 0) {
+    if (std::ferror(png_->out.file()) != 0) {
         const std::string error = systemError("cannot write", path_);
         discard();
         return error;
@@ -167,21 +143,7 @@ std::string PngStream::finish() {
         discard();
         return error;
     }
-    FILE* file = png_->file;
-    png_->file = nullptr;
-    std::string error;
-    if (std::fflush(file) != 0) {
-        error = systemError("cannot write", path_);
-    }
-    if (std::fclose(file) != 0 && error.empty()) {
-        error = systemError("cannot write", path_);
-    }
-    if (error.empty() && std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        error = systemError("cannot write", path_);
-    }
-    if (!error.empty()) {
-        std::remove(temporaryPath_.c_str());
-    }
+    const std::string error = png_->out.commit();
     png_destroy_write_struct(&png_->png, &png_->info);
     png_.reset();
     return error;

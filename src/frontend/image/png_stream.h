@@ -35,7 +35,6 @@ class PngStream {
 
     std::unique_ptr<Png> png_;
     std::string path_;
-    std::string temporaryPath_;
 };
 
 }  // namespace ixoral::image
