@@ -95,13 +95,17 @@ bool WorkerPool::shouldWakeWorker() const {
            claimable() && takeable > wakeUps_;
 }
 
+int WorkerPool::workersFor(Clock::duration remaining) const {
+    const int64_t threads = std::clamp<int64_t>(remaining / kWorkPerThread, 1, threadCount_);
+    return static_cast<int>(threads) - 1;
+}
+
 void WorkerPool::judgeWorkers() {
     if (itemsTimed_ == 0) {
         return;
     }
     const Clock::duration remaining = timeSpent_ / itemsTimed_ * (end_ - next_);
-    const int64_t threads = std::clamp<int64_t>(remaining / kWorkPerThread, 1, threadCount_);
-    wantedWorkers_ = std::max(wantedWorkers_, static_cast<int>(threads) - 1);
+    wantedWorkers_ = std::max(wantedWorkers_, workersFor(remaining));
 }
 
 WorkerPool::Clock::duration WorkerPool::patience() const {
@@ -195,11 +199,15 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
     for (std::atomic<int32_t>& r : pool_.ready_) {
         r.store(-1, std::memory_order_relaxed);
     }
-    // No worker is woken yet: the first item, computed by the program's thread, tells what the
-    // run is worth.
+    // The workers the last run's items would pay for here are woken at once; the run's own
+    // items, as they are timed, can only add to them.
     pool_.itemsTimed_ = 0;
     pool_.timeSpent_ = Clock::duration::zero();
-    pool_.wantedWorkers_ = 0;
+    pool_.wantedWorkers_ = pool_.workersFor(pool_.lastMeanItem_ * (end - first));
+    while (pool_.shouldWakeWorker()) {
+        ++pool_.wakeUps_;
+        pool_.workAvailable_.notify_one();
+    }
 }
 
 WorkerPool::Run::~Run() {
@@ -209,6 +217,9 @@ WorkerPool::Run::~Run() {
     pool_.programWaiting_ = true;
     pool_.itemDone_.wait(lock, [this] { return pool_.inFlight_ == 0; });
     pool_.programWaiting_ = false;
+    if (pool_.itemsTimed_ > 0) {
+        pool_.lastMeanItem_ = pool_.timeSpent_ / pool_.itemsTimed_;
+    }
     pool_.active_ = false;
     pool_.compute_ = nullptr;
 }

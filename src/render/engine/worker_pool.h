@@ -84,6 +84,8 @@ class WorkerPool {
     void computeOne(std::unique_lock<std::mutex>& lock);
     // The workers that the run's unclaimed items pay for, from the mean time of an item so far.
     void judgeWorkers();
+    // The workers that `remaining` time of work pays for.
+    int workersFor(Clock::duration remaining) const;
     // Whether to wake a sleeping worker: the run wants one more, and there is an item for it
     // that no worker already woken will take.
     bool shouldWakeWorker() const;
@@ -117,6 +119,9 @@ class WorkerPool {
     // The items computed in the run so far and the time they took.
     int64_t itemsTimed_ = 0;
     Clock::duration timeSpent_{};
+    // The mean time of an item in the last run that timed any: pictures come in series of
+    // similar ones (zooms, new limits), so the next run starts with the workers it paid for.
+    Clock::duration lastMeanItem_{};
 };
 
 }  // namespace ixoral
