@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "process_cpu.h"
 #include "render/coloring.h"
 #include "render/engine/pixel_rows.h"
 #include "render/fixed_point.h"
@@ -137,6 +138,7 @@ void runPicture(benchmark::State& state, const Picture& p, Arith a, Simd simd, C
                 bool allCores) {
     const uint64_t passes = plainPasses(p, a);
     const int threads = allCores ? static_cast<int>(std::thread::hardware_concurrency()) : 1;
+    const double cpuBefore = bench::processCpuMs();
     if (threads == 1) {
         for (auto _ : state) {
             benchmark::DoNotOptimize(computeRows(p, a, simd, cycles, 0, 1, false));
@@ -172,6 +174,9 @@ void runPicture(benchmark::State& state, const Picture& p, Arith a, Simd simd, C
     }
     state.counters["iter/s"] = benchmark::Counter(static_cast<double>(passes),
                                                   benchmark::Counter::kIsIterationInvariantRate);
+    // The whole process: with all cores, rows striped over threads that wait at barriers.
+    state.counters["cpu_ms"] =
+        (bench::processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] = threads;
 }
 

@@ -3,7 +3,6 @@
 // iteration would count them, divided by the time of the whole render; and the processor time of
 // the whole process (every thread) per picture.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "frontend/headless/headless_machine.h"
+#include "process_cpu.h"
 #include "render/ega_screen.h"
 #include "render/engine/pixel_rows.h"
 #include "render/fixed_point.h"
@@ -98,14 +98,6 @@ double pixelIterations(const Picture& picture) {
     return sum;
 }
 
-// User and system time of every thread of the process so far, in milliseconds.
-double processCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
-
 void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     headless::HeadlessMachine hm;
     App app(hm.machine());
@@ -114,14 +106,14 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     enterGraphicsMode(app.screen, app.state.palette, 1);
     testing::RenderCase c = p.c;
     c.arithmetic = a;
-    const double cpuBefore = processCpuMs();
+    const double cpuBefore = bench::processCpuMs();
     for (auto _ : state) {
         testing::preparePicture(app, c);
         hm.escape();
         benchmark::DoNotOptimize(testing::renderCase(app, c.fractalType));
     }
     state.counters["cpu_ms"] =
-        (processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
+        (bench::processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] = app.workers.threadCount();
     const double sum = pixelIterations(p);
     state.counters["pixel_iterations"] = sum;
