@@ -73,8 +73,8 @@ int16_t colorBinaryInt(const RenderValues& values) {
     return values.zImagFixed < 0 ? 2 : 1;
 }
 
-std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, int16_t maxIterations,
-                                     const ColorBounds& bounds) {
+int32_t chosenColorIndex(ColorFn fn, RenderValues& values, int16_t maxIterations,
+                         const ColorBounds& bounds) {
     switch (fn) {
         case ColorFn::Method1:
             return colorMethod1(values, maxIterations);
@@ -93,7 +93,7 @@ std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, int16_t m
         case ColorFn::None:
             break;
     }
-    return std::nullopt;
+    return kNoColorChosen;
 }
 
 int16_t colorMethodCode(ColorFn fn) {

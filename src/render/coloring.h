@@ -34,10 +34,23 @@ int16_t colorInteriorInt(const RenderValues& values, int16_t maxIterations);
 int16_t colorBinaryFloat(const RenderValues& values);
 int16_t colorBinaryInt(const RenderValues& values);
 
-// The routine `fn` applied to the pixel's values. ColorFn::None chooses no colour: the drawing
-// colour stays as it was.
-std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, int16_t maxIterations,
-                                     const ColorBounds& bounds);
+// The routine `fn` applied to the pixel's values, or kNoColorChosen: ColorFn::None chooses no
+// colour, and the drawing colour stays as it was. (A plain number comes back in a register; an
+// optional returned from another unit is put together in memory and read back at once, a stall on
+// every pixel.)
+constexpr int32_t kNoColorChosen = INT16_MIN - 1;
+int32_t chosenColorIndex(ColorFn fn, RenderValues& values, int16_t maxIterations,
+                         const ColorBounds& bounds);
+
+// The same as an optional, empty for ColorFn::None.
+inline std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, int16_t maxIterations,
+                                            const ColorBounds& bounds) {
+    const int32_t index = chosenColorIndex(fn, values, maxIterations, bounds);
+    if (index == kNoColorChosen) {
+        return std::nullopt;
+    }
+    return static_cast<int16_t>(index);
+}
 
 // The colorMethod code of a routine: 1, 2, 3 (interior), 4 (binary), 5 (method 3), 0 (none).
 int16_t colorMethodCode(ColorFn fn);
