@@ -2,8 +2,9 @@
 # The window's processor time under Xvfb: from launch to the MAIN MENU, idle at the MAIN MENU,
 # and idle on a picture (the Mandelbrot overview map) waiting for Esc. Targets: launch <= 0.1 s of CPU; each idle period <= 1 % of one core.
 # Usage: bench/window_idle.sh [BUILD_DIR] [IDLE_SECONDS]   (default: build, 10)
-# Needs Xvfb and xdotool (apt-get install xvfb xdotool) and the ixoral-render of BUILD_DIR. SDL's own variables choose the renderer,
-# e.g. SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 for its software renderer.
+# Needs Xvfb and xdotool (apt-get install xvfb xdotool) and the ixoral-render of BUILD_DIR. Xvfb has no direct
+# rendering, so the window draws with SDL's software renderer; SDL's own variables choose another,
+# e.g. SDL_RENDER_DRIVER=opengl for its OpenGL renderer (Mesa's software rasteriser here).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)

@@ -3,6 +3,8 @@
 #   - after F12 the title (_NET_WM_NAME) names the file saved; a failed F12 names the reason;
 #   - Alt+Enter twice leaves the window as it was (the same size and the same pixels); in full
 #     screen a status shows at the foot of the picture and not in the screenshot;
+#   - Xvfb has no direct rendering: the window draws with SDL's software renderer and never loads
+#     the OpenGL driver, unless SDL_RENDER_DRIVER names another renderer;
 #   - a picture made only with the mouse (MAIN MENU, map of the Mandelbrot set, the zoom box
 #     moved and made larger, accepted, the options clicked, saved) is the file the keys make.
 # Needs Xvfb, xdotool, xprop, xwd and python3 (openbox for the second half). Not part of ctest:
@@ -123,6 +125,20 @@ full_screen_twice() {
     stop
 }
 
+gl_driver_loaded() { grep -q '_dri\.so' "/proc/$program/maps"; }
+no_gl_driver() { ! gl_driver_loaded; }
+
+renderer_choice() {
+    local dir="$work/renderer-$wm"
+    mkdir -p "$dir"
+    start "$dir" || return 1
+    check "$wm: the window draws without loading the OpenGL driver" no_gl_driver
+    stop
+    SDL_RENDER_DRIVER=opengl start "$dir" || return 1
+    check "$wm: SDL_RENDER_DRIVER=opengl still chooses OpenGL" gl_driver_loaded
+    stop
+}
+
 # The picture: keys in $1 (a folder with the map), or the mouse.
 zoomed_picture() {
     local dir=$1 with=$2
@@ -184,6 +200,7 @@ for wm in none openbox; do
     fi
     screenshot_title
     full_screen_twice
+    renderer_choice
     mouse_picture
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     pids=()

@@ -11,6 +11,7 @@
 #include "frontend/image/screenshot.h"
 #include "frontend/window/key_help.h"
 #include "frontend/window/key_mapping.h"
+#include "frontend/window/renderer_choice.h"
 #include "frontend/window/text_overlay.h"
 #include "platform/events.h"
 #include "platform/keyboard/sigint_watch.h"
@@ -77,6 +78,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
                                          SDL_WINDOWPOS_CENTERED, kInitialWidth, kInitialHeight,
                                          SDL_WINDOW_RESIZABLE));
     if (host->window_) {
+        preferSoftwareRendererWhereGlIsEmulated(host->window_.get());
         host->renderer_.reset(SDL_CreateRenderer(host->window_.get(), -1, 0));
     }
     if (host->renderer_) {
