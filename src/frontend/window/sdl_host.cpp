@@ -48,6 +48,9 @@ constexpr int kBeepFadeMs = 5;
 constexpr int16_t kBeepAmplitude = 6000;
 constexpr int kAudioRate = 44100;
 constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are dropped
+// How long the device stays open after its queue has played out: the tone's end is still in
+// the device's and the sound server's buffers.
+constexpr auto kAudioTail = milliseconds(500);
 
 SDL_Rect toRect(const Area& area) {
     return SDL_Rect{area.x, area.y, area.width, area.height};
@@ -93,15 +96,18 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
     }
     host->title_ = WindowStatus::kName;
     SDL_StartTextInput();
-    host->openAudio();
     return host;
 }
 
 SdlHost::~SdlHost() = default;
 
-void SdlHost::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return;
+bool SdlHost::openAudio() {
+    if (audio_.id != 0 || audio_.unavailable) {
+        return audio_.id != 0;
+    }
+    audio_.unavailable = true;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = kAudioRate;
@@ -109,10 +115,21 @@ void SdlHost::openAudio() {
     wanted.channels = 1;
     wanted.samples = 1024;
     SDL_AudioSpec obtained{};
-    audio_.id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (audio_.id != 0) {
-        audio_.rate = obtained.freq;
-        SDL_PauseAudioDevice(audio_.id, 0);
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (id == 0) {
+        return false;
+    }
+    audio_.id = id;
+    audio_.rate = obtained.freq;
+    audio_.unavailable = false;
+    SDL_PauseAudioDevice(id, 0);
+    return true;
+}
+
+void SdlHost::closeAudioWhenQuiet(Clock::time_point now) {
+    if (audio_.id != 0 && now >= audio_.quietAt && SDL_GetQueuedAudioSize(audio_.id) == 0) {
+        SDL_CloseAudioDevice(audio_.id);
+        audio_.id = 0;
     }
 }
 
@@ -140,6 +157,7 @@ void SdlHost::pump(platform::Machine& machine) {
             mustRedraw_ = true;
         }
         present(machine, now);
+        closeAudioWhenQuiet(now);
     }
 }
 
@@ -471,6 +489,7 @@ void SdlHost::idle(platform::Machine& machine) {
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
     const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
+    closeAudioWhenQuiet(Clock::now());
     const bool due = Clock::now() >= wake && (blinking || statusChange);
     // The key wait's pump follows: it takes the events, and presents a frame only when the
     // window, the cursor or the status may have changed.
@@ -493,8 +512,11 @@ void SdlHost::keyTestCost() {
 }
 
 void SdlHost::beep() {
-    if (audio_.id == 0 || SDL_GetQueuedAudioSize(audio_.id) >
-                              static_cast<Uint32>(audio_.rate * kMaxQueuedMs / 1000 * 2)) {
+    if (!openAudio()) {
+        return;
+    }
+    const Uint32 queued = SDL_GetQueuedAudioSize(audio_.id);
+    if (queued > static_cast<Uint32>(audio_.rate * kMaxQueuedMs / 1000 * 2)) {
         return;
     }
     // A square wave with short ramps at both ends, so the tone starts and stops without a click.
@@ -509,6 +531,8 @@ void SdlHost::beep() {
     }
     SDL_QueueAudio(audio_.id, samples.data(),
                    static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+    const auto queuedMs = (int64_t{queued} / 2 + count) * 1000 / audio_.rate;
+    audio_.quietAt = Clock::now() + milliseconds(queuedMs) + kAudioTail;
 }
 
 }  // namespace ixoral::window

@@ -85,7 +85,10 @@ class SdlHost final : public platform::Host {
     void present(const platform::Machine& machine, Clock::time_point now);
     void drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot);
     void toggleFullScreen();
-    void openAudio();
+    // The audio device is open only while a tone plays (and a little after): an open device's
+    // thread would wake every few milliseconds, and the sound server with it.
+    bool openAudio();
+    void closeAudioWhenQuiet(Clock::time_point now);
 
     // SDL itself: started first, shut down last.
     struct Session {
@@ -94,6 +97,8 @@ class SdlHost final : public platform::Host {
     struct AudioDevice {
         SDL_AudioDeviceID id = 0;
         int rate = 0;
+        bool unavailable = false;     // it could not be opened: the bell is mute
+        Clock::time_point quietAt{};  // when the tones queued have played out
         ~AudioDevice() {
             if (id != 0) {
                 SDL_CloseAudioDevice(id);
