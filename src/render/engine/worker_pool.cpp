@@ -11,9 +11,11 @@ namespace {
 // The program's thread looks at the item it awaits this many pauses (a few microseconds)
 // before it sleeps: a row often completes within that.
 constexpr int kAwaitSpins = 256;
-// The work that pays for waking one more thread: its wake-up, the cache it warms and the
-// slower rows of a busier processor cost tens of microseconds, a few per cent of this.
-constexpr auto kWorkPerThread = std::chrono::milliseconds(1);
+// The work that pays for waking one more thread. Its wake-up and the cache it warms cost tens
+// of microseconds, but with every core busy each row also takes a quarter to a half longer (a
+// shared processor's clock and caches), so a thread pays only where the picture gains time a
+// user can see: a picture of a few milliseconds gains nothing visible from fourteen workers.
+constexpr auto kWorkPerThread = std::chrono::milliseconds(2);
 // How much longer than an item's mean time a worker may take with the item the program's
 // thread awaits before that thread computes it itself: a worker that long has been
 // descheduled, and the processor it waits for may not come back for milliseconds.
