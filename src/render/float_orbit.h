@@ -75,21 +75,24 @@ FloatOrbit iterateWith(const Step& step, double x, double y, int16_t maxIteratio
     const uint32_t passes = passesFor(maxIterations);
     FloatOrbit s{x, y, 0.0, 0};
     uint32_t count = 0;
-    // The kept iterate starts as a value that differs from z0.
+    // The kept iterate starts as a value that differs from z0; z0 is kept at count 0.
     uint64_t keptX = ~std::bit_cast<uint64_t>(x);
     uint64_t keptY = std::bit_cast<uint64_t>(y);
+    uint32_t keptCount = 0;
+    uint32_t nextKeep = 0;
     while (count < passes && !escapes(s.modulusSq)) {
         if constexpr (kDetect) {
             const uint64_t bx = std::bit_cast<uint64_t>(s.zReal);
             const uint64_t by = std::bit_cast<uint64_t>(s.zImag);
             if (bx == keptX && by == keptY) {
-                stepped = count + completePeriodic(step, s, count, count - period::keptIndex(count),
-                                                   passes);
+                stepped = count + completePeriodic(step, s, count, count - keptCount, passes);
                 return s;
             }
-            if (period::keepsIterate(count)) {
+            if (count == nextKeep) {
                 keptX = bx;
                 keptY = by;
+                keptCount = count;
+                nextKeep = period::nextFloatKeep(count);
             }
         }
         s.modulusSq = step(s.zReal, s.zImag);

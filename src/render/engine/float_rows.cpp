@@ -35,7 +35,7 @@ struct Lane {
 };
 
 // Iterates are kept at the first multiple of this on the row's clock at which a lane's count
-// has reached its next keep (the first gap, then twice the count of the last kept iterate), so
+// has reached its next keep (period::nextFloatKeep), so
 // that the lanes of a row keep theirs together rather than each on its own pass.
 constexpr uint32_t kKeepClock = 64;
 
@@ -75,7 +75,7 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
             lane.keptY = std::bit_cast<uint64_t>(lane.y);
             lane.startPass = clock;
             lane.keptCount = 0;
-            lane.nextKeep = period::nextKeep(0);
+            lane.nextKeep = period::nextFloatKeep(0);
             lane.pixel = next++;
             column = walkAdd(column, row.columnStep);
             ++live;
@@ -138,7 +138,7 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 lane.keptX = std::bit_cast<uint64_t>(lane.x);
                 lane.keptY = std::bit_cast<uint64_t>(lane.y);
                 lane.keptCount = n;
-                lane.nextKeep = period::nextKeep(n);
+                lane.nextKeep = period::nextFloatKeep(n);
                 continue;
             }
             FloatOrbit& to = out[static_cast<size_t>(lane.pixel)];

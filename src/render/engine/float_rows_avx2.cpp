@@ -526,7 +526,7 @@ class RowLanes {
             s_.keptX[k] = keepsNow ? v.x : v.startX;
             s_.keptY[k] = keepsNow ? v.y : v.startY;
             s_.keptCount[k] = keepsNow ? v.count : 0;
-            s_.nextKeep[k] = period::nextKeep(s_.keptCount[k]);
+            s_.nextKeep[k] = period::nextFloatKeep(s_.keptCount[k]);
             s_.startPass[k] = clock_ - v.count;
             s_.pixel[k] = v.pixel;
             liveMask_ |= 1u << k;
@@ -625,7 +625,7 @@ class RowLanes {
                 s_.keptX[k] = s_.x[k];
                 s_.keptY[k] = s_.y[k];
                 s_.keptCount[k] = n;
-                s_.nextKeep[k] = period::nextKeep(n);
+                s_.nextKeep[k] = period::nextFloatKeep(n);
             }
         }
     }
