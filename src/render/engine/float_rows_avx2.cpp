@@ -248,13 +248,16 @@ constexpr double kMoved = 1.0 + 0x1p-10;
     return v == 0.0 || (m >= kSmallest && m <= kLargest);
 }
 
-// Iterates are kept at the first multiple of this on the row's clock at which a lane's count has
-// reached its next keep, so that the lanes keep theirs together.
-constexpr uint32_t kKeepClock = 64;
+// In the second stage the lanes keep their iterates inside the loop, at every multiple of this on
+// the row's clock at which a lane's count has reached its next keep.
+constexpr uint32_t kKeepClock = 16;
 
-[[gnu::always_inline]] inline uint32_t keepClock(uint32_t startPass, uint32_t count) {
-    const uint32_t at = startPass + count;
-    return (at + kKeepClock - 1) / kKeepClock * kKeepClock;
+// period::nextFloatKeep for counts held in doubles (exact integers).
+[[gnu::always_inline]] inline Vec nextFloatKeeps(Vec count) {
+    const Vec gap = _mm256_max_pd(
+        splat(period::kFirstGap),
+        _mm256_round_pd(_mm256_mul_pd(count, splat(1.0 / 16)), _MM_FROUND_TO_NEG_INF));
+    return _mm256_add_pd(count, gap);
 }
 
 // One step of the lanes of one vector: quickStep, the doubted lanes of `live` again by
@@ -294,7 +297,9 @@ struct alignas(32) Lanes {
     std::array<double, kLanes> x{}, y{}, prevX{}, prevY{}, cr{}, keptX{}, keptY{};
     // The pixel's start value, for the extended-precision steps when the lane gives it up.
     std::array<double, kLanes> startX{}, startY{};
-    std::array<uint32_t, kLanes> count{}, startPass{}, keptCount{}, nextKeep{};
+    // The pass of the row's clock at which the pixel's count was 0, the count of the kept iterate
+    // and the count from which the next is kept, as doubles for the vector keeps.
+    std::array<double, kLanes> startPass{}, keptCount{}, nextKeep{};
     std::array<int32_t, kLanes> pixel{};
 };
 
@@ -309,7 +314,7 @@ struct Survivor {
 // pixels of a picture end here, at the cost of one exit per eight pixels. In the second, each
 // lane carries its own pixel: when one stops, the next survivor of the first stage takes its
 // place. Iterates are kept for the repeat test at count 0 (the start value) and then, in the
-// second stage, from the first gap on as period::nextKeep schedules them.
+// second stage, from the first gap on as period::nextFloatKeep schedules them.
 template <bool kDetect>
 class RowLanes {
   public:
@@ -383,7 +388,8 @@ class RowLanes {
         }
         if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
             float_orbit::sameBits(o.zImag, s_.keptY[k])) {
-            stepped_ += float_orbit::completePeriodic(stepper, o, n, n - s_.keptCount[k], passes_);
+            const uint32_t period = n - static_cast<uint32_t>(s_.keptCount[k]);
+            stepped_ += float_orbit::completePeriodic(stepper, o, n, period, passes_);
             store(s_.pixel[k], o);
             return true;
         }
@@ -525,9 +531,10 @@ class RowLanes {
             const bool keepsNow = v.count >= period::kFirstGap;
             s_.keptX[k] = keepsNow ? v.x : v.startX;
             s_.keptY[k] = keepsNow ? v.y : v.startY;
-            s_.keptCount[k] = keepsNow ? v.count : 0;
-            s_.nextKeep[k] = period::nextFloatKeep(s_.keptCount[k]);
-            s_.startPass[k] = clock_ - v.count;
+            const uint32_t keptCount = keepsNow ? v.count : 0;
+            s_.keptCount[k] = keptCount;
+            s_.nextKeep[k] = period::nextFloatKeep(keptCount);
+            s_.startPass[k] = static_cast<double>(clock_) - v.count;
             s_.pixel[k] = v.pixel;
             liveMask_ |= 1u << k;
             return;
@@ -557,10 +564,7 @@ class RowLanes {
         uint32_t event = UINT32_MAX;
         for (int k = 0; k < kLanes; ++k) {
             if ((liveMask_ >> k & 1) != 0) {
-                event = std::min(event, s_.startPass[k] + passes_);
-                if constexpr (kDetect) {
-                    event = std::min(event, keepClock(s_.startPass[k], s_.nextKeep[k]));
-                }
+                event = std::min(event, static_cast<uint32_t>(s_.startPass[k] + passes_));
             }
         }
         return event;
@@ -580,6 +584,7 @@ class RowLanes {
         }
         const Vec ci = splat(row_.paramImag);
         const Vec nearFour = splat(kNearFour);
+        uint32_t clock = clock_;
         do {
             uint32_t s = 0;
 #pragma GCC unroll 2
@@ -594,11 +599,17 @@ class RowLanes {
                 }
                 s |= static_cast<uint32_t>(_mm256_movemask_pd(t)) << (v * kWidth);
             }
-            ++clock_;
+            ++clock;
             stop = s & liveMask_;
-        } while (stop == 0 && clock_ < event);
+            if (kDetect && __builtin_expect(clock % kKeepClock == 0 && stop == 0, 0)) {
+                keepDue(clock, x, y, kx, ky);
+            }
+        } while (stop == 0 && clock < event);
+        clock_ = clock;
         markedBits = 0;
         for (int v = 0; v < kVectors; ++v) {
+            _mm256_store_pd(&s_.keptX[v * kWidth], kx[v]);
+            _mm256_store_pd(&s_.keptY[v * kWidth], ky[v]);
             _mm256_store_pd(&s_.x[v * kWidth], x[v]);
             _mm256_store_pd(&s_.y[v * kWidth], y[v]);
             _mm256_store_pd(&s_.prevX[v * kWidth], px[v]);
@@ -608,24 +619,32 @@ class RowLanes {
         markedBits &= liveMask_;
     }
 
-    // The lanes that stopped, met their limit or are due to keep their iterate.
+    // The lanes whose count has reached their next keep keep their iterate (x, y) at `clock`.
+    [[gnu::always_inline]] void keepDue(uint32_t clock, const Vec* x, const Vec* y, Vec* kx,
+                                        Vec* ky) {
+        const Vec now = splat(static_cast<double>(clock));
+        for (int v = 0; v < kVectors; ++v) {
+            double* keptCount = &s_.keptCount[v * kWidth];
+            double* nextKeep = &s_.nextKeep[v * kWidth];
+            const Vec n = _mm256_sub_pd(now, _mm256_load_pd(&s_.startPass[v * kWidth]));
+            const Vec next = _mm256_load_pd(nextKeep);
+            const Vec due = _mm256_cmp_pd(n, next, _CMP_GE_OQ);
+            kx[v] = _mm256_blendv_pd(kx[v], x[v], due);
+            ky[v] = _mm256_blendv_pd(ky[v], y[v], due);
+            _mm256_store_pd(keptCount, _mm256_blendv_pd(_mm256_load_pd(keptCount), n, due));
+            _mm256_store_pd(nextKeep, _mm256_blendv_pd(next, nextFloatKeeps(n), due));
+        }
+    }
+
+    // The lanes that stopped or met their limit.
     void settle(uint32_t stop, uint32_t marked) {
         for (int k = 0; k < kLanes; ++k) {
             if ((liveMask_ >> k & 1) == 0) {
                 continue;
             }
-            const uint32_t n = clock_ - s_.startPass[k];
-            const bool due = kDetect && n >= s_.nextKeep[k];
-            if ((stop >> k & 1) == 0 && n != passes_ && !due) {
-                continue;
-            }
+            const auto n = static_cast<uint32_t>(clock_ - s_.startPass[k]);
             if (((stop >> k & 1) != 0 || n == passes_) && stopped(k, n, (marked >> k & 1) != 0)) {
                 start(k);
-            } else if (due) {
-                s_.keptX[k] = s_.x[k];
-                s_.keptY[k] = s_.y[k];
-                s_.keptCount[k] = n;
-                s_.nextKeep[k] = period::nextFloatKeep(n);
             }
         }
     }
