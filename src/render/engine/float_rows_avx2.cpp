@@ -33,6 +33,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "render/engine/row_batches.h"
@@ -175,7 +176,7 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
 constexpr double kMoved = 1.0 + 0x1p-10;
 
 [[gnu::always_inline]] inline Vec nearBoundary(Vec v, Vec d) {
-    return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(kMoved), v), v, _CMP_NEQ_UQ);
+    return _mm256_cmp_pd(_mm256_fmadd_pd(d, splat(kMoved), v), v, _CMP_NEQ_OQ);
 }
 
 // The same, except where v + d lies exactly halfway between v and a neighbour: then the moved
@@ -183,8 +184,8 @@ constexpr double kMoved = 1.0 + 0x1p-10;
 [[gnu::always_inline]] inline Vec nearBoundaryNotHalfway(Vec v, Vec d) {
     const Vec moved = _mm256_fmadd_pd(d, splat(kMoved), v);
     return _mm256_and_pd(
-        _mm256_cmp_pd(moved, v, _CMP_NEQ_UQ),
-        _mm256_cmp_pd(_mm256_sub_pd(moved, v), _mm256_mul_pd(d, splat(2.0)), _CMP_NEQ_UQ));
+        _mm256_cmp_pd(moved, v, _CMP_NEQ_OQ),
+        _mm256_cmp_pd(_mm256_sub_pd(moved, v), _mm256_mul_pd(d, splat(2.0)), _CMP_NEQ_OQ));
 }
 
 // The two-sum of a - b.
@@ -233,10 +234,10 @@ constexpr double kMoved = 1.0 + 0x1p-10;
     const Vec slack =
         _mm256_fmadd_pd(magnitudes, splat(0x1.02p-64), _mm256_andnot_pd(splat(-0.0), restX));
     const Vec reach = _mm256_or_pd(slack, _mm256_and_pd(splat(-0.0), restX));
-    miss = _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(nx, reach), nx, _CMP_NEQ_UQ));
+    miss = _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(nx, reach), nx, _CMP_NEQ_OQ));
 
     const Vec smaller = _mm256_min_pd(absX, _mm256_andnot_pd(splat(-0.0), s));
-    miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_NGE_UQ));
+    miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_LT_OQ));
     doubt = miss;
     x = nx;
     y = s;
@@ -274,16 +275,27 @@ constexpr uint32_t kKeepClock = 16;
     marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
 }
 
-[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec live, Vec alwaysDoubt, Vec& x,
-                                           Vec& y, Vec& marked) {
+template <bool kEmulateAll>
+[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec live, Vec& x, Vec& y, Vec& marked) {
     const Vec x0 = x, y0 = y;
     Vec doubt;
     const Vec m = quickStep(cr, ci, x, y, doubt);
-    doubt = _mm256_and_pd(_mm256_or_pd(doubt, alwaysDoubt), live);
+    // Idle lanes are never doubted in quick steps.
+    doubt = kEmulateAll ? live : doubt;
     if (__builtin_expect(_mm256_movemask_pd(doubt) != 0, 0)) {
         emulateDoubted(cr, ci, doubt, x0, y0, x, y, marked);
     }
     return m;
+}
+
+// The value of every coordinate of an idle lane: each test of a quick step is false there (the
+// doubt tests are ordered comparisons), it is never doubted, and it costs what any value costs.
+// Values in lanes are never NaN otherwise: the start values are in range, and a lane stops once
+// its squared modulus reaches 4, before a coordinate can overflow.
+constexpr double kIdle = std::numeric_limits<double>::quiet_NaN();
+
+[[gnu::always_inline]] inline void storeLanes(double* to, Vec lanes, Vec v) {
+    _mm256_maskstore_pd(to, _mm256_castpd_si256(lanes), v);
 }
 
 [[gnu::always_inline]] inline Vec laneMask(uint32_t bits) {
@@ -315,15 +327,14 @@ struct Survivor {
 // lane carries its own pixel: when one stops, the next survivor of the first stage takes its
 // place. Iterates are kept for the repeat test at count 0 (the start value) and then, in the
 // second stage, from the first gap on as period::nextFloatKeep schedules them.
-template <bool kDetect>
+template <bool kDetect, bool kEmulateAll>
 class RowLanes {
   public:
-    RowLanes(const FloatRow& row, std::span<FloatOrbit> out, Vec alwaysDoubt)
+    RowLanes(const FloatRow& row, std::span<FloatOrbit> out)
         : row_(row),
           out_(out),
           passes_(float_orbit::passesFor(row.maxIterations)),
-          column_(row.sweepsParameter ? row.paramReal : row.zReal),
-          alwaysDoubt_(alwaysDoubt) {}
+          column_(row.sweepsParameter ? row.paramReal : row.zReal) {}
 
     double run() {
         std::array<Survivor, kChunk> survivors;
@@ -405,9 +416,7 @@ class RowLanes {
         uint32_t active = 0;
         uint32_t startsAtOne = 0;
         for (int k = 0; k < kLanes; ++k) {
-            s_.x[k] = 0.5;
-            s_.y[k] = 0.5;
-            s_.cr[k] = 0.0;
+            s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
             s_.keptX[k] = s_.keptY[k] = 0.0;
             if (begin + static_cast<size_t>(k) >= end) {
                 continue;
@@ -446,8 +455,8 @@ class RowLanes {
         Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], kx[kVectors],
             ky[kVectors], marked[kVectors], still[kVectors];
         for (int v = 0; v < kVectors; ++v) {
-            x[v] = px[v] = _mm256_load_pd(&s_.x[v * kWidth]);
-            y[v] = py[v] = _mm256_load_pd(&s_.y[v * kWidth]);
+            x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
+            y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
             cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
             kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
             ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
@@ -462,16 +471,13 @@ class RowLanes {
             uint32_t stop = 0;
 #pragma GCC unroll 2
             for (int v = 0; v < kVectors; ++v) {
-                Vec nx = x[v], ny = y[v];
-                const Vec m = laneStep(cr[v], vci, still[v], alwaysDoubt_, nx, ny, marked[v]);
-                px[v] = _mm256_blendv_pd(px[v], x[v], still[v]);
-                py[v] = _mm256_blendv_pd(py[v], y[v], still[v]);
-                x[v] = _mm256_blendv_pd(x[v], nx, still[v]);
-                y[v] = _mm256_blendv_pd(y[v], ny, still[v]);
+                px[v] = x[v];
+                py[v] = y[v];
+                const Vec m = laneStep<kEmulateAll>(cr[v], vci, still[v], x[v], y[v], marked[v]);
                 Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
-                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(nx, kx[v], _CMP_EQ_OQ),
-                                                      _mm256_cmp_pd(ny, ky[v], _CMP_EQ_OQ)));
+                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
+                                                      _mm256_cmp_pd(y[v], ky[v], _CMP_EQ_OQ)));
                 }
                 stop |= static_cast<uint32_t>(_mm256_movemask_pd(s)) << (v * kWidth);
             }
@@ -488,17 +494,25 @@ class RowLanes {
                     stopCount[k] = pass + (startsAtOne >> k & 1);
                 }
                 frozen |= stop;
+                // The stopped lanes leave their state and go idle.
+#pragma GCC unroll 2
                 for (int v = 0; v < kVectors; ++v) {
-                    still[v] = _mm256_andnot_pd(laneMask(stop >> (v * kWidth)), still[v]);
+                    const Vec lanes = laneMask(stop >> (v * kWidth));
+                    storeLanes(&s_.x[v * kWidth], lanes, x[v]);
+                    storeLanes(&s_.y[v * kWidth], lanes, y[v]);
+                    storeLanes(&s_.prevX[v * kWidth], lanes, px[v]);
+                    storeLanes(&s_.prevY[v * kWidth], lanes, py[v]);
+                    x[v] = _mm256_blendv_pd(x[v], splat(kIdle), lanes);
+                    y[v] = _mm256_blendv_pd(y[v], splat(kIdle), lanes);
+                    cr[v] = _mm256_blendv_pd(cr[v], splat(kIdle), lanes);
+                    still[v] = _mm256_andnot_pd(lanes, still[v]);
                 }
             }
         }
         uint32_t markedBits = 0;
         for (int v = 0; v < kVectors; ++v) {
-            _mm256_store_pd(&s_.x[v * kWidth], x[v]);
-            _mm256_store_pd(&s_.y[v * kWidth], y[v]);
-            _mm256_store_pd(&s_.prevX[v * kWidth], px[v]);
-            _mm256_store_pd(&s_.prevY[v * kWidth], py[v]);
+            storeLanes(&s_.x[v * kWidth], still[v], x[v]);
+            storeLanes(&s_.y[v * kWidth], still[v], y[v]);
             markedBits |= static_cast<uint32_t>(_mm256_movemask_pd(marked[v])) << (v * kWidth);
         }
         for (int k = 0; k < kLanes; ++k) {
@@ -517,7 +531,7 @@ class RowLanes {
         return kept;
     }
 
-    // The next survivor into lane k, or the lane idle: z = 1/2 under c = 1/4 stays there.
+    // The next survivor into lane k, or the lane idle.
     void start(int k) {
         if (next_ < survivors_.size()) {
             const Survivor& v = survivors_[next_++];
@@ -539,9 +553,7 @@ class RowLanes {
             liveMask_ |= 1u << k;
             return;
         }
-        s_.x[k] = 0.5;
-        s_.y[k] = 0.0;
-        s_.cr[k] = 0.25;
+        s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
         liveMask_ &= ~(1u << k);
     }
 
@@ -591,7 +603,7 @@ class RowLanes {
             for (int v = 0; v < kVectors; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m = laneStep(cr[v], ci, live[v], alwaysDoubt_, x[v], y[v], marked[v]);
+                const Vec m = laneStep<kEmulateAll>(cr[v], ci, live[v], x[v], y[v], marked[v]);
                 Vec t = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
                     t = _mm256_or_pd(t, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
@@ -661,19 +673,18 @@ class RowLanes {
     uint64_t stepped_ = 0;
     uint64_t plain_ = 0;
     Lanes s_;
-    const Vec alwaysDoubt_;
 };
 
 }  // namespace
 
 double floatRowAvx2(const FloatRow& row, std::span<FloatOrbit> out, Steps steps) {
     // Requires the quadratic step and at least one pass per pixel.
-    const Vec always =
-        steps == Steps::EmulateAll ? fromBits(_mm256_set1_epi64x(-1)) : _mm256_setzero_pd();
-    if (row.cycles == Cycles::Detect) {
-        return RowLanes<true>(row, out, always).run();
+    const bool detect = row.cycles == Cycles::Detect;
+    if (steps == Steps::EmulateAll) {
+        return detect ? RowLanes<true, true>(row, out).run()
+                      : RowLanes<false, true>(row, out).run();
     }
-    return RowLanes<false>(row, out, always).run();
+    return detect ? RowLanes<true, false>(row, out).run() : RowLanes<false, false>(row, out).run();
 }
 
 }  // namespace ixoral::row_batches
