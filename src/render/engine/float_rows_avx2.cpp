@@ -564,11 +564,41 @@ class RowLanes {
         for (int k = 0; k < kLanes; ++k) {
             start(k);
         }
+        constexpr uint32_t kLow = (1u << kWidth) - 1;
         while (liveMask_ != 0) {
+            if (next_ == survivors_.size() && (liveMask_ & ~kLow) != 0 &&
+                std::popcount(liveMask_) <= kWidth) {
+                packLanes();
+            }
             uint32_t stop = 0;
             uint32_t marked = 0;
-            iterateUntil(nextEvent(), stop, marked);
+            if ((liveMask_ & ~kLow) == 0) {
+                // The last pixels of the row: one vector, in half the operations per pass.
+                iterateUntil<1>(nextEvent(), stop, marked);
+            } else {
+                iterateUntil<kVectors>(nextEvent(), stop, marked);
+            }
             settle(stop, marked);
+        }
+    }
+
+    // The live lanes of the upper vector into the idle lanes of the lower one.
+    void packLanes() {
+        int to = 0;
+        for (int k = kWidth; k < kLanes; ++k) {
+            if ((liveMask_ >> k & 1) == 0) {
+                continue;
+            }
+            while ((liveMask_ >> to & 1) != 0) {
+                ++to;
+            }
+            for (auto* field : {&s_.x, &s_.y, &s_.cr, &s_.keptX, &s_.keptY, &s_.startX, &s_.startY,
+                                &s_.startPass, &s_.keptCount, &s_.nextKeep}) {
+                (*field)[to] = (*field)[k];
+            }
+            s_.pixel[to] = s_.pixel[k];
+            s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
+            liveMask_ = (liveMask_ & ~(1u << k)) | 1u << to;
         }
     }
 
@@ -582,10 +612,12 @@ class RowLanes {
         return event;
     }
 
+    // The passes of the lanes in the first kUsed vectors up to `event` or the first stop.
+    template <int kUsed>
     void iterateUntil(uint32_t event, uint32_t& stop, uint32_t& markedBits) {
-        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors];
-        Vec kx[kVectors], ky[kVectors], marked[kVectors], live[kVectors];
-        for (int v = 0; v < kVectors; ++v) {
+        Vec x[kUsed], y[kUsed], px[kUsed], py[kUsed], cr[kUsed];
+        Vec kx[kUsed], ky[kUsed], marked[kUsed], live[kUsed];
+        for (int v = 0; v < kUsed; ++v) {
             x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
             y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
             cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
@@ -600,7 +632,7 @@ class RowLanes {
         do {
             uint32_t s = 0;
 #pragma GCC unroll 2
-            for (int v = 0; v < kVectors; ++v) {
+            for (int v = 0; v < kUsed; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
                 const Vec m = laneStep<kEmulateAll>(cr[v], ci, live[v], x[v], y[v], marked[v]);
@@ -614,12 +646,12 @@ class RowLanes {
             ++clock;
             stop = s & liveMask_;
             if (kDetect && __builtin_expect(clock % kKeepClock == 0 && stop == 0, 0)) {
-                keepDue(clock, x, y, kx, ky);
+                keepDue<kUsed>(clock, x, y, kx, ky);
             }
         } while (stop == 0 && clock < event);
         clock_ = clock;
         markedBits = 0;
-        for (int v = 0; v < kVectors; ++v) {
+        for (int v = 0; v < kUsed; ++v) {
             _mm256_store_pd(&s_.keptX[v * kWidth], kx[v]);
             _mm256_store_pd(&s_.keptY[v * kWidth], ky[v]);
             _mm256_store_pd(&s_.x[v * kWidth], x[v]);
@@ -632,10 +664,11 @@ class RowLanes {
     }
 
     // The lanes whose count has reached their next keep keep their iterate (x, y) at `clock`.
+    template <int kUsed>
     [[gnu::always_inline]] void keepDue(uint32_t clock, const Vec* x, const Vec* y, Vec* kx,
                                         Vec* ky) {
         const Vec now = splat(static_cast<double>(clock));
-        for (int v = 0; v < kVectors; ++v) {
+        for (int v = 0; v < kUsed; ++v) {
             double* keptCount = &s_.keptCount[v * kWidth];
             double* nextKeep = &s_.nextKeep[v * kWidth];
             const Vec n = _mm256_sub_pd(now, _mm256_load_pd(&s_.startPass[v * kWidth]));
