@@ -137,6 +137,12 @@ TEST(FloatLanes, HardRoundingCasesGiveThePlainResults) {
         {1e-300, -1e-300},                      // tinier than the squares can be
         {0x1p400, 0.5},                         // huge
         {1e200, 1e200},                         // overflowing squares
+        // Under ci = 1: 2t + ci = 1 + 2^-12 + 2^-53 + 2^-64, a tie at 64 bits and then at 53
+        {0x1p-13 + 0x1p-54 + 0x1p-65, 1.0},
+        // Under ci = 2 - 2^-52: 2t = 2^-11 ci, 11 binades below ci, and a sum of 65 bits
+        {0x1p-11 - 0x1p-64, 1.0},
+        // Under ci = 2^-7 - 2^-60: 2t = 2^11 ci, the same sum the other way round
+        {8.0 - 0x1p-50, 1.0},
     };
     // cr + x^2 = 1 - 2^-54 + 2^-64 + 2^-76: its nearest double is 1, the extended sum lies in the
     // binade below; x' = that - y^2 shows its last bits.
@@ -146,8 +152,15 @@ TEST(FloatLanes, HardRoundingCasesGiveThePlainResults) {
                                            1.0 - 0x1p-53, 0.0, limit),
                               8);
     }
-    const double params[][2] = {{-2.0, 0.0}, {0.25, 0.0},    {-0.75, 0x1p-40},
-                                {0.0, 0.0},  {-1.0, 1e-300}, {0x1p-200, -1.0}};
+    const double params[][2] = {{-2.0, 0.0},
+                                {0.25, 0.0},
+                                {-0.75, 0x1p-40},
+                                {0.0, 0.0},
+                                {-1.0, 1e-300},
+                                {0x1p-200, -1.0},
+                                {0x1p-200, 1.0},
+                                {0x1p-200, 2.0 - 0x1p-52},
+                                {0x1p-200, 0x1p-7 - 0x1p-60}};
     for (const Start& z : starts) {
         for (const auto& c : params) {
             for (const double step : {0.0, ulp1, 3 * ulp1, -0x1p-40, 0x1p-20}) {

@@ -203,7 +203,21 @@ constexpr double kMoved = 1.0 + 0x1p-10;
 // the extended intermediate, which rounds it to even as the double operation does. Returns the
 // sum of the heads of x^2 and y^2 (the squared modulus of the iterate before the step, to
 // within a few units in its last place).
-[[gnu::always_inline]] inline Vec quickStep(Vec cr, Vec ci, Vec& x, Vec& y, Vec& doubt) {
+//
+// Away from the real axis the new imaginary part needs no doubt test of its own: the extended
+// sum 2t + ci is exact where the smaller operand is zero or at least 2^-10 of the larger (its
+// lowest bit lies at most 63 places below the top of the sum), and then the store rounds the
+// exact sum as the double addition does. Elsewhere the lane is doubted. The bounds `small` and
+// `large` are 2^-10 and 2^10 times |ci| (infinite for ci = 0). Near the axis (kNearAxis), where
+// |2t| often exceeds 2^10 |ci|, the exact sum is formed and tested instead.
+struct ImagPart {
+    Vec ci, small, large;
+};
+
+template <bool kNearAxis>
+[[gnu::always_inline]] inline Vec quickStep(Vec cr, const ImagPart& im, Vec& x, Vec& y,
+                                            Vec& doubt) {
+    const Vec ci = im.ci;
     const Vec px = _mm256_mul_pd(x, x);
     const Vec ex = _mm256_fmsub_pd(x, x, px);
     const Vec py = _mm256_mul_pd(y, y);
@@ -214,10 +228,19 @@ constexpr double kMoved = 1.0 + 0x1p-10;
     // t = x y, exact as t + et.
     Vec miss = nearBoundary(t, et);
 
-    // y' = 2t + ci, exact as s + e.
-    Vec s, e;
-    twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, s, e);
-    miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(s, e));
+    Vec s;
+    if constexpr (kNearAxis) {
+        // y' = 2t + ci, exact as s + e.
+        Vec e;
+        twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, s, e);
+        miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(s, e));
+    } else {
+        const Vec twoT = _mm256_mul_pd(t, splat(2.0));
+        s = _mm256_add_pd(twoT, ci);
+        const Vec size = _mm256_andnot_pd(splat(-0.0), twoT);
+        miss = _mm256_or_pd(miss, _mm256_or_pd(_mm256_cmp_pd(size, im.small, _CMP_LT_OQ),
+                                               _mm256_cmp_pd(size, im.large, _CMP_GT_OQ)));
+    }
 
     // x' = cr + x^2 - y^2 as nx + restX, the rests of both sums and both squares gathered (to
     // within 2^-100 of the magnitudes). The roundings of x^2, y^2, cr + x^2 and x' to 64 bits
@@ -275,11 +298,13 @@ constexpr uint32_t kKeepClock = 16;
     marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
 }
 
-template <bool kEmulateAll>
-[[gnu::always_inline]] inline Vec laneStep(Vec cr, Vec ci, Vec live, Vec& x, Vec& y, Vec& marked) {
+template <bool kEmulateAll, bool kNearAxis>
+[[gnu::always_inline]] inline Vec laneStep(Vec cr, const ImagPart& im, Vec live, Vec& x, Vec& y,
+                                           Vec& marked) {
+    const Vec ci = im.ci;
     const Vec x0 = x, y0 = y;
     Vec doubt;
-    const Vec m = quickStep(cr, ci, x, y, doubt);
+    const Vec m = quickStep<kNearAxis>(cr, im, x, y, doubt);
     // Idle lanes are never doubted in quick steps.
     doubt = kEmulateAll ? live : doubt;
     if (__builtin_expect(_mm256_movemask_pd(doubt) != 0, 0)) {
@@ -327,7 +352,7 @@ struct Survivor {
 // lane carries its own pixel: when one stops, the next survivor of the first stage takes its
 // place. Iterates are kept for the repeat test at count 0 (the start value) and then, in the
 // second stage, from the first gap on as period::nextFloatKeep schedules them.
-template <bool kDetect, bool kEmulateAll>
+template <bool kDetect, bool kEmulateAll, bool kNearAxis>
 class RowLanes {
   public:
     RowLanes(const FloatRow& row, std::span<FloatOrbit> out)
@@ -355,6 +380,13 @@ class RowLanes {
   private:
     using Step = float_orbit::QuadraticStep;
     static constexpr size_t kChunk = 640;
+
+    ImagPart imagPart() const {
+        const double ci = row_.paramImag;
+        const double size = std::fabs(ci);
+        return {splat(ci), splat(size * 0x1p-10),
+                splat(ci == 0.0 ? std::numeric_limits<double>::infinity() : size * 0x1p10)};
+    }
 
     // The pixel by the loop of one pixel, its steps counted.
     FloatOrbit onItsOwn(double cr, double x0, double y0) {
@@ -463,7 +495,7 @@ class RowLanes {
             marked[v] = _mm256_setzero_pd();
             still[v] = laneMask(active >> (v * kWidth));
         }
-        const Vec vci = splat(ci);
+        const ImagPart im = imagPart();
         const Vec nearFour = splat(kNearFour);
         uint32_t pass = 0;
         while (frozen != (1u << kLanes) - 1 && pass < period::kFirstGap) {
@@ -473,7 +505,8 @@ class RowLanes {
             for (int v = 0; v < kVectors; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m = laneStep<kEmulateAll>(cr[v], vci, still[v], x[v], y[v], marked[v]);
+                const Vec m =
+                    laneStep<kEmulateAll, kNearAxis>(cr[v], im, still[v], x[v], y[v], marked[v]);
                 Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
                     s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
@@ -626,7 +659,7 @@ class RowLanes {
             marked[v] = _mm256_setzero_pd();
             live[v] = laneMask(liveMask_ >> (v * kWidth));
         }
-        const Vec ci = splat(row_.paramImag);
+        const ImagPart im = imagPart();
         const Vec nearFour = splat(kNearFour);
         uint32_t clock = clock_;
         do {
@@ -635,7 +668,8 @@ class RowLanes {
             for (int v = 0; v < kUsed; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m = laneStep<kEmulateAll>(cr[v], ci, live[v], x[v], y[v], marked[v]);
+                const Vec m =
+                    laneStep<kEmulateAll, kNearAxis>(cr[v], im, live[v], x[v], y[v], marked[v]);
                 Vec t = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
                 if constexpr (kDetect) {
                     t = _mm256_or_pd(t, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
@@ -714,10 +748,16 @@ double floatRowAvx2(const FloatRow& row, std::span<FloatOrbit> out, Steps steps)
     // Requires the quadratic step and at least one pass per pixel.
     const bool detect = row.cycles == Cycles::Detect;
     if (steps == Steps::EmulateAll) {
-        return detect ? RowLanes<true, true>(row, out).run()
-                      : RowLanes<false, true>(row, out).run();
+        return detect ? RowLanes<true, true, true>(row, out).run()
+                      : RowLanes<false, true, true>(row, out).run();
     }
-    return detect ? RowLanes<true, false>(row, out).run() : RowLanes<false, false>(row, out).run();
+    // Rows nearer the real axis than this have iterates whose 2t exceeds 2^10 |ci|.
+    if (std::fabs(row.paramImag) < 0x1p-8) {
+        return detect ? RowLanes<true, false, true>(row, out).run()
+                      : RowLanes<false, false, true>(row, out).run();
+    }
+    return detect ? RowLanes<true, false, false>(row, out).run()
+                  : RowLanes<false, false, false>(row, out).run();
 }
 
 }  // namespace ixoral::row_batches
