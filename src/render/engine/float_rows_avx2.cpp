@@ -242,22 +242,23 @@ template <bool kNearAxis>
                                                _mm256_cmp_pd(size, im.large, _CMP_GT_OQ)));
     }
 
-    // x' = cr + x^2 - y^2 as nx + restX, the rests of both sums and both squares gathered (to
+    // x' = cr + x^2 - y^2 as c + rest, the rests of both sums and both squares gathered (to
     // within 2^-100 of the magnitudes). The roundings of x^2, y^2, cr + x^2 and x' to 64 bits
-    // move it by at most 2^-64 of their magnitudes.
+    // move it by at most 2^-64 of their magnitudes, so the extended value lies between
+    // c + (rest - slack) and c + (rest + slack); rounding is monotonic, so where both ends round
+    // to the same double, so does it.
     Vec a, b, c, d;
     twoSumOnMul(cr, px, a, b);
     twoDifference(a, py, c, d);
     const Vec rest = _mm256_add_pd(subOnMul(addOnMul(b, ex), ey), d);
-    Vec nx, restX;
-    fastTwoSum(c, rest, nx, restX);
+    const Vec nx = _mm256_add_pd(c, rest);
+    const Vec magnitudes = _mm256_add_pd(
+        modulusSq, addOnMul(_mm256_andnot_pd(splat(-0.0), a), _mm256_andnot_pd(splat(-0.0), c)));
+    const Vec above = _mm256_fmadd_pd(magnitudes, splat(0x1.02p-64), rest);
+    const Vec below = _mm256_fnmadd_pd(magnitudes, splat(0x1.02p-64), rest);
+    miss =
+        _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(c, above), _mm256_add_pd(c, below), _CMP_NEQ_OQ));
     const Vec absX = _mm256_andnot_pd(splat(-0.0), nx);
-    const Vec magnitudes =
-        _mm256_add_pd(modulusSq, addOnMul(_mm256_andnot_pd(splat(-0.0), a), absX));
-    const Vec slack =
-        _mm256_fmadd_pd(magnitudes, splat(0x1.02p-64), _mm256_andnot_pd(splat(-0.0), restX));
-    const Vec reach = _mm256_or_pd(slack, _mm256_and_pd(splat(-0.0), restX));
-    miss = _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(nx, reach), nx, _CMP_NEQ_OQ));
 
     const Vec smaller = _mm256_min_pd(absX, _mm256_andnot_pd(splat(-0.0), s));
     miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_LT_OQ));
