@@ -42,14 +42,14 @@ int16_t finishPicture(RenderContext& ctx) {
     return 1;
 }
 
-void summariseRow(const Coloring& coloring, ComputedRow& row) {
+void summariseRow(const Coloring& coloring, RowPixels& pixels, ComputedRow& row) {
     row.colorsAhead = true;
     row.everyPixelColored = true;
     row.iterations = 0;
     row.pixelsBeforeFirstCount = 0;
     const int16_t* count = nullptr;
     for (size_t x = 0; x < kPictureColumns; ++x) {
-        PixelValues& values = row.pixels[x];
+        PixelValues& values = pixels[x];
         const int16_t color = colorAhead(coloring, values);
         if (values.writes & PixelValues::kIterCount) {
             count = &values.iterCount;

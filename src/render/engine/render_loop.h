@@ -70,12 +70,16 @@ int16_t finishPicture(RenderContext& ctx);
 // How many rows the workers may compute ahead of the row being committed.
 int32_t rowWindow(const WorkerPool& pool, const RowRange& range);
 
+using RowPixels = std::array<PixelValues, kPictureColumns>;
+
 // One computed row as the program's thread takes it: the colours, decided ahead where the pixel's
 // own values give them, and the values the pixels leave behind. When every colour was decided ahead
 // nothing reads the render-time values between the pixels, and the row's values are committed at
 // once (`summary`, all pixels folded); otherwise they are committed pixel by pixel before each
 // colour.
 struct ComputedRow {
+    ComputedRow() {}  // leaves everything to the thread that computes the row
+
     RowColors colors;
     bool colorsAhead;
     bool everyPixelColored;  // no marker at all: the colours are setDrawColor's arguments
@@ -86,7 +90,12 @@ struct ComputedRow {
     uint64_t pixelsBeforeFirstCount;
     // What the row's iteration passes were (for RenderContext::iterationWork).
     IterationWork work;
-    std::array<PixelValues, kPictureColumns> pixels;
+    // The pixels' values, there only when the colours were not all decided ahead (otherwise not
+    // even initialised: writing them would move a row's worth of cache lines between the cores
+    // for nothing).
+    union {
+        RowPixels pixels;
+    };
 };
 
 // The slots of a render's rows. Each row is constructed by the worker that computes into its
@@ -111,13 +120,20 @@ class RowSlots {
 
 // The colours of a computed row's pixels as far as they are decided ahead, its values folded, its
 // share of the iteration total.
-void summariseRow(const Coloring& coloring, ComputedRow& row);
+void summariseRow(const Coloring& coloring, RowPixels& pixels, ComputedRow& row);
 
+// The pixels' values are worked out in the computing thread's own buffer, which stays in its
+// cache from row to row.
 template <RowSource Source>
 void computeRow(const Source& source, const Coloring& coloring, int16_t y, ComputedRow& row) {
+    thread_local RowPixels pixels;
+    pixels.fill(PixelValues{});
     row.work = IterationWork{};
-    source.compute(y, row.pixels.data(), row.work);
-    summariseRow(coloring, row);
+    source.compute(y, pixels.data(), row.work);
+    summariseRow(coloring, pixels, row);
+    if (!row.colorsAhead) {
+        ::new (&row.pixels) RowPixels(pixels);
+    }
 }
 
 // Commits row y: the values, then the pixels. Colouring reads only ctx.render and the
