@@ -314,6 +314,21 @@ template <bool kEmulateAll, bool kNearAxis>
     return m;
 }
 
+// One step of a vector's lanes (laneStep), and the lanes that stop there as bits: those the
+// emulation could not follow, those whose squared modulus nears 4 and, with detection, those back
+// at their kept iterate.
+template <bool kDetect, bool kEmulateAll, bool kNearAxis>
+[[gnu::always_inline]] inline uint32_t stepAndStops(Vec cr, const ImagPart& im, Vec live, Vec kx,
+                                                    Vec ky, Vec& x, Vec& y, Vec& marked) {
+    const Vec m = laneStep<kEmulateAll, kNearAxis>(cr, im, live, x, y, marked);
+    Vec s = _mm256_or_pd(marked, _mm256_cmp_pd(m, splat(kNearFour), _CMP_GE_OQ));
+    if constexpr (kDetect) {
+        s = _mm256_or_pd(
+            s, _mm256_and_pd(_mm256_cmp_pd(x, kx, _CMP_EQ_OQ), _mm256_cmp_pd(y, ky, _CMP_EQ_OQ)));
+    }
+    return static_cast<uint32_t>(_mm256_movemask_pd(s));
+}
+
 // The value of every coordinate of an idle lane: each test of a quick step is false there (the
 // doubt tests are ordered comparisons), it is never doubted, and it costs what any value costs.
 // Values in lanes are never NaN otherwise: the start values are in range, and a lane stops once
@@ -497,7 +512,6 @@ class RowLanes {
             still[v] = laneMask(active >> (v * kWidth));
         }
         const ImagPart im = imagPart();
-        const Vec nearFour = splat(kNearFour);
         uint32_t pass = 0;
         while (frozen != (1u << kLanes) - 1 && pass < period::kFirstGap) {
             ++pass;
@@ -506,14 +520,9 @@ class RowLanes {
             for (int v = 0; v < kVectors; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m =
-                    laneStep<kEmulateAll, kNearAxis>(cr[v], im, still[v], x[v], y[v], marked[v]);
-                Vec s = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
-                if constexpr (kDetect) {
-                    s = _mm256_or_pd(s, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
-                                                      _mm256_cmp_pd(y[v], ky[v], _CMP_EQ_OQ)));
-                }
-                stop |= static_cast<uint32_t>(_mm256_movemask_pd(s)) << (v * kWidth);
+                stop |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(cr[v], im, still[v], kx[v],
+                                                                      ky[v], x[v], y[v], marked[v])
+                        << (v * kWidth);
             }
             if (pass + 1 == passes_) {
                 stop |= startsAtOne;
@@ -661,7 +670,6 @@ class RowLanes {
             live[v] = laneMask(liveMask_ >> (v * kWidth));
         }
         const ImagPart im = imagPart();
-        const Vec nearFour = splat(kNearFour);
         uint32_t clock = clock_;
         do {
             uint32_t s = 0;
@@ -669,14 +677,9 @@ class RowLanes {
             for (int v = 0; v < kUsed; ++v) {
                 px[v] = x[v];
                 py[v] = y[v];
-                const Vec m =
-                    laneStep<kEmulateAll, kNearAxis>(cr[v], im, live[v], x[v], y[v], marked[v]);
-                Vec t = _mm256_or_pd(marked[v], _mm256_cmp_pd(m, nearFour, _CMP_GE_OQ));
-                if constexpr (kDetect) {
-                    t = _mm256_or_pd(t, _mm256_and_pd(_mm256_cmp_pd(x[v], kx[v], _CMP_EQ_OQ),
-                                                      _mm256_cmp_pd(y[v], ky[v], _CMP_EQ_OQ)));
-                }
-                s |= static_cast<uint32_t>(_mm256_movemask_pd(t)) << (v * kWidth);
+                s |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(cr[v], im, live[v], kx[v], ky[v],
+                                                                   x[v], y[v], marked[v])
+                     << (v * kWidth);
             }
             ++clock;
             stop = s & liveMask_;
