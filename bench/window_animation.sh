@@ -18,30 +18,7 @@ for tool in Xvfb xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install xvfb xdotool x11-utils)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 600))
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-ticks=$(getconf CLK_TCK)
-cpu_seconds() {  # user + system time of process $1, all threads
-    awk -v t="$ticks" '{ printf "%.2f", ($14 + $15) / t }' "/proc/$1/stat"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 cd "$work"

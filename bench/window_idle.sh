@@ -15,38 +15,15 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install xvfb xdotool)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-display=:$((200 + RANDOM % 600))
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
-ticks=$(getconf CLK_TCK)
-cpu_seconds() {  # user + system time of the program, all threads
-    awk -v t="$ticks" '{ printf "%.2f", ($14 + $15) / t }' "/proc/$program_pid/stat"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 # Waits until the program has used no processor time for `quiet` seconds in a row: it waits for
 # a key. Gives up after `limit` seconds.
 await_idle() {  # quiet limit
     local last now same=0 waited=0
-    last=$(cpu_seconds)
+    last=$(cpu_seconds "$program_pid")
     while (( $(echo "$same < $1 * 10" | bc) )) && (( $(echo "$waited < $2 * 10" | bc) )); do
         sleep 0.1
-        now=$(cpu_seconds)
+        now=$(cpu_seconds "$program_pid")
         if [[ "$now" == "$last" ]]; then same=$((same + 1)); else same=0; fi
         last=$now
         waited=$((waited + 1))
@@ -61,12 +38,12 @@ cd "$work"
 SDL_AUDIODRIVER=dummy "$program" >/dev/null 2>&1 &
 program_pid=$!
 await_idle 1 20
-launch=$(cpu_seconds)
+launch=$(cpu_seconds "$program_pid")
 echo "launch to the MAIN MENU: ${launch} s of CPU (target <= 0.1)"
 
-before=$(cpu_seconds)
+before=$(cpu_seconds "$program_pid")
 sleep "$idle"
-after=$(cpu_seconds)
+after=$(cpu_seconds "$program_pid")
 menu=$(percent_of_core "$before" "$after" "$idle")
 echo "idle at the MAIN MENU for ${idle} s: ${menu} % of one core (target <= 1)"
 
@@ -81,9 +58,9 @@ wait "$program_pid" 2>/dev/null || true
 SDL_AUDIODRIVER=dummy "$program" mandelbr.map >/dev/null 2>&1 &
 program_pid=$!
 await_idle 1 20
-before=$(cpu_seconds)
+before=$(cpu_seconds "$program_pid")
 sleep "$idle"
-after=$(cpu_seconds)
+after=$(cpu_seconds "$program_pid")
 picture=$(percent_of_core "$before" "$after" "$idle")
 title=$(xdotool search --name '^Ixoral' getwindowname 2>/dev/null | head -1)
 echo "idle on the picture waiting for Esc for ${idle} s: ${picture} % of one core (target <= 1; title: $title)"
