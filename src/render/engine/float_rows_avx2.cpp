@@ -285,9 +285,6 @@ constexpr uint32_t kKeepClock = 16;
     return _mm256_add_pd(count, gap);
 }
 
-// One step of the lanes of one vector: quickStep, the doubted lanes of `live` again by
-// exactStep, and the lanes whose emulation is not exact added to `marked`. Returns the sum of the
-// heads of x^2 and y^2 of the iterate before the step.
 // The doubted lanes of a step from (x0, y0) again, by exactStep. Out of line: the step is rare,
 // and inside the loop it would crowd the registers of the quick steps.
 [[gnu::noinline]] void emulateDoubted(Vec cr, Vec ci, Vec doubt, Vec x0, Vec y0, Vec& x, Vec& y,
@@ -299,6 +296,9 @@ constexpr uint32_t kKeepClock = 16;
     marked = _mm256_or_pd(marked, _mm256_and_pd(missed, doubt));
 }
 
+// One step of the lanes of one vector: quickStep, the doubted lanes again by exactStep (every
+// live lane with kEmulateAll), and the lanes whose emulation is not exact added to `marked`.
+// Returns the sum of the heads of x^2 and y^2 of the iterate before the step.
 template <bool kEmulateAll, bool kNearAxis>
 [[gnu::always_inline]] inline Vec laneStep(Vec cr, const ImagPart& im, Vec live, Vec& x, Vec& y,
                                            Vec& marked) {
