@@ -394,6 +394,15 @@ class RowLanes {
     }
 
   private:
+    // The iterate, the parameter's real part and the kept iterate of vector v of the lanes.
+    [[gnu::always_inline]] void loadVector(int v, Vec& x, Vec& y, Vec& cr, Vec& kx, Vec& ky) const {
+        x = _mm256_load_pd(&s_.x[v * kWidth]);
+        y = _mm256_load_pd(&s_.y[v * kWidth]);
+        cr = _mm256_load_pd(&s_.cr[v * kWidth]);
+        kx = _mm256_load_pd(&s_.keptX[v * kWidth]);
+        ky = _mm256_load_pd(&s_.keptY[v * kWidth]);
+    }
+
     using Step = float_orbit::QuadraticStep;
     static constexpr size_t kChunk = 640;
 
@@ -503,11 +512,7 @@ class RowLanes {
         Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], kx[kVectors],
             ky[kVectors], marked[kVectors], still[kVectors];
         for (int v = 0; v < kVectors; ++v) {
-            x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
-            y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
-            cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
-            kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
-            ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
+            loadVector(v, x[v], y[v], cr[v], kx[v], ky[v]);
             marked[v] = _mm256_setzero_pd();
             still[v] = laneMask(active >> (v * kWidth));
         }
@@ -661,11 +666,7 @@ class RowLanes {
         Vec x[kUsed], y[kUsed], px[kUsed], py[kUsed], cr[kUsed];
         Vec kx[kUsed], ky[kUsed], marked[kUsed], live[kUsed];
         for (int v = 0; v < kUsed; ++v) {
-            x[v] = _mm256_load_pd(&s_.x[v * kWidth]);
-            y[v] = _mm256_load_pd(&s_.y[v * kWidth]);
-            cr[v] = _mm256_load_pd(&s_.cr[v * kWidth]);
-            kx[v] = _mm256_load_pd(&s_.keptX[v * kWidth]);
-            ky[v] = _mm256_load_pd(&s_.keptY[v * kWidth]);
+            loadVector(v, x[v], y[v], cr[v], kx[v], ky[v]);
             marked[v] = _mm256_setzero_pd();
             live[v] = laneMask(liveMask_ >> (v * kWidth));
         }

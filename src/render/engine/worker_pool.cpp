@@ -124,8 +124,8 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     state.busy = true;
     state.claimed = start;
     ++inFlight_;
-    // Sleepers are woken in a chain, each by the one before it, so that the program's thread
-    // wakes at most one of them.
+    // Workers the run asks for as its items are timed are woken in a chain, each by the one
+    // before it, so that the program's thread wakes at most one of them per item.
     bool wake = shouldWakeWorker();
     wakeUps_ += wake ? 1 : 0;
     lock.unlock();

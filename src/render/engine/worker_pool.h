@@ -5,8 +5,9 @@
 //
 // The pool is meant for a machine shared with other programs: a thread with nothing to compute
 // sleeps, a run wakes only as many workers as its remaining work pays for (judged by the time
-// its items have taken so far), and the program's thread never waits long for an item whose
-// worker has lost its processor: it computes that item itself.
+// the items of the run before took, and then by the time its own items have taken so far), and
+// the program's thread never waits long for an item whose worker has lost its processor: it
+// computes that item itself.
 #pragma once
 
 #include <atomic>
