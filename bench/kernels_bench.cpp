@@ -3,7 +3,8 @@
 //
 // Pictures: the Mandelbrot overview (-2.25, 1.25, side 2.5, 500 iterations, method 3 with the
 // overview boundaries), a region wholly inside the set at 32767 iterations, and the standard
-// Julia view for c = -0.75 + 0.1i at 1000 iterations (the 175 rows a symmetric view computes).
+// Julia view for c = -0.75 + 0.1i at 1000 iterations (the 175 rows a symmetric view computes),
+// and a zoom on the boundary near -0.752 + 0.118i at 2000 iterations.
 // Each in floating point, 32-bit and 16-bit fixed point; on one thread, and split over rows on
 // every core.
 #include <benchmark/benchmark.h>
@@ -42,6 +43,7 @@ struct Picture {
 constexpr Picture kOverview{kind::kMandelbrot, -2.25, 1.25, 2.5, 0.0, 0.0, 500, 350};
 constexpr Picture kInside{
     kind::kMandelbrot, -0.1 - 0.01, 0.1 + 0.0075, 0.015, 0.0, 0.0, 32767, 350};
+constexpr Picture kBoundary{kind::kMandelbrot, -0.752, 0.118, 0.01, 0.0, 0.0, 2000, 350};
 constexpr Picture kJulia{kind::kJulia, -2.0, 1.5, 3.0, -0.75, 0.1, 1000, 175};
 
 ColorBounds overviewBounds() {
@@ -203,7 +205,8 @@ void registerAll() {
         }
         // The inside region at 32767 iterations and the Julia view: as the renderers run them,
         // and with plain iteration for the comparison.
-        for (const auto& [pname, p] : {std::pair{"inside", &kInside}, {"julia", &kJulia}}) {
+        for (const auto& [pname, p] :
+             {std::pair{"inside", &kInside}, {"julia", &kJulia}, {"boundary", &kBoundary}}) {
             for (Cycles c : {Cycles::Detect, Cycles::Iterate}) {
                 variants.push_back({pname, p, a, false, c, Simd::Best});
                 variants.push_back({pname, p, a, true, c, Simd::Best});

@@ -115,6 +115,7 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     state.counters["cpu_ms"] =
         (bench::processCpuMs() - cpuBefore) / static_cast<double>(state.iterations());
     state.counters["threads"] = app.workers.threadCount();
+    state.counters["threads_used"] = app.workers.lastRunThreads();
     const double sum = pixelIterations(p);
     state.counters["pixel_iterations"] = sum;
     state.counters["pixel_iterations/s"] =

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Whole pictures on one thread and on all cores, without and with a background load of one busy
 # process per core: the fastest wall time and processor time (every thread of the process, from
-# getrusage) of several repetitions, and whether the pool keeps to its bounds:
-#   - processor time on all cores <= 1.3 x processor time on one thread, for every picture;
-#   - under the load, all-core wall time <= one-thread wall time, for every picture;
-#   - without the load, the boundary zooms keep an all-core speed-up of at least 0.8 x cores.
+# getrusage) of several repetitions, the threads the all-core run used, and whether the pool
+# keeps to its bounds, judged against bare arithmetic on every core (machine/fma_chains) in the
+# same run, which is what the machine itself allows at the time:
+#   - for every picture the pool spreads over threads, a processor-time ratio (all cores / one
+#     thread) at most 1.15 x the machine's;
+#   - under the load, all-core wall time <= one-thread wall time for those pictures (within the
+#     5 % by which the same code differs between moments of the run);
+#   - without the load, the boundary zooms keep at least 0.85 x the machine's speed-up.
+# A picture the program's thread computes alone runs the same code in both columns: its figures
+# show how much one moment of a shared machine differs from the next. Repetitions are interleaved
+# at random, so that one thread and all cores sample the same moments.
 # Usage: bench/shared_machine.sh [BUILD_DIR] [REPETITIONS]   (default: build, 10)
 set -euo pipefail
 
@@ -13,7 +20,7 @@ reps=${2:-10}
 bench="$build/ixoral_bench"
 [[ -x "$bench" ]] || { echo "no $bench: build the benchmarks first" >&2; exit 2; }
 cores=$(nproc)
-filter='renderPicture/(overview_float|overview_int32|boundary_float_2000|boundary_int32_2000|julia_float_1000|julia_int32_1000)/'
+filter='(machine/fma_chains|renderPicture/(overview_float|overview_int32|boundary_float_2000|boundary_int32_2000|julia_float_1000|julia_int32_1000))/'
 out=$(mktemp -d)
 load_pids=()
 
@@ -31,7 +38,7 @@ trap 'stop_load; rm -rf "$out"' EXIT
 run() {  # name
     echo "$1: load average before: $(cut -d' ' -f1-3 /proc/loadavg)" >&2
     "$bench" --benchmark_filter="$filter" --benchmark_repetitions="$reps" \
-        --benchmark_format=json --benchmark_out="$out/$1.json" >/dev/null 2>&1
+        --benchmark_enable_random_interleaving=true --benchmark_format=json --benchmark_out="$out/$1.json" >/dev/null 2>&1
     echo "$1: load average after:  $(cut -d' ' -f1-3 /proc/loadavg)" >&2
 }
 
@@ -56,26 +63,43 @@ def fastest(name):
             continue
         picture, threads = r["run_name"].split("/")[1], r["run_name"].split(":")[-1].split("/")[0]
         key = (picture, "one" if threads == "1" else "all")
-        wall, cpu = r["real_time"], r["cpu_ms"]
-        old = best.get(key, (float("inf"), float("inf")))
-        best[key] = (min(old[0], wall), min(old[1], cpu))
+        wall, cpu, used = r["real_time"], r["cpu_ms"], r.get("threads_used", r["threads"])
+        old = best.get(key, (float("inf"), float("inf"), 0))
+        best[key] = (min(old[0], wall), min(old[1], cpu), max(old[2], used))
     return best
 
 quiet, loaded = fastest("quiet"), fastest("loaded")
-pictures = sorted({p for p, _ in quiet}, key=lambda p: ["overview", "boundary", "julia"].index(p.split("_")[0]))
+# The machine's own row: bare arithmetic on every core, what any picture can reach at the time.
+machine = "fma_chains"
+pictures = sorted({p for p, _ in quiet} - {machine},
+                  key=lambda p: ["overview", "boundary", "julia"].index(p.split("_")[0]))
+# The same code differs by a few per cent between moments of one run of a shared machine (the
+# pictures the program's thread computes alone show by how much); a wall time within that of
+# another is not slower.
+noise = 1.05
 failed = []
-print(f"{'picture':22} {'load':6} {'wall 1':>9} {'wall all':>9} {'speed-up':>8} {'CPU 1':>9} {'CPU all':>9} {'CPU ratio':>9}")
+print(f"{'picture':22} {'load':8} {'threads':>7} {'wall 1':>9} {'wall all':>9} {'speed-up':>8} "
+      f"{'CPU 1':>9} {'CPU all':>9} {'CPU ratio':>9}")
 for load, table in (("none", quiet), (f"{cores} busy", loaded)):
-    for p in pictures:
-        w1, c1 = table[(p, "one")]
-        wa, ca = table[(p, "all")]
-        print(f"{p:22} {load:6} {w1:7.2f}ms {wa:7.2f}ms {w1 / wa:8.2f} {c1:7.2f}ms {ca:7.2f}ms {ca / c1:9.2f}")
-        if ca > 1.3 * c1:
-            failed.append(f"{p} ({load}): CPU on all cores {ca:.2f} ms > 1.3 x {c1:.2f} ms")
-        if table is loaded and wa > w1:
+    mw1, mc1, _ = table[(machine, "one")]
+    mwa, mca, _ = table[(machine, "all")]
+    for p in pictures + [machine]:
+        w1, c1, _ = table[(p, "one")]
+        wa, ca, used = table[(p, "all")]
+        name = "machine (bare FMA)" if p == machine else p
+        print(f"{name:22} {load:8} {used:7.0f} {w1:7.2f}ms {wa:7.2f}ms {w1 / wa:8.2f} "
+              f"{c1:7.2f}ms {ca:7.2f}ms {ca / c1:9.2f}")
+        if p == machine:
+            continue
+        if used <= 1:
+            # The program's thread alone in both runs: the same code, compared at two moments.
+            continue
+        if ca / c1 > 1.15 * (mca / mc1):
+            failed.append(f"{p} ({load}): CPU ratio {ca / c1:.2f} > 1.15 x the machine's {mca / mc1:.2f}")
+        if table is loaded and wa > noise * w1:
             failed.append(f"{p} (loaded): all cores {wa:.2f} ms slower than one thread {w1:.2f} ms")
-        if table is quiet and p.startswith("boundary") and w1 / wa < 0.8 * cores:
-            failed.append(f"{p}: speed-up {w1 / wa:.2f} < 0.8 x {cores}")
+        if table is quiet and p.startswith("boundary") and w1 / wa < 0.85 * (mw1 / mwa):
+            failed.append(f"{p}: speed-up {w1 / wa:.2f} < 0.85 x the machine's {mw1 / mwa:.2f}")
 for f in failed:
     print("MISSED:", f)
 sys.exit(1 if failed else 0)

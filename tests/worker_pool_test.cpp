@@ -118,7 +118,7 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
                 return;  // too late: nothing reads it
             }
             // Enough work per item that the run wakes its workers.
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
             slots[static_cast<size_t>(slot)] = item;
         });
         for (int32_t item = 0; item < kEnd; ++item) {
@@ -127,6 +127,36 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
         }
         held = false;
         held.notify_all();
+    }
+}
+
+TEST(WorkerPool, ThreadsFollowTheWork) {
+    // Work one thread finishes within a frame stays on the program's thread; work of a tenth of
+    // a second wakes every worker.
+    struct Case {
+        int32_t items;
+        std::chrono::microseconds each;
+        unsigned threads;
+    };
+    for (const Case c : {Case{40, std::chrono::microseconds(50), 1},
+                         Case{100, std::chrono::microseconds(1000), 4}}) {
+        WorkerPool pool;
+        pool.setThreadCount(4);
+        const std::thread::id program = std::this_thread::get_id();
+        std::atomic<int> elsewhere{0};
+        constexpr int32_t kWindow = 8;
+        {
+            WorkerPool::Run run(pool, 0, c.items, kWindow, [&](int32_t, int32_t) {
+                std::this_thread::sleep_for(c.each);
+                elsewhere += std::this_thread::get_id() != program ? 1 : 0;
+            });
+            for (int32_t item = 0; item < c.items; ++item) {
+                run.await(item);
+                run.release();
+            }
+        }
+        EXPECT_EQ(pool.lastRunThreads(), c.threads) << c.items;
+        EXPECT_EQ(elsewhere > 0, c.threads > 1) << c.items;
     }
 }
 

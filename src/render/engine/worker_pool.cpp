@@ -11,10 +11,12 @@ namespace {
 // The program's thread looks at the item it awaits this many pauses (a few microseconds)
 // before it sleeps: a row often completes within that.
 constexpr int kAwaitSpins = 256;
-// The work that pays for waking one more thread. Its wake-up and the cache it warms cost tens
-// of microseconds, but with every core busy each row also takes a quarter to a half longer (a
-// shared processor's clock and caches), so a thread pays only where the picture gains time a
-// user can see: a picture of a few milliseconds gains nothing visible from fourteen workers.
+// Work that one thread finishes within a frame of the display gains nothing a user can see from
+// more threads: such a picture is computed by the program's thread alone.
+constexpr auto kVisibleWork = std::chrono::milliseconds(16);
+// Above that, the work that pays for waking one more thread. Its wake-up and the cache it warms
+// cost tens of microseconds, but with every core busy each row also takes longer (a shared
+// processor's clock and caches).
 constexpr auto kWorkPerThread = std::chrono::milliseconds(2);
 // How much longer than an item's mean time a worker may take with the item the program's
 // thread awaits before that thread computes it itself: a worker that long has been
@@ -98,6 +100,9 @@ bool WorkerPool::shouldWakeWorker() const {
 }
 
 int WorkerPool::workersFor(Clock::duration remaining) const {
+    if (remaining < kVisibleWork) {
+        return 0;
+    }
     const int64_t threads = std::clamp<int64_t>(remaining / kWorkPerThread, 1, threadCount_);
     return static_cast<int>(threads) - 1;
 }
@@ -222,6 +227,7 @@ WorkerPool::Run::~Run() {
     if (pool_.itemsTimed_ > 0) {
         pool_.lastMeanItem_ = pool_.timeSpent_ / pool_.itemsTimed_;
     }
+    pool_.lastRunThreads_ = static_cast<unsigned>(pool_.wantedWorkers_) + 1;
     pool_.active_ = false;
     pool_.compute_ = nullptr;
 }

@@ -5,7 +5,8 @@
 //
 // The pool is meant for a machine shared with other programs: a thread with nothing to compute
 // sleeps, a run wakes only as many workers as its remaining work pays for (judged by the time
-// the items of the run before took, and then by the time its own items have taken so far), and
+// the items of the run before took, and then by the time its own items have taken so far; none
+// where one thread finishes the work within a frame of the display), and
 // the program's thread never waits long for an item whose worker has lost its processor: it
 // computes that item itself.
 #pragma once
@@ -39,6 +40,9 @@ class WorkerPool {
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
+    // The threads the last run's work paid for: the program's thread and the workers it kept
+    // awake (1 where the program's thread computed every item alone).
+    unsigned lastRunThreads() const { return lastRunThreads_; }
 
     // The result slots a run with `window` needs: one per item computed ahead, and one for an
     // item the program's thread computes again because its worker is late.
@@ -123,6 +127,7 @@ class WorkerPool {
     // The mean time of an item in the last run that timed any: pictures come in series of
     // similar ones (zooms, new limits), so the next run starts with the workers it paid for.
     Clock::duration lastMeanItem_{};
+    unsigned lastRunThreads_ = 1;
 };
 
 }  // namespace ixoral
