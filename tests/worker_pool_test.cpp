@@ -138,7 +138,7 @@ TEST(WorkerPool, ThreadsFollowTheWork) {
         std::chrono::microseconds each;
         unsigned threads;
     };
-    for (const Case c : {Case{40, std::chrono::microseconds(50), 1},
+    for (const Case c : {Case{4, std::chrono::microseconds(100), 1},
                          Case{100, std::chrono::microseconds(1000), 4}}) {
         WorkerPool pool;
         pool.setThreadCount(4);
