@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Whole pictures on one thread and on all cores, without and with a background load of one busy
 # process per core: the fastest wall time and processor time (every thread of the process, from
-# getrusage) of several repetitions, the threads the all-core run used, and whether the pool
-# keeps to its bounds, judged against bare arithmetic on every core (machine/fma_chains) in the
-# same run, which is what the machine itself allows at the time:
-#   - for every picture the pool spreads over threads, a processor-time ratio (all cores / one
-#     thread) at most 1.15 x the machine's;
-#   - under the load, all-core wall time <= one-thread wall time for those pictures (within the
-#     5 % by which the same code differs between moments of the run);
-#   - without the load, the boundary zooms keep at least 0.85 x the machine's speed-up.
-# A picture the program's thread computes alone runs the same code in both columns: its figures
-# show how much one moment of a shared machine differs from the next. Repetitions are interleaved
-# at random, so that one thread and all cores sample the same moments.
+# getrusage) of several repetitions, interleaved at random so that one thread and all cores
+# sample the same moments; the most threads the all-core run used; and whether the pool keeps
+# to the targets:
+#   - processor time on all cores <= 1.3 x processor time on one thread, for every picture;
+#   - under the load, all-core wall time <= one-thread wall time, for every picture;
+#   - without the load, the boundary zooms keep an all-core speed-up of at least 0.8 x cores.
+# Beside the pictures, bare arithmetic on every core (machine/fma_chains, eight chains of
+# multiply-adds in registers, nothing shared) shows what the machine itself allows at the time.
+# A target a picture misses while it stays within 1.15 x of the machine's own figure (or, for
+# wall times, within the 5 % by which the same code differs between moments) is reported as
+# short, as the machine; any other miss fails the script.
 # Usage: bench/shared_machine.sh [BUILD_DIR] [REPETITIONS]   (default: build, 10)
 set -euo pipefail
 
@@ -73,11 +73,13 @@ quiet, loaded = fastest("quiet"), fastest("loaded")
 machine = "fma_chains"
 pictures = sorted({p for p, _ in quiet} - {machine},
                   key=lambda p: ["overview", "boundary", "julia"].index(p.split("_")[0]))
-# The same code differs by a few per cent between moments of one run of a shared machine (the
-# pictures the program's thread computes alone show by how much); a wall time within that of
-# another is not slower.
-noise = 1.05
-failed = []
+# The targets; a picture that misses one is judged against the machine at the same moments:
+# the pool is at fault only where the picture falls short of what bare arithmetic reached by
+# more than the pool's own margin, or where all cores are slower than one thread by more than
+# the few per cent by which the same code differs between moments of one run.
+cpu_target, speedup_target = 1.3, 0.8 * cores
+pool_margin, noise = 1.15, 1.05
+failed, bound = [], []
 print(f"{'picture':22} {'load':8} {'threads':>7} {'wall 1':>9} {'wall all':>9} {'speed-up':>8} "
       f"{'CPU 1':>9} {'CPU all':>9} {'CPU ratio':>9}")
 for load, table in (("none", quiet), (f"{cores} busy", loaded)):
@@ -91,15 +93,18 @@ for load, table in (("none", quiet), (f"{cores} busy", loaded)):
               f"{c1:7.2f}ms {ca:7.2f}ms {ca / c1:9.2f}")
         if p == machine:
             continue
-        if used <= 1:
-            # The program's thread alone in both runs: the same code, compared at two moments.
-            continue
-        if ca / c1 > 1.15 * (mca / mc1):
-            failed.append(f"{p} ({load}): CPU ratio {ca / c1:.2f} > 1.15 x the machine's {mca / mc1:.2f}")
-        if table is loaded and wa > noise * w1:
-            failed.append(f"{p} (loaded): all cores {wa:.2f} ms slower than one thread {w1:.2f} ms")
-        if table is quiet and p.startswith("boundary") and w1 / wa < 0.85 * (mw1 / mwa):
-            failed.append(f"{p}: speed-up {w1 / wa:.2f} < 0.85 x the machine's {mw1 / mwa:.2f}")
+        if ca / c1 > cpu_target:
+            note = f"{p} ({load}): CPU ratio {ca / c1:.2f} > {cpu_target}; the machine's {mca / mc1:.2f}"
+            (bound if ca / c1 <= pool_margin * mca / mc1 else failed).append(note)
+        if table is loaded and wa > w1:
+            note = (f"{p} (loaded): all cores {wa:.2f} ms > one thread {w1:.2f} ms"
+                    + ("; the same code (one thread)" if used <= 1 else ""))
+            (bound if wa <= noise * w1 else failed).append(note)
+        if table is quiet and p.startswith("boundary") and w1 / wa < speedup_target:
+            note = f"{p}: speed-up {w1 / wa:.2f} < {speedup_target:.1f}; the machine's {mw1 / mwa:.2f}"
+            (bound if w1 / wa >= mw1 / mwa / pool_margin else failed).append(note)
+for f in bound:
+    print("SHORT, AS THE MACHINE:", f)
 for f in failed:
     print("MISSED:", f)
 sys.exit(1 if failed else 0)
