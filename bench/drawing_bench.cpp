@@ -1,8 +1,11 @@
 // The per-pixel cost of the program's thread: a colour and a pixel through the adapter, a whole
-// row at once, and the fill and backup that every new picture costs besides.
+// row at once, and the fill and backup that every new picture costs besides. Last, what the
+// window pays to see whether a frame changed: the scan-out of a graphics page and of a text
+// screen.
 #include <benchmark/benchmark.h>
 
 #include "frontend/headless/headless_machine.h"
+#include "platform/ega/scanout.h"
 #include "render/ega_screen.h"
 #include "render/engine/ega_row_plot.h"
 #include "shell/app.h"
@@ -62,6 +65,35 @@ void fillAndBackUpPage(benchmark::State& state) {
     }
 }
 BENCHMARK(fillAndBackUpPage)->Unit(benchmark::kMillisecond);
+
+void scanOutPage(benchmark::State& state) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    for (int16_t y = 0; y < 350; ++y) {
+        for (int16_t x = 0; x < 640; ++x) {
+            setDrawColor(app.screen, static_cast<int16_t>((x ^ y) & 15));
+            plotPixel(app.screen, x, y);
+        }
+    }
+    platform::RgbImage frame;
+    for (auto _ : state) {
+        platform::scanOut(hm.machine(), true, frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(scanOutPage)->Unit(benchmark::kMicrosecond);
+
+void scanOutTextScreen(benchmark::State& state) {
+    headless::HeadlessMachine hm;
+    App app(hm.machine());
+    platform::RgbImage frame;
+    for (auto _ : state) {
+        platform::scanOut(hm.machine(), true, frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+}
+BENCHMARK(scanOutTextScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ixoral

@@ -26,6 +26,38 @@ std::array<Rgb, 16> paletteColors(const Ega& ega) {
     return colors;
 }
 
+// For each byte of a plane, its eight bits spread to the lowest bit of eight nibbles, the
+// leftmost pixel (bit 7) in the lowest nibble: the four planes' spreads, shifted by their plane
+// numbers and joined, hold the colour indices of the byte's eight pixels.
+constexpr std::array<uint32_t, 256> kSpread = [] {
+    std::array<uint32_t, 256> spread{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        for (int bit = 0; bit < 8; ++bit) {
+            spread[b] |= ((b >> (7 - bit)) & 1u) << (4 * bit);
+        }
+    }
+    return spread;
+}();
+
+void put(uint8_t*& out, Rgb c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out += 3;
+}
+
+void scanOutGraphics(const Ega& ega, const std::array<Rgb, 16>& colors, RgbImage& frame) {
+    uint8_t* out = frame.pixels.data();
+    for (int offset = 0; offset < kFrameHeight * Ega::kBytesPerRow; ++offset) {
+        const uint32_t planes = ega.planeBytes(static_cast<uint16_t>(offset));
+        const uint32_t indices = kSpread[planes & 0xFF] | kSpread[(planes >> 8) & 0xFF] << 1 |
+                                 kSpread[(planes >> 16) & 0xFF] << 2 | kSpread[planes >> 24] << 3;
+        for (int bit = 0; bit < 8; ++bit) {
+            put(out, colors[(indices >> (4 * bit)) & 15]);
+        }
+    }
+}
+
 void scanOutText(const Machine& machine, bool cursorOn, const std::array<Rgb, 16>& colors,
                  RgbImage& frame) {
     const TextScreen& text = machine.text();
@@ -34,8 +66,7 @@ void scanOutText(const Machine& machine, bool cursorOn, const std::array<Rgb, 16
     for (int row = 0; row < TextScreen::kRows; ++row) {
         for (int column = 0; column < TextScreen::kColumns; ++column) {
             const uint8_t attribute = text.attribute(row, column);
-            const Rgb foreground = colors[attribute & 0x0F];
-            const Rgb background = colors[attribute >> 4];
+            const std::array<Rgb, 2> ink{colors[attribute >> 4], colors[attribute & 0x0F]};
             const Font::Glyph& glyph = font.glyph(text.character(row, column));
             const bool cursorHere =
                 showCursor && row == text.cursorRow && column == text.cursorColumn;
@@ -43,29 +74,12 @@ void scanOutText(const Machine& machine, bool cursorOn, const std::array<Rgb, 16
                 const bool underline = cursorHere && line >= kCursorFirstRow;
                 const uint8_t bits = underline ? 0xFF : glyph[line];
                 const int y = row * Font::kHeight + line;
+                uint8_t* out = &frame.pixels[(static_cast<size_t>(y) * frame.width +
+                                              static_cast<size_t>(column) * Font::kWidth) *
+                                             3];
                 for (int bit = 0; bit < Font::kWidth; ++bit) {
-                    const bool on = ((bits << bit) & 0x80) != 0;
-                    frame.set(column * Font::kWidth + bit, y, on ? foreground : background);
+                    put(out, ink[(bits >> (7 - bit)) & 1]);
                 }
-            }
-        }
-    }
-}
-
-void scanOutGraphics(const Ega& ega, const std::array<Rgb, 16>& colors, RgbImage& frame) {
-    for (int y = 0; y < kFrameHeight; ++y) {
-        for (int byteColumn = 0; byteColumn < Ega::kBytesPerRow; ++byteColumn) {
-            const auto offset = static_cast<uint16_t>(y * Ega::kBytesPerRow + byteColumn);
-            std::array<uint8_t, Ega::kPlanes> planes{};
-            for (int p = 0; p < Ega::kPlanes; ++p) {
-                planes[p] = ega.planeByte(p, offset);
-            }
-            for (int bit = 0; bit < 8; ++bit) {
-                int index = 0;
-                for (int p = 0; p < Ega::kPlanes; ++p) {
-                    index |= ((planes[p] >> (7 - bit)) & 1) << p;
-                }
-                frame.set(byteColumn * 8 + bit, y, colors[index]);
             }
         }
     }
