@@ -59,7 +59,7 @@ def fastest(name):
     runs = json.load(open(f"{out}/{name}.json"))["benchmarks"]
     best = {}
     for r in runs:
-        if r.get("run_type") != "iteration":
+        if r.get("run_type") != "iteration" or r.get("error_occurred"):
             continue
         picture, threads = r["run_name"].split("/")[1], r["run_name"].split(":")[-1].split("/")[0]
         key = (picture, "one" if threads == "1" else "all")
@@ -83,9 +83,14 @@ failed, bound = [], []
 print(f"{'picture':22} {'load':8} {'threads':>7} {'wall 1':>9} {'wall all':>9} {'speed-up':>8} "
       f"{'CPU 1':>9} {'CPU all':>9} {'CPU ratio':>9}")
 for load, table in (("none", quiet), (f"{cores} busy", loaded)):
-    mw1, mc1, _ = table[(machine, "one")]
-    mwa, mca, _ = table[(machine, "all")]
-    for p in pictures + [machine]:
+    # Without AVX2 and FMA there is no yardstick: every miss counts.
+    measured = (machine, "one") in table and (machine, "all") in table
+    mw1, mc1, _ = table[(machine, "one")] if measured else (float("inf"), 1.0, 0)
+    mwa, mca, _ = table[(machine, "all")] if measured else (1.0, 0.0, 0)
+    def yardstick(figure):
+        return f"; the machine's {figure:.2f}" if measured else "; the machine not measured"
+
+    for p in pictures + ([machine] if measured else []):
         w1, c1, _ = table[(p, "one")]
         wa, ca, used = table[(p, "all")]
         name = "machine (bare FMA)" if p == machine else p
@@ -94,14 +99,14 @@ for load, table in (("none", quiet), (f"{cores} busy", loaded)):
         if p == machine:
             continue
         if ca / c1 > cpu_target:
-            note = f"{p} ({load}): CPU ratio {ca / c1:.2f} > {cpu_target}; the machine's {mca / mc1:.2f}"
+            note = f"{p} ({load}): CPU ratio {ca / c1:.2f} > {cpu_target}" + yardstick(mca / mc1)
             (bound if ca / c1 <= pool_margin * mca / mc1 else failed).append(note)
         if table is loaded and wa > w1:
             note = (f"{p} (loaded): all cores {wa:.2f} ms > one thread {w1:.2f} ms"
                     + ("; the same code (one thread)" if used <= 1 else ""))
             (bound if wa <= noise * w1 else failed).append(note)
         if table is quiet and p.startswith("boundary") and w1 / wa < speedup_target:
-            note = f"{p}: speed-up {w1 / wa:.2f} < {speedup_target:.1f}; the machine's {mw1 / mwa:.2f}"
+            note = f"{p}: speed-up {w1 / wa:.2f} < {speedup_target:.1f}" + yardstick(mw1 / mwa)
             (bound if w1 / wa >= mw1 / mwa / pool_margin else failed).append(note)
 for f in bound:
     print("SHORT, AS THE MACHINE:", f)
