@@ -35,8 +35,8 @@ struct Lane {
 };
 
 // Iterates are kept at the first multiple of this on the row's clock at which a lane's count
-// has reached its next keep (period::nextFloatKeep), so
-// that the lanes of a row keep theirs together rather than each on its own pass.
+// has reached its next keep (period::nextFloatKeep), so that the lanes of a row keep theirs
+// together rather than each on its own pass.
 constexpr uint32_t kKeepClock = 64;
 
 inline uint32_t keepClock(uint32_t startPass, uint32_t count) {

@@ -208,8 +208,8 @@ constexpr double kMoved = 1.0 + 0x1p-10;
 // sum 2t + ci is exact where the smaller operand is zero or at least 2^-10 of the larger (its
 // lowest bit lies at most 63 places below the top of the sum), and then the store rounds the
 // exact sum as the double addition does. Elsewhere the lane is doubted. The bounds `small` and
-// `large` are 2^-10 and 2^10 times |ci| (infinite for ci = 0). Near the axis (kNearAxis), where
-// |2t| often exceeds 2^10 |ci|, the exact sum is formed and tested instead.
+// `large` are 2^-10 and 2^10 times |ci|. Near the axis (kNearAxis, ci = 0 included), where |2t|
+// often exceeds 2^10 |ci|, the exact sum is formed and tested instead.
 struct ImagPart {
     Vec ci, small, large;
 };
@@ -409,8 +409,7 @@ class RowLanes {
     ImagPart imagPart() const {
         const double ci = row_.paramImag;
         const double size = std::fabs(ci);
-        return {splat(ci), splat(size * 0x1p-10),
-                splat(ci == 0.0 ? std::numeric_limits<double>::infinity() : size * 0x1p10)};
+        return {splat(ci), splat(size * 0x1p-10), splat(size * 0x1p10)};
     }
 
     // The pixel by the loop of one pixel, its steps counted.
