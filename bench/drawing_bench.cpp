@@ -4,11 +4,11 @@
 // screen.
 #include <benchmark/benchmark.h>
 
+#include "draw/ega_row_plot.h"
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "platform/ega/scanout.h"
-#include "render/ega_screen.h"
-#include "render/engine/ega_row_plot.h"
-#include "shell/app.h"
+#include "platform/machine/scanout.h"
+#include "program/app.h"
 
 namespace ixoral {
 namespace {

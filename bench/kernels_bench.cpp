@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "iterate/coloring.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
+#include "model/fractal_state.h"
 #include "process_cpu.h"
-#include "render/coloring.h"
-#include "render/engine/pixel_rows.h"
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "setup/fractal_state.h"
 
 namespace ixoral {
 namespace {

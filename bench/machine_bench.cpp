@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/worker_pool.h"
 #include "process_cpu.h"
-#include "render/engine/worker_pool.h"
 
 namespace ixoral {
 namespace {

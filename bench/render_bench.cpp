@@ -9,13 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
 #include "process_cpu.h"
-#include "render/ega_screen.h"
-#include "render/engine/pixel_rows.h"
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "shell/app.h"
+#include "program/app.h"
 #include "support/picture_setup.h"
 
 namespace ixoral {

@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "files/screen_file_header.h"
 #include "frontend/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
+#include "screen_file/screen_file_header.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/boundary_editor.h"
+#include "draw/ega_screen.h"
 #include "platform/keyboard/keyboard.h"
-#include "render/ega_screen.h"
-#include "setup/boundary_editor.h"
 
 namespace ixoral {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "platform/ega/ega.h"
 #include "program_session.h"
-#include "render/ega_screen.h"
 #include "screen_file_fixture.h"
 
 namespace ixoral {

@@ -1,12 +1,12 @@
 // A colour decided on a worker is the colour the routine gives at commit, whatever the values
 // that the pixel did not write hold by then.
-#include "render/engine/color_ahead.h"
+#include "engine/color_ahead.h"
 
 #include <gtest/gtest.h>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "render/coloring.h"
-#include "setup/fractal_state.h"
+#include "iterate/coloring.h"
+#include "model/fractal_state.h"
 
 namespace ixoral {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "frontend/cli/convert_cli.h"
 #include "frontend/image/png_image.h"
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 #include "program_session.h"
 #include "support/reference_picture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "setup/coordinate_entry.h"
+#include "dialogs/coordinate_entry.h"
 
 namespace ixoral {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "render/coloring.h"
-#include "setup/dialog_answers.h"
+#include "dialogs/dialog_answers.h"
+#include "iterate/coloring.h"
 
 namespace ixoral {
 namespace {

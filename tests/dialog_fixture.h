@@ -7,8 +7,8 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "shell/app.h"
-#include "shell/text_ui.h"
+#include "program/app.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 

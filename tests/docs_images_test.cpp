@@ -9,8 +9,8 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "program/app.h"
 #include "program_run.h"
-#include "shell/app.h"
 
 namespace ixoral {
 namespace {

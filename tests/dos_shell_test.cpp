@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
+#include "program/program.h"
 #include "program_run.h"
-#include "render/ega_screen.h"
-#include "shell/program.h"
-#include "shell/text_ui.h"
 #include "support/shell_variable.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 namespace {

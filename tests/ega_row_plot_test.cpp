@@ -1,16 +1,16 @@
 // A row plotted at once leaves the adapter exactly as its pixels plotted one by one leave it:
 // display memory, every register, the index registers and the latches.
-#include "render/engine/ega_row_plot.h"
+#include "draw/ega_row_plot.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "draw/ega_screen.h"
+#include "engine/color_ahead.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
-#include "render/engine/color_ahead.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral {
 namespace {

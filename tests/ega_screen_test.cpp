@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "model/routine_selection.h"
 #include "program_session.h"
-#include "render/routine_selection.h"
 #include "screen_file_fixture.h"
 #include "support/shell_variable.h"
 

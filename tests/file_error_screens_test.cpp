@@ -4,11 +4,11 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "platform/events.h"
+#include "platform/host/events.h"
+#include "program/program.h"
 #include "program_run.h"
-#include "shell/file_error_screens.h"
-#include "shell/program.h"
-#include "shell/text_ui.h"
+#include "ui/file_error_screens.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/events.h"
 #include "platform/files/file_system.h"
+#include "platform/host/events.h"
 #include "support/temporary_folder.h"
 
 namespace ixoral::platform {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "render/fixed_point.h"
+#include "iterate/fixed_point.h"
 
 namespace ixoral {
 namespace {

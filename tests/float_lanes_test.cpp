@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/pixel_rows.h"
-#include "render/engine/row_batches.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/row_batches.h"
 
 namespace ixoral {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/events.h"
+#include "iterate/float_iteration.h"
+#include "platform/host/events.h"
 #include "platform/keyboard/keyboard.h"
-#include "render/float_iteration.h"
 #include "support/reference_cases.h"
 #include "support/render_case.h"
 

@@ -1,10 +1,10 @@
 // Text on the graphics screen and, through the same call, in text mode.
 #include <gtest/gtest.h>
 
+#include "draw/ega_screen.h"
+#include "draw/graphics_text.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
-#include "render/graphics_text.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "program_session.h"
-#include "render/ega_screen.h"
 #include "screen_file_fixture.h"
 #include "support/same_state.h"
 

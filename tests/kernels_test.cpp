@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "render/fixed_kernels.h"
-#include "render/fixed_point.h"
-#include "render/float_iteration.h"
+#include "iterate/fixed_kernels.h"
+#include "iterate/fixed_point.h"
+#include "iterate/float_iteration.h"
 
 namespace ixoral {
 namespace {

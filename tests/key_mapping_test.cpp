@@ -6,7 +6,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "frontend/window/key_mapping.h"
-#include "platform/events.h"
+#include "platform/host/events.h"
 
 namespace ixoral::window {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "frontend/headless/headless_machine.h"
-#include "platform/events.h"
+#include "platform/host/events.h"
 
 namespace ixoral::platform {
 namespace {

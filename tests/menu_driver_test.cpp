@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frontend/headless/headless_machine.h"
+#include "program/program.h"
 #include "program_run.h"
-#include "shell/menu_driver.h"
-#include "shell/program.h"
-#include "shell/text_ui.h"
+#include "ui/menu_driver.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/message_text.h"
+#include "ui/message_text.h"
 
 namespace ixoral {
 namespace {

@@ -4,8 +4,9 @@
 #include <functional>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
+#include "program/app.h"
 #include "tools/mirror_images.h"
 
 namespace ixoral {
@@ -48,7 +49,7 @@ class MirrorImages : public ::testing::Test {
 
 struct MirrorCase {
     const char* name;
-    void (*operation)(App&);
+    void (*operation)(ToolContext&);
     bool mirrorX;  // source column of the destination half
     bool fromRight;
     bool mirrorY;
@@ -90,7 +91,7 @@ TEST_F(MirrorImages, EveryOperationGivesItsMirrorImageAndBacksItUp) {
 }
 
 TEST_F(MirrorImages, HalvesInTwoColorsBecomeOneColor) {
-    using Operation = void (*)(App&);
+    using Operation = void (*)(ToolContext&);
     for (const auto& [operation, color] :
          {std::pair<Operation, int>{mirrorLeftOnRight, 3}, {mirrorRightOnLeft, 5}}) {
         setDrawColor(app.screen, 3);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "dialogs/boundary_editor.h"
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/window/mouse_keys.h"
 #include "program_session.h"
-#include "render/ega_screen.h"
-#include "setup/boundary_editor.h"
 #include "tools/palette_editor.h"
 
 namespace ixoral::window {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "dialog_fixture.h"
-#include "platform/events.h"
+#include "dialogs/option_dialogs.h"
+#include "platform/host/events.h"
 #include "platform/keyboard/keyboard.h"
-#include "setup/option_dialogs.h"
 
 namespace ixoral {
 namespace {

@@ -1,9 +1,10 @@
 // The palette editor and the colour animation over a picture.
 #include <gtest/gtest.h>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
-#include "setup/run_settings.h"
+#include "model/run_settings.h"
+#include "program/app.h"
 #include "tools/color_animation.h"
 #include "tools/palette_editor.h"
 

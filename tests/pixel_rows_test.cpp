@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "render/engine/pixel_rows.h"
-#include "render/fixed_point.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
 
 namespace ixoral {
 namespace {

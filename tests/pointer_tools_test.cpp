@@ -9,8 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "render/ega_screen.h"
+#include "program/app.h"
 #include "tools/cross_hair.h"
 #include "tools/zoom_box.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/screen_file.h"
+#include "draw/ega_screen.h"
 #include "frontend/cli/poster_batch.h"
 #include "frontend/cli/progress_bar.h"
 #include "frontend/cli/render_cli.h"
@@ -21,10 +21,10 @@
 #include "frontend/image/png_image.h"
 #include "frontend/poster/background_poster.h"
 #include "frontend/poster/poster_render.h"
+#include "program/program.h"
 #include "program_session.h"
-#include "render/ega_screen.h"
+#include "screen_file/screen_file.h"
 #include "screen_file_fixture.h"
-#include "shell/program.h"
 #include "support/render_command.h"
 
 namespace ixoral {

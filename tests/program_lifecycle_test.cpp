@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "platform/events.h"
+#include "platform/host/events.h"
+#include "program/program.h"
 #include "program_run.h"
 #include "program_session.h"
-#include "render/ega_screen.h"
-#include "shell/program.h"
-#include "shell/text_ui.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 namespace {

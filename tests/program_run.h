@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "shell/program.h"
+#include "program/program.h"
 
 namespace ixoral::testing {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "frontend/headless/headless_machine.h"
+#include "program/app.h"
 #include "program_run.h"
-#include "shell/app.h"
 #include "support/reference_picture.h"
 #include "support/temporary_folder.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "render/coloring.h"
-#include "render/engine/pixel_rows.h"
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "render/routine_selection.h"
-#include "setup/fractal_state.h"
+#include "iterate/coloring.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
+#include "model/fractal_state.h"
+#include "model/routine_selection.h"
 #include "support/reference_picture.h"
 
 namespace ixoral {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "setup/fractal_state.h"
+#include "iterate/fixed_point.h"
+#include "iterate/region_steps.h"
+#include "model/fractal_state.h"
 
 namespace ixoral {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "model/routine_selection.h"
 #include "platform/keyboard/keyboard.h"
-#include "render/routine_selection.h"
 #include "support/render_case.h"
 
 namespace ixoral {

@@ -1,8 +1,8 @@
 // The rules that choose the colouring routine and the iteration routine of a computation.
 #include <gtest/gtest.h>
 
-#include "render/routine_selection.h"
-#include "setup/fractal_state.h"
+#include "model/fractal_state.h"
+#include "model/routine_selection.h"
 
 namespace ixoral {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/headless/headless_machine.h"
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::platform {
 namespace {

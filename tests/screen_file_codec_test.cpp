@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "files/screen_file_codec.h"
 #include "program_session.h"
+#include "screen_file/screen_file_codec.h"
 #include "support/reference_picture.h"
 
 namespace ixoral::screen_file {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "files/screen_file_header.h"
-#include "setup/fractal_state.h"
+#include "model/fractal_state.h"
+#include "screen_file/screen_file_header.h"
 
 namespace ixoral::testing {
 

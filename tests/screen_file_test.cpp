@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "files/screen_file.h"
+#include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
-#include "platform/events.h"
-#include "render/ega_screen.h"
-#include "shell/app.h"
+#include "platform/host/events.h"
+#include "program/app.h"
+#include "screen_file/screen_file.h"
 #include "support/reference_picture.h"
 #include "support/same_state.h"
 #include "support/temporary_folder.h"

@@ -10,7 +10,7 @@
 
 #include "frontend/image/png_image.h"
 #include "frontend/image/screenshot.h"
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 #include "program_session.h"
 
 namespace ixoral {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
-#include "shell/program.h"
-#include "shell/text_ui.h"
+#include "program/program.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 namespace {

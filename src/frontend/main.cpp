@@ -15,10 +15,10 @@
 #include "platform/bios/font.h"
 #include "platform/cpu/cpu.h"
 #include "platform/ega/retrace_clock.h"
-#include "platform/events.h"
-#include "platform/machine.h"
-#include "shell/app.h"
-#include "shell/program.h"
+#include "platform/host/events.h"
+#include "platform/machine/machine.h"
+#include "program/app.h"
+#include "program/program.h"
 
 namespace {
 

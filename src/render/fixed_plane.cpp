@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "render/fixed_point.h"
+#include "iterate/fixed_point.h"
 
 namespace ixoral {
 

@@ -1,6 +1,6 @@
 #include "render/float_plane.h"
 
-#include "render/float_iteration.h"
+#include "iterate/float_iteration.h"
 
 namespace ixoral {
 

@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "render/engine/pixel_rows.h"
-#include "render/engine/render_loop.h"
-#include "render/render_context.h"
+#include "engine/render_context.h"
+#include "engine/render_loop.h"
+#include "iterate/pixel_rows.h"
 
 namespace ixoral {
 

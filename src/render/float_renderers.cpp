@@ -1,10 +1,10 @@
 #include "render/float_renderers.h"
 
-#include "render/engine/pixel_rows.h"
-#include "render/engine/render_loop.h"
-#include "render/float_iteration.h"
+#include "engine/render_loop.h"
+#include "iterate/float_iteration.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
 #include "render/float_plane.h"
-#include "render/region_steps.h"
 #include "render/standard_view.h"
 
 namespace ixoral {

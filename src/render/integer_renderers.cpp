@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "render/engine/pixel_rows.h"
-#include "render/engine/render_loop.h"
-#include "render/fixed_kernels.h"
+#include "engine/render_loop.h"
+#include "iterate/fixed_kernels.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
 #include "render/fixed_plane.h"
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
 #include "render/standard_view.h"
 
 namespace ixoral {

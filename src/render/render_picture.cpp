@@ -1,8 +1,8 @@
 #include "render/render_picture.h"
 
+#include "model/routine_selection.h"
 #include "render/float_renderers.h"
 #include "render/integer_renderers.h"
-#include "render/routine_selection.h"
 
 namespace ixoral {
 

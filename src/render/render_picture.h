@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "render/render_context.h"
+#include "engine/render_context.h"
 
 namespace ixoral {
 

@@ -1,8 +1,8 @@
 // The rows a renderer computes: all of them, or with a standard view the upper half, mirrored.
 #pragma once
 
-#include "render/engine/render_loop.h"
-#include "setup/fractal_state.h"
+#include "engine/render_loop.h"
+#include "model/fractal_state.h"
 
 namespace ixoral {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "render/ega_screen.h"
-#include "render/graphics_text.h"
-#include "shell/text_ui.h"
+#include "draw/ega_screen.h"
+#include "draw/graphics_text.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 
@@ -15,26 +15,26 @@ constexpr int16_t kSlowestDelay = 32000;
 
 }  // namespace
 
-void animateColors(App& app, int16_t n) {
-    platform::Keyboard& keyboard = app.machine.keyboard();
-    resetGraphicsControllerForText(app.screen);
-    writeGraphicsText(app.screen, 25, 5, 15,
+void animateColors(ToolContext& ctx, int16_t n) {
+    platform::Keyboard& keyboard = ctx.machine.keyboard();
+    resetGraphicsControllerForText(ctx.screen);
+    writeGraphicsText(ctx.screen, 25, 5, 15,
                       " +/- keys increase/decrease speed, Enter key to start, Esc key to quit ");
-    while (readKey(app) != platform::kEnter) {
+    while (readKey(ctx) != platform::kEnter) {
     }
-    restoreScreenRect(app.screen);
+    restoreScreenRect(ctx.screen);
     int16_t delay = 0;
 
     // The working values in reverse order of the palette.
     const int16_t count = n == 3 ? int16_t{3} : int16_t{14};
     std::array<int16_t, 16> working{};
     if (count == 3) {
-        working[1] = app.state.palette[3];
-        working[2] = app.state.palette[2];
-        working[3] = app.state.palette[1];
+        working[1] = ctx.state.palette[3];
+        working[2] = ctx.state.palette[2];
+        working[3] = ctx.state.palette[1];
     } else {
         for (int k = 0; k < 16; ++k) {
-            working[k] = app.state.palette[15 - k];
+            working[k] = ctx.state.palette[15 - k];
         }
     }
 
@@ -56,12 +56,12 @@ void animateColors(App& app, int16_t n) {
         }
         working[1] = last;
         for (int16_t k = 1; k <= count; ++k) {
-            setPaletteRegister(app.screen, k, working[k]);
+            setPaletteRegister(ctx.screen, k, working[k]);
         }
     }
 
     for (int16_t k = 0; k < 16; ++k) {
-        setPaletteRegister(app.screen, k, app.state.palette[k]);
+        setPaletteRegister(ctx.screen, k, ctx.state.palette[k]);
     }
 }
 

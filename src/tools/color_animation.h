@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "tools/tool_context.h"
 
 namespace ixoral {
 
 // n is 3 (colours 1 to 3 repeat) or 14. Returns after Esc with the registers loaded from `palette`.
-void animateColors(App& app, int16_t n);
+void animateColors(ToolContext& ctx, int16_t n);
 
 }  // namespace ixoral

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/activity.h"
-#include "render/ega_screen.h"
-#include "render/graphics_text.h"
+#include "draw/ega_screen.h"
+#include "draw/graphics_text.h"
+#include "platform/host/activity.h"
 #include "tools/pointer_keys.h"
 #include "tools/printf_text.h"
 
@@ -19,51 +19,51 @@ constexpr int kHalfArmHeight = 10;
 
 }  // namespace
 
-void drawCrossHair(App& app) {
-    const PointerState& p = app.pointer;
+void drawCrossHair(ToolContext& ctx) {
+    const PointerState& p = ctx.pointer;
     const auto left = static_cast<int16_t>(std::max(p.crossX - kHalfArmWidth, 0));
     const auto right = static_cast<int16_t>(std::min(p.crossX + kHalfArmWidth, kLastColumn));
     const auto top = static_cast<int16_t>(std::max(p.crossY - kHalfArmHeight, 0));
     const auto bottom = static_cast<int16_t>(std::min(p.crossY + kHalfArmHeight, kLastRow));
-    beginXorMarks(app);
-    drawHLine(app.screen, left, right, p.crossY);
-    drawVLine(app.screen, top, bottom, p.crossX);
-    endXorMarks(app);
+    beginXorMarks(ctx);
+    drawHLine(ctx.screen, left, right, p.crossY);
+    drawVLine(ctx.screen, top, bottom, p.crossX);
+    endXorMarks(ctx);
 }
 
-void showCrossHairCoordinates(App& app) {
-    const FractalState& s = app.state;
-    const double real = s.realStart + app.pointer.crossX * s.realStep;
-    const double imaginary = s.imagStart - app.pointer.crossY * s.imagStep;
-    resetGraphicsControllerForText(app.screen);
-    writeGraphicsText(app.screen, 1, 18, 15,
+void showCrossHairCoordinates(ToolContext& ctx) {
+    const FractalState& s = ctx.state;
+    const double real = s.realStart + ctx.pointer.crossX * s.realStep;
+    const double imaginary = s.imagStart - ctx.pointer.crossY * s.imagStep;
+    resetGraphicsControllerForText(ctx.screen);
+    writeGraphicsText(ctx.screen, 1, 18, 15,
                       printfText("    real: %lf    imaginary: %lf    ", real, imaginary));
 }
 
-void initCrossHair(App& app) {
-    setDrawColor(app.screen, 15);
-    app.pointer.crossX = 325;
-    app.pointer.crossY = 175;
-    drawCrossHair(app);
-    showCrossHairCoordinates(app);
+void initCrossHair(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    ctx.pointer.crossX = 325;
+    ctx.pointer.crossY = 175;
+    drawCrossHair(ctx);
+    showCrossHairCoordinates(ctx);
 }
 
-void crossHair(App& app) {
-    resetGraphicsControllerForText(app.screen);
-    writeGraphicsText(app.screen, 25, 6, 15,
+void crossHair(ToolContext& ctx) {
+    resetGraphicsControllerForText(ctx.screen);
+    writeGraphicsText(ctx.screen, 25, 6, 15,
                       " Cursor keys (with Shift for fast) move cross-hair, Esc key when done ");
-    PointerState& p = app.pointer;
-    const platform::ActivityScope pointing(app.machine.activity(), platform::CrossHairWait{});
+    PointerState& p = ctx.pointer;
+    const platform::ActivityScope pointing(ctx.machine.activity(), platform::CrossHairWait{});
     for (;;) {
-        app.machine.activity() = platform::CrossHairWait{p.crossX, p.crossY};
-        const uint8_t key = readPointerKey(app);
+        ctx.machine.activity() = platform::CrossHairWait{p.crossX, p.crossY};
+        const uint8_t key = readPointerKey(ctx);
         if (key == platform::kEscape) {
             break;
         }
         if (key != 0) {
             continue;
         }
-        const PointerMove move = readPointerMove(app);
+        const PointerMove move = readPointerMove(ctx);
         int x = p.crossX;
         int y = p.crossY;
         switch (move.scanCode) {
@@ -82,13 +82,13 @@ void crossHair(App& app) {
             default:
                 continue;
         }
-        drawCrossHair(app);
+        drawCrossHair(ctx);
         p.crossX = static_cast<int16_t>(x);
         p.crossY = static_cast<int16_t>(y);
-        drawCrossHair(app);
-        showCrossHairCoordinates(app);
+        drawCrossHair(ctx);
+        showCrossHairCoordinates(ctx);
     }
-    FractalState& s = app.state;
+    FractalState& s = ctx.state;
     s.paramReal = s.realStart + p.crossX * s.realStep;
     s.paramImag = s.imagStart - p.crossY * s.imagStep;
     s.customRegion = 0;

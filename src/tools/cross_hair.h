@@ -3,17 +3,17 @@
 // visible page only; the centre belongs to both and keeps the picture's colour.
 #pragma once
 
-#include "shell/app.h"
+#include "tools/tool_context.h"
 
 namespace ixoral {
 
 // Puts the cross-hair in the middle of the screen and shows it with its coordinates.
-void initCrossHair(App& app);
+void initCrossHair(ToolContext& ctx);
 // The key loop; on Esc paramReal and paramImag take the centre's point and customRegion is 0.
-void crossHair(App& app);
+void crossHair(ToolContext& ctx);
 // Toggles both arms, clipped to the picture; drawing them twice restores the picture.
-void drawCrossHair(App& app);
+void drawCrossHair(ToolContext& ctx);
 // Writes the centre's coordinates on the top text row.
-void showCrossHairCoordinates(App& app);
+void showCrossHairCoordinates(ToolContext& ctx);
 
 }  // namespace ixoral

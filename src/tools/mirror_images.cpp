@@ -1,6 +1,6 @@
 #include "tools/mirror_images.h"
 
-#include "render/ega_screen.h"
+#include "draw/ega_screen.h"
 
 namespace ixoral {
 
@@ -23,10 +23,10 @@ uint8_t reverseBits(uint8_t byte) {
 
 enum class MirrorDirection { LeftToRight, RightToLeft };
 
-void mirrorRows(App& app, int16_t firstRow, int16_t endRow, MirrorDirection direction) {
+void mirrorRows(ToolContext& ctx, int16_t firstRow, int16_t endRow, MirrorDirection direction) {
     for (int y = firstRow; y < endRow; ++y) {
-        readPlaneRow(app.screen, static_cast<int16_t>(y));
-        for (auto& row : app.screen.display.planeRowBuf) {
+        readPlaneRow(ctx.screen, static_cast<int16_t>(y));
+        for (auto& row : ctx.screen.display.planeRowBuf) {
             for (int k = 0; k < kHalfRowBytes; ++k) {
                 if (direction == MirrorDirection::LeftToRight) {
                     row[79 - k] = reverseBits(row[k]);
@@ -35,32 +35,32 @@ void mirrorRows(App& app, int16_t firstRow, int16_t endRow, MirrorDirection dire
                 }
             }
         }
-        writePlaneRow(app.screen, static_cast<int16_t>(y));
+        writePlaneRow(ctx.screen, static_cast<int16_t>(y));
     }
 }
 
-void backupPicture(App& app) {
-    backupScreenRect(app.screen, 0, 0, kLastColumn, kLastRow);
+void backupPicture(ToolContext& ctx) {
+    backupScreenRect(ctx.screen, 0, 0, kLastColumn, kLastRow);
 }
 
 }  // namespace
 
-void drawRectOutline(App& app, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+void drawRectOutline(ToolContext& ctx, int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const auto inner1 = static_cast<int16_t>(y1 + 1);
     const auto inner2 = static_cast<int16_t>(y2 - 1);
-    drawHLine(app.screen, x1, x2, y1);
-    drawVLine(app.screen, inner1, inner2, x2);
-    drawHLine(app.screen, x1, x2, y2);
-    drawVLine(app.screen, inner1, inner2, x1);
+    drawHLine(ctx.screen, x1, x2, y1);
+    drawVLine(ctx.screen, inner1, inner2, x2);
+    drawHLine(ctx.screen, x1, x2, y2);
+    drawVLine(ctx.screen, inner1, inner2, x1);
 }
 
-void drawWhiteBorder(App& app) {
-    setDrawColor(app.screen, 15);
-    drawRectOutline(app, 0, kShadowPageRow, kLastColumn, kShadowPageRow + kLastRow);
+void drawWhiteBorder(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    drawRectOutline(ctx, 0, kShadowPageRow, kLastColumn, kShadowPageRow + kLastRow);
 }
 
-void copyRow(App& app, int16_t sourceRow, int16_t destinationRow) {
-    platform::Ega& ega = app.machine.ega();
+void copyRow(ToolContext& ctx, int16_t sourceRow, int16_t destinationRow) {
+    platform::Ega& ega = ctx.machine.ega();
     ega.set(platform::gc::Mode{.writeMode = 1});
     const auto source = static_cast<uint16_t>(sourceRow * platform::Ega::kBytesPerRow);
     const auto destination = static_cast<uint16_t>(destinationRow * platform::Ega::kBytesPerRow);
@@ -71,76 +71,76 @@ void copyRow(App& app, int16_t sourceRow, int16_t destinationRow) {
     ega.set(platform::gc::Mode{});
 }
 
-void mirrorRowsLeftToRight(App& app, int16_t firstRow, int16_t endRow) {
-    mirrorRows(app, firstRow, endRow, MirrorDirection::LeftToRight);
+void mirrorRowsLeftToRight(ToolContext& ctx, int16_t firstRow, int16_t endRow) {
+    mirrorRows(ctx, firstRow, endRow, MirrorDirection::LeftToRight);
 }
 
-void mirrorRowsRightToLeft(App& app, int16_t firstRow, int16_t endRow) {
-    mirrorRows(app, firstRow, endRow, MirrorDirection::RightToLeft);
+void mirrorRowsRightToLeft(ToolContext& ctx, int16_t firstRow, int16_t endRow) {
+    mirrorRows(ctx, firstRow, endRow, MirrorDirection::RightToLeft);
 }
 
-void mirrorTopInBottom(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
+void mirrorTopInBottom(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, kHalfRows, kLastColumn, kLastRow);
     for (int16_t i = 0; i < kHalfRows; ++i) {
-        copyRow(app, i, static_cast<int16_t>(kLastRow - i));
+        copyRow(ctx, i, static_cast<int16_t>(kLastRow - i));
     }
-    backupPicture(app);
+    backupPicture(ctx);
 }
 
-void mirrorBottomInTop(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
+void mirrorBottomInTop(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, 0, kLastColumn, kHalfRows - 1);
     for (int16_t i = 0; i < kHalfRows; ++i) {
-        copyRow(app, static_cast<int16_t>(kLastRow - i), i);
+        copyRow(ctx, static_cast<int16_t>(kLastRow - i), i);
     }
-    backupPicture(app);
+    backupPicture(ctx);
 }
 
-void mirrorLeftOnRight(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, kHalfColumns, 0, kLastColumn, kLastRow);
-    mirrorRowsLeftToRight(app, 0, kLastRow + 1);
-    backupPicture(app);
+void mirrorLeftOnRight(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, kHalfColumns, 0, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(ctx, 0, kLastRow + 1);
+    backupPicture(ctx);
 }
 
-void mirrorRightOnLeft(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, 0, kHalfColumns - 1, kLastRow);
-    mirrorRowsRightToLeft(app, 0, kLastRow + 1);
-    backupPicture(app);
+void mirrorRightOnLeft(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, 0, kHalfColumns - 1, kLastRow);
+    mirrorRowsRightToLeft(ctx, 0, kLastRow + 1);
+    backupPicture(ctx);
 }
 
-void mirrorUpperLeftQuadrant(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, kHalfColumns, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
-    mirrorRowsLeftToRight(app, 0, kHalfRows);
-    mirrorTopInBottom(app);
+void mirrorUpperLeftQuadrant(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, kHalfColumns, 0, kLastColumn, kHalfRows - 1);
+    fillRect(ctx.screen, 0, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(ctx, 0, kHalfRows);
+    mirrorTopInBottom(ctx);
 }
 
-void mirrorLowerLeftQuadrant(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app.screen, kHalfColumns, kHalfRows, kLastColumn, kLastRow);
-    mirrorRowsLeftToRight(app, kHalfRows, kLastRow + 1);
-    mirrorBottomInTop(app);
+void mirrorLowerLeftQuadrant(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(ctx.screen, kHalfColumns, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsLeftToRight(ctx, kHalfRows, kLastRow + 1);
+    mirrorBottomInTop(ctx);
 }
 
-void mirrorUpperRightQuadrant(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, 0, kHalfColumns - 1, kHalfRows - 1);
-    fillRect(app.screen, 0, kHalfRows, kLastColumn, kLastRow);
-    mirrorRowsRightToLeft(app, 0, kHalfRows);
-    mirrorTopInBottom(app);
+void mirrorUpperRightQuadrant(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, 0, kHalfColumns - 1, kHalfRows - 1);
+    fillRect(ctx.screen, 0, kHalfRows, kLastColumn, kLastRow);
+    mirrorRowsRightToLeft(ctx, 0, kHalfRows);
+    mirrorTopInBottom(ctx);
 }
 
-void mirrorLowerRightQuadrant(App& app) {
-    setDrawColor(app.screen, 15);
-    fillRect(app.screen, 0, 0, kLastColumn, kHalfRows - 1);
-    fillRect(app.screen, 0, kHalfRows, kHalfColumns - 1, kLastRow);
-    mirrorRowsRightToLeft(app, kHalfRows, kLastRow + 1);
-    mirrorBottomInTop(app);
+void mirrorLowerRightQuadrant(ToolContext& ctx) {
+    setDrawColor(ctx.screen, 15);
+    fillRect(ctx.screen, 0, 0, kLastColumn, kHalfRows - 1);
+    fillRect(ctx.screen, 0, kHalfRows, kHalfColumns - 1, kLastRow);
+    mirrorRowsRightToLeft(ctx, kHalfRows, kLastRow + 1);
+    mirrorBottomInTop(ctx);
 }
 
 }  // namespace ixoral

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/activity.h"
+#include "draw/ega_screen.h"
+#include "draw/graphics_text.h"
 #include "platform/ega/ega.h"
-#include "render/ega_screen.h"
-#include "render/graphics_text.h"
-#include "shell/text_ui.h"
+#include "platform/host/activity.h"
 #include "tools/pointer_keys.h"
+#include "ui/text_ui.h"
 
 namespace ixoral {
 
@@ -28,54 +28,54 @@ std::string twoDigits(int value) {
     return text;
 }
 
-void drawTable(App& app) {
+void drawTable(ToolContext& ctx) {
     const std::string block(1, static_cast<char>(kFullBlock));
     for (int row = 1; row <= 3; ++row) {
-        writeGraphicsText(app.screen, row, 9, 0, block);
+        writeGraphicsText(ctx.screen, row, 9, 0, block);
     }
-    writeGraphicsText(app.screen, 25, 4, 15,
+    writeGraphicsText(ctx.screen, 25, 4, 15,
                       " Cursor keys select register, + and - keys change value, Enter when done ");
-    writeGraphicsText(app.screen, 1, 52, 15, "<-- COLOR VALUES    ");
-    writeGraphicsText(app.screen, 2, 52, 15, std::string(20, ' '));
-    writeGraphicsText(app.screen, 3, 52, 15, "<-- COLOR REGISTERS ");
+    writeGraphicsText(ctx.screen, 1, 52, 15, "<-- COLOR VALUES    ");
+    writeGraphicsText(ctx.screen, 2, 52, 15, std::string(20, ' '));
+    writeGraphicsText(ctx.screen, 3, 52, 15, "<-- COLOR REGISTERS ");
     const std::string swatch = {static_cast<char>(kFullBlock), static_cast<char>(kFullBlock), ' '};
     for (int16_t i = kFirstRegister; i <= kLastRegister; ++i) {
-        showRegisterValue(app, i);
-        writeGraphicsText(app.screen, 2, tableColumn(i), i, swatch);
-        writeGraphicsText(app.screen, 3, tableColumn(i), 15, twoDigits(i));
+        showRegisterValue(ctx, i);
+        writeGraphicsText(ctx.screen, 2, tableColumn(i), i, swatch);
+        writeGraphicsText(ctx.screen, 3, tableColumn(i), 15, twoDigits(i));
     }
 }
 
 }  // namespace
 
-void showRegisterValue(App& app, int16_t index) {
-    writeGraphicsText(app.screen, 1, tableColumn(index), 15, twoDigits(app.state.palette[index]));
+void showRegisterValue(ToolContext& ctx, int16_t index) {
+    writeGraphicsText(ctx.screen, 1, tableColumn(index), 15, twoDigits(ctx.state.palette[index]));
 }
 
-void toggleRegisterMark(App& app, int16_t index) {
-    setDrawColor(app.screen, 15);
-    beginXorMarks(app);
-    fillRect(app.screen, static_cast<int16_t>(24 * index + 48), 29,
+void toggleRegisterMark(ToolContext& ctx, int16_t index) {
+    setDrawColor(ctx.screen, 15);
+    beginXorMarks(ctx);
+    fillRect(ctx.screen, static_cast<int16_t>(24 * index + 48), 29,
              static_cast<int16_t>(24 * index + 63), 39);
-    endXorMarks(app);
+    endXorMarks(ctx);
 }
 
-void paletteEditor(App& app) {
-    platform::Keyboard& keyboard = app.machine.keyboard();
-    resetGraphicsControllerForText(app.screen);
-    drawTable(app);
+void paletteEditor(ToolContext& ctx) {
+    platform::Keyboard& keyboard = ctx.machine.keyboard();
+    resetGraphicsControllerForText(ctx.screen);
+    drawTable(ctx);
 
     int16_t selected = kFirstRegister;
-    int16_t value = app.state.palette[selected];
-    toggleRegisterMark(app, selected);
+    int16_t value = ctx.state.palette[selected];
+    toggleRegisterMark(ctx, selected);
 
     // The three rows of the table, each register's column three characters wide.
     platform::PaletteWait table{{static_cast<int16_t>(tableColumn(0) * 8 - 8), 24, 0, 3 * 14 - 1,
                                  kFirstRegister, kLastRegister, kFirstRegister}};
-    const platform::ActivityScope editing(app.machine.activity(), table);
+    const platform::ActivityScope editing(ctx.machine.activity(), table);
     for (uint8_t key = 0; key != platform::kEnter;) {
         table.fields.selected = selected;
-        app.machine.activity() = table;
+        ctx.machine.activity() = table;
         key = keyboard.readByte();
         if (key == '+' || key == '=' || key == '-') {
             // The values run round: after 63 comes 0 and before 0 comes 63. A value outside
@@ -86,13 +86,13 @@ void paletteEditor(App& app) {
             } else {
                 value = value >= 63 ? int16_t{0} : static_cast<int16_t>(value + 1);
             }
-            setPaletteRegister(app.screen, selected, value);
-            app.state.palette[selected] = value;
-            showRegisterValue(app, selected);
+            setPaletteRegister(ctx.screen, selected, value);
+            ctx.state.palette[selected] = value;
+            showRegisterValue(ctx, selected);
         } else if (key == 0) {
             const uint8_t scanCode = keyboard.readByte();
             if (scanCode == platform::scan::kLeft || scanCode == platform::scan::kRight) {
-                toggleRegisterMark(app, selected);
+                toggleRegisterMark(ctx, selected);
                 if (scanCode == platform::scan::kLeft) {
                     selected = selected == kFirstRegister ? kLastRegister
                                                           : static_cast<int16_t>(selected - 1);
@@ -100,14 +100,14 @@ void paletteEditor(App& app) {
                     selected = selected == kLastRegister ? kFirstRegister
                                                          : static_cast<int16_t>(selected + 1);
                 }
-                toggleRegisterMark(app, selected);
-                value = app.state.palette[selected];
+                toggleRegisterMark(ctx, selected);
+                value = ctx.state.palette[selected];
             }
         }
     }
 
-    restoreScreenRect(app.screen);
-    waitForEscape(app);
+    restoreScreenRect(ctx.screen);
+    waitForEscape(ctx);
 }
 
 }  // namespace ixoral

@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "shell/app.h"
+#include "tools/tool_context.h"
 
 namespace ixoral {
 
 // Returns after Enter has ended the editing and Esc has left the recoloured picture.
-void paletteEditor(App& app);
+void paletteEditor(ToolContext& ctx);
 // Writes the value of register i in the editor's table.
-void showRegisterValue(App& app, int16_t index);
+void showRegisterValue(ToolContext& ctx, int16_t index);
 // Toggles the mark under the number of register i (XOR with colour 15).
-void toggleRegisterMark(App& app, int16_t index);
+void toggleRegisterMark(ToolContext& ctx, int16_t index);
 
 }  // namespace ixoral

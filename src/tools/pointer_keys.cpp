@@ -9,14 +9,14 @@ constexpr uint8_t kEitherShift = platform::shift::kRight | platform::shift::kLef
 constexpr int16_t kFastStep = 10;
 }  // namespace
 
-uint8_t readPointerKey(App& app) {
-    platform::Keyboard& keyboard = app.machine.keyboard();
+uint8_t readPointerKey(ToolContext& ctx) {
+    platform::Keyboard& keyboard = ctx.machine.keyboard();
     keyboard.keyWaiting();
     return keyboard.readByte();
 }
 
-PointerMove readPointerMove(App& app) {
-    platform::Keyboard& keyboard = app.machine.keyboard();
+PointerMove readPointerMove(ToolContext& ctx) {
+    platform::Keyboard& keyboard = ctx.machine.keyboard();
     PointerMove move;
     move.scanCode = keyboard.readByte();
     if ((keyboard.shiftFlags() & kEitherShift) != 0) {
@@ -25,12 +25,12 @@ PointerMove readPointerMove(App& app) {
     return move;
 }
 
-void beginXorMarks(App& app) {
-    app.machine.ega().set(platform::gc::DataRotate{.function = platform::WriteFunction::Xor});
+void beginXorMarks(ToolContext& ctx) {
+    ctx.machine.ega().set(platform::gc::DataRotate{.function = platform::WriteFunction::Xor});
 }
 
-void endXorMarks(App& app) {
-    app.machine.ega().set(platform::gc::DataRotate{});
+void endXorMarks(ToolContext& ctx) {
+    ctx.machine.ega().set(platform::gc::DataRotate{});
 }
 
 }  // namespace ixoral

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/activity.h"
-#include "render/ega_screen.h"
-#include "render/graphics_text.h"
+#include "draw/ega_screen.h"
+#include "draw/graphics_text.h"
+#include "platform/host/activity.h"
 #include "tools/pointer_keys.h"
 #include "tools/printf_text.h"
 
@@ -48,33 +48,33 @@ int16_t fittedWidth(const PointerState& pointer, int height) {
 
 // Erases the box, lets `change` move or resize it, and draws it and its coordinates again.
 template <typename Change>
-void redrawAfter(App& app, Change change) {
-    drawZoomBox(app);
-    change(app.pointer);
-    drawZoomBox(app);
-    showBoxCoordinates(app);
+void redrawAfter(ToolContext& ctx, Change change) {
+    drawZoomBox(ctx);
+    change(ctx.pointer);
+    drawZoomBox(ctx);
+    showBoxCoordinates(ctx);
 }
 
-void handleMove(App& app, const PointerMove& move) {
+void handleMove(ToolContext& ctx, const PointerMove& move) {
     const int step = move.step;
     switch (move.scanCode) {
         case platform::scan::kUp:
-            redrawAfter(app, [step](PointerState& p) {
+            redrawAfter(ctx, [step](PointerState& p) {
                 p.boxY = static_cast<int16_t>(std::max(p.boxY - step, 1));
             });
             break;
         case platform::scan::kDown:
-            redrawAfter(app, [step](PointerState& p) {
+            redrawAfter(ctx, [step](PointerState& p) {
                 p.boxY = static_cast<int16_t>(std::min(p.boxY + step, kLastRow - p.boxHeight));
             });
             break;
         case platform::scan::kLeft:
-            redrawAfter(app, [step](PointerState& p) {
+            redrawAfter(ctx, [step](PointerState& p) {
                 p.boxX = static_cast<int16_t>(std::max(p.boxX - step, 1));
             });
             break;
         case platform::scan::kRight:
-            redrawAfter(app, [step](PointerState& p) {
+            redrawAfter(ctx, [step](PointerState& p) {
                 p.boxX = static_cast<int16_t>(std::min(p.boxX + step, kLastColumn - p.boxWidth));
             });
             break;
@@ -85,78 +85,78 @@ void handleMove(App& app, const PointerMove& move) {
 
 }  // namespace
 
-void drawZoomBox(App& app) {
-    const PointerState& p = app.pointer;
+void drawZoomBox(ToolContext& ctx) {
+    const PointerState& p = ctx.pointer;
     const auto left = static_cast<int16_t>(p.boxX - 1);
     const auto right = static_cast<int16_t>(p.boxX + p.boxWidth);
     const auto top = static_cast<int16_t>(p.boxY - 1);
     const auto bottom = static_cast<int16_t>(p.boxY + p.boxHeight);
     const auto lastInside = static_cast<int16_t>(p.boxY + p.boxHeight - 1);
-    beginXorMarks(app);
-    drawHLine(app.screen, left, right, top);
-    drawVLine(app.screen, p.boxY, lastInside, right);
-    drawHLine(app.screen, left, right, bottom);
-    drawVLine(app.screen, p.boxY, lastInside, left);
-    endXorMarks(app);
+    beginXorMarks(ctx);
+    drawHLine(ctx.screen, left, right, top);
+    drawVLine(ctx.screen, p.boxY, lastInside, right);
+    drawHLine(ctx.screen, left, right, bottom);
+    drawVLine(ctx.screen, p.boxY, lastInside, left);
+    endXorMarks(ctx);
 }
 
-void showBoxCoordinates(App& app) {
-    const FractalState& s = app.state;
-    const PointerState& p = app.pointer;
+void showBoxCoordinates(ToolContext& ctx) {
+    const FractalState& s = ctx.state;
+    const PointerState& p = ctx.pointer;
     const double left = s.realStart + p.boxX * s.realStep;
     const double top = s.imagStart - p.boxY * s.imagStep;
     const double right = left + p.boxWidth * s.realStep;
     const double bottom = top - p.boxHeight * s.imagStep;
-    resetGraphicsControllerForText(app.screen);
+    resetGraphicsControllerForText(ctx.screen);
     writeGraphicsText(
-        app.screen, 1, 8, 15,
+        ctx.screen, 1, 8, 15,
         printfText(" real: %lf to %lf    imaginary: %lf to %lf    ", left, right, top, bottom));
 }
 
-void initZoomBox(App& app) {
-    PointerState& p = app.pointer;
-    p.boxAspect = app.state.imagStep * kScreenAspect / app.state.realStep;
-    setDrawColor(app.screen, 15);
+void initZoomBox(ToolContext& ctx) {
+    PointerState& p = ctx.pointer;
+    p.boxAspect = ctx.state.imagStep * kScreenAspect / ctx.state.realStep;
+    setDrawColor(ctx.screen, 15);
     p.boxX = 293;
     p.boxY = 160;
     p.boxHeight = 30;
     p.boxWidth = fittedWidth(p, p.boxHeight);
-    drawZoomBox(app);
-    showBoxCoordinates(app);
+    drawZoomBox(ctx);
+    showBoxCoordinates(ctx);
 }
 
-void zoomBox(App& app) {
-    resetGraphicsControllerForText(app.screen);
-    writeGraphicsText(app.screen, 25, 5, 15,
+void zoomBox(ToolContext& ctx) {
+    resetGraphicsControllerForText(ctx.screen);
+    writeGraphicsText(ctx.screen, 25, 5, 15,
                       " Cursor keys/Shift move box, + and - change box size, Esc key when done ");
-    PointerState& p = app.pointer;
-    const platform::ActivityScope pointing(app.machine.activity(), platform::ZoomBoxWait{});
+    PointerState& p = ctx.pointer;
+    const platform::ActivityScope pointing(ctx.machine.activity(), platform::ZoomBoxWait{});
     for (;;) {
-        app.machine.activity() = platform::ZoomBoxWait{p.boxX, p.boxY, p.boxWidth, p.boxHeight};
-        const uint8_t key = readPointerKey(app);
+        ctx.machine.activity() = platform::ZoomBoxWait{p.boxX, p.boxY, p.boxWidth, p.boxHeight};
+        const uint8_t key = readPointerKey(ctx);
         if (key == platform::kEscape) {
             break;
         }
         if (key == '+' || key == '=') {
             if (p.boxY + p.boxHeight < kLastRow &&
                 p.boxX + boxWidthFor(p, p.boxHeight + 1) <= kLastColumn) {
-                redrawAfter(app, [](PointerState& box) {
+                redrawAfter(ctx, [](PointerState& box) {
                     ++box.boxHeight;
                     box.boxWidth = fittedWidth(box, box.boxHeight);
                 });
             }
         } else if (key == '-') {
             if (p.boxHeight > kSmallestHeight) {
-                redrawAfter(app, [](PointerState& box) {
+                redrawAfter(ctx, [](PointerState& box) {
                     --box.boxHeight;
                     box.boxWidth = fittedWidth(box, box.boxHeight);
                 });
             }
         } else if (key == 0) {
-            handleMove(app, readPointerMove(app));
+            handleMove(ctx, readPointerMove(ctx));
         }
     }
-    FractalState& s = app.state;
+    FractalState& s = ctx.state;
     s.realStart = s.realStart + p.boxX * s.realStep;
     s.imagStart = s.imagStart - p.boxY * s.imagStep;
     s.imagSide = p.boxHeight / 350.0 * s.imagSide;

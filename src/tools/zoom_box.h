@@ -3,18 +3,18 @@
 // next picture. The box is drawn by toggling its outline (XOR 15) on the visible page only.
 #pragma once
 
-#include "shell/app.h"
+#include "tools/tool_context.h"
 
 namespace ixoral {
 
 // Takes the box's shape from the steps of the picture, puts the start box in the middle and
 // shows it with its coordinates.
-void initZoomBox(App& app);
+void initZoomBox(ToolContext& ctx);
 // The key loop; on Esc realStart, imagStart and imagSide describe the region under the box.
-void zoomBox(App& app);
+void zoomBox(ToolContext& ctx);
 // Toggles the outline, one pixel outside the box; drawing it twice restores the picture.
-void drawZoomBox(App& app);
+void drawZoomBox(ToolContext& ctx);
 // Writes the box's extent on the top text row.
-void showBoxCoordinates(App& app);
+void showBoxCoordinates(ToolContext& ctx);
 
 }  // namespace ixoral

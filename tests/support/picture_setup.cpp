@@ -1,9 +1,9 @@
 #include "picture_setup.h"
 
-#include "render/ega_screen.h"
+#include "draw/ega_screen.h"
+#include "model/routine_selection.h"
 #include "render/float_renderers.h"
 #include "render/integer_renderers.h"
-#include "render/routine_selection.h"
 
 namespace ixoral::testing {
 

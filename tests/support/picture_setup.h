@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/fractal_state.h"
+#include "model/fractal_state.h"
 
 namespace ixoral::testing {
 

@@ -6,9 +6,9 @@
 #include "reference_picture.h"
 #include "same_state.h"
 
-#include "render/coloring.h"
-#include "render/ega_screen.h"
-#include "render/routine_selection.h"
+#include "draw/ega_screen.h"
+#include "iterate/coloring.h"
+#include "model/routine_selection.h"
 
 namespace ixoral::testing {
 

@@ -11,7 +11,7 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "picture_setup.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral::testing {
 

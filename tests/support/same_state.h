@@ -2,7 +2,7 @@
 // included), each differing field a failure of its own.
 #pragma once
 
-#include "setup/fractal_state.h"
+#include "model/fractal_state.h"
 
 namespace ixoral::testing {
 

@@ -5,18 +5,18 @@
 #include <cstring>
 #include <utility>
 
-#include "files/screen_file.h"
+#include "dialogs/dialog_answers.h"
+#include "draw/ega_screen.h"
+#include "engine/render_loop.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
 #include "frontend/poster/poster_picture.h"
-#include "platform/events.h"
-#include "render/ega_screen.h"
-#include "render/engine/render_loop.h"
+#include "platform/host/events.h"
+#include "program/explore_flows.h"
+#include "program/overview_map.h"
+#include "program/program.h"
 #include "render/render_picture.h"
-#include "setup/dialog_answers.h"
-#include "setup/explore_flows.h"
-#include "setup/overview_map.h"
-#include "shell/program.h"
+#include "screen_file/screen_file.h"
 
 namespace ixoral::cli {
 

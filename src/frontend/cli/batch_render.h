@@ -9,7 +9,7 @@
 
 #include "frontend/cli/render_options.h"
 #include "platform/cpu/cpu.h"
-#include "shell/app.h"
+#include "program/app.h"
 
 namespace ixoral::cli {
 

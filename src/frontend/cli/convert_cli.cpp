@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "files/screen_file_bytes.h"
-#include "files/screen_file_codec.h"
 #include "frontend/cli/screen_file_info.h"
 #include "frontend/image/picture_image.h"
 #include "frontend/image/png_image.h"
-#include "platform/events.h"
 #include "platform/files/file_system.h"
+#include "platform/host/events.h"
+#include "screen_file/screen_file_bytes.h"
+#include "screen_file/screen_file_codec.h"
 
 namespace ixoral::cli {
 

@@ -4,16 +4,16 @@
 #include <optional>
 #include <vector>
 
-#include "files/screen_file_bytes.h"
-#include "files/screen_file_codec.h"
+#include "dialogs/dialog_answers.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/poster/poster_render.h"
-#include "platform/events.h"
+#include "model/routine_selection.h"
 #include "platform/files/file_system.h"
-#include "render/routine_selection.h"
-#include "setup/dialog_answers.h"
-#include "shell/program.h"
+#include "platform/host/events.h"
+#include "program/program.h"
+#include "screen_file/screen_file_bytes.h"
+#include "screen_file/screen_file_codec.h"
 
 namespace ixoral::cli {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <variant>
 
-#include "setup/dialog_answers.h"
-#include "setup/fractal_state.h"
+#include "dialogs/dialog_answers.h"
+#include "model/fractal_state.h"
 
 namespace ixoral::cli {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "setup/fractal_state.h"
+#include "model/fractal_state.h"
 
 namespace ixoral::cli {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "frontend/image/screenshot.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace ixoral::headless {
 

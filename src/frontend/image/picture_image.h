@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "files/screen_file_codec.h"
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
+#include "screen_file/screen_file_codec.h"
 
 namespace ixoral::image {
 

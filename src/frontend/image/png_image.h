@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::platform {
 class Machine;

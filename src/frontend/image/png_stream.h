@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::image {
 

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/worker_pool.h"
 #include "frontend/image/screenshot.h"
-#include "render/engine/worker_pool.h"
 
 namespace ixoral::poster {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/machine.h"
-#include "render/coloring.h"
-#include "render/engine/pixel_rows.h"
-#include "render/engine/render_loop.h"
-#include "render/fixed_point.h"
-#include "render/region_steps.h"
-#include "render/routine_selection.h"
+#include "engine/render_loop.h"
+#include "iterate/coloring.h"
+#include "iterate/fixed_point.h"
+#include "iterate/pixel_rows.h"
+#include "iterate/region_steps.h"
+#include "model/routine_selection.h"
+#include "platform/machine/machine.h"
 #include "render/standard_view.h"
 
 namespace ixoral::poster {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/color_ahead.h"
-#include "render/fixed_kernels.h"
-#include "render/float_iteration.h"
-#include "setup/fractal_state.h"
-#include "setup/run_settings.h"
+#include "engine/color_ahead.h"
+#include "iterate/fixed_kernels.h"
+#include "iterate/float_iteration.h"
+#include "model/fractal_state.h"
+#include "model/run_settings.h"
 
 namespace ixoral::platform {
 class Machine;

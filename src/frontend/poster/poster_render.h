@@ -11,9 +11,9 @@
 #include <span>
 #include <string>
 
+#include "engine/worker_pool.h"
 #include "frontend/poster/poster_picture.h"
-#include "platform/ega/scanout.h"
-#include "render/engine/worker_pool.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::poster {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/activity.h"
+#include "platform/host/activity.h"
 
 namespace ixoral::platform {
 class Keyboard;

@@ -13,9 +13,9 @@
 #include "frontend/window/key_mapping.h"
 #include "frontend/window/renderer_choice.h"
 #include "frontend/window/text_overlay.h"
-#include "platform/events.h"
+#include "platform/host/events.h"
 #include "platform/keyboard/sigint_watch.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace ixoral::window {
 

@@ -20,9 +20,9 @@
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
 #include "frontend/window/window_status.h"
-#include "platform/ega/scanout.h"
-#include "platform/host.h"
+#include "platform/host/host.h"
 #include "platform/keyboard/sigint_watch.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::window {
 

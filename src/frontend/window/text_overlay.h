@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/bios/font.h"
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::window {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/ega/scanout.h"
+#include "platform/machine/scanout.h"
 
 namespace ixoral::window {
 

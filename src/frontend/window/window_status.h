@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/activity.h"
+#include "platform/host/activity.h"
 
 namespace ixoral::window {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/files/file_system.h"
-#include "platform/system_calls.h"
+#include "platform/host/system_calls.h"
 
 namespace ixoral::platform {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/events.h"
-#include "platform/system_calls.h"
+#include "platform/host/events.h"
+#include "platform/host/system_calls.h"
 
 namespace ixoral::platform {
 

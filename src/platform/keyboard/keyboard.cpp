@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "platform/events.h"
-#include "platform/machine.h"
+#include "platform/bios/video_bios.h"
+#include "platform/host/events.h"
+#include "platform/host/host.h"
 
 namespace ixoral::platform {
 
@@ -45,11 +46,11 @@ void Keyboard::checkBreak() {
 }
 
 uint8_t Keyboard::readByte() {
-    machine_.host().pump(machine_);
+    host_.pump(machine_);
     checkBreak();
     while (queue_.empty()) {
-        machine_.host().idle(machine_);
-        machine_.host().pump(machine_);
+        host_.idle(machine_);
+        host_.pump(machine_);
         checkBreak();
     }
     const Entry entry = queue_.front();
@@ -59,8 +60,8 @@ uint8_t Keyboard::readByte() {
 }
 
 bool Keyboard::keyWaiting() {
-    machine_.host().pump(machine_);
-    machine_.host().keyTestCost();
+    host_.pump(machine_);
+    host_.keyTestCost();
     checkBreak();
     return !queue_.empty();
 }
@@ -80,7 +81,7 @@ std::string Keyboard::readLine(size_t maxChars) {
     // How many cells the echo of each character of the line took: one, or up to eight for a
     // Tab, which is echoed as blanks to the next tab stop.
     std::vector<uint8_t> widths;
-    VideoBios& bios = machine_.bios();
+    VideoBios& bios = bios_;
     const auto erase = [&bios](uint8_t cells) {
         for (uint8_t i = 0; i < cells; ++i) {
             bios.teletype(0x08);

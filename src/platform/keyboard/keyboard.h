@@ -9,7 +9,9 @@
 
 namespace ixoral::platform {
 
+class Host;
 class Machine;
+class VideoBios;
 
 // Scan codes of the extended keys.
 namespace scan {
@@ -40,7 +42,10 @@ inline constexpr uint8_t kTab = 9;
 
 class Keyboard {
   public:
-    explicit Keyboard(Machine& machine) : machine_(machine) {}
+    // Every console call pumps the host, which is handed `machine` (the one this keyboard is
+    // part of); line input echoes through `bios`.
+    Keyboard(Host& host, Machine& machine, VideoBios& bios)
+        : host_(host), machine_(machine), bios_(bios) {}
 
     // DOS function 08h: waits for a key and returns one byte without echo. Throws BreakEvent on
     // Ctrl-C or Ctrl-Break.
@@ -83,7 +88,9 @@ class Keyboard {
     };
     void checkBreak();
 
+    Host& host_;
     Machine& machine_;
+    VideoBios& bios_;
     std::deque<Entry> queue_;
     uint8_t lastShift_ = 0;
     bool breakEnabled_ = true;

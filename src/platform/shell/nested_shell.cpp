@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/shell/pty_process.h"
 #include "platform/shell/terminal_view.h"
 

@@ -1,0 +1,85 @@
+#include "dialogs/dialog_answers.h"
+
+#include <cstdio>
+
+#include "draw/ega_screen.h"
+#include "model/routine_selection.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr int16_t kInteriorCode = 3;
+constexpr int16_t kBinaryCode = 4;
+constexpr int16_t kLastColorBound = 14;
+// Blanks after the echo, so a longer typed line is wiped out as well.
+constexpr std::string_view kEchoTail = "          ";
+
+}  // namespace
+
+std::optional<std::string> coordinateEcho(double value) {
+    std::array<char, 400> text{};  // the widest double in this format needs 328 characters
+    const int length = std::snprintf(text.data(), text.size(), "%+17.10lf", value);
+    if (length < 0 || static_cast<size_t>(length) + kEchoTail.size() > kInputLineChars) {
+        return std::nullopt;
+    }
+    std::string echo(text.data(), static_cast<size_t>(length));
+    echo += kEchoTail;
+    return echo;
+}
+
+bool isIterationLimit(int32_t value) {
+    return value >= 1 && value <= kLargestIterations;
+}
+
+void setNumericType(RunSettings& settings, NumericType type) {
+    settings.useFloat = type == NumericType::FloatingPoint ? 1 : 0;
+}
+
+std::span<const ColorChoice> colorChoicesFor(int16_t fractalType) {
+    if (isParameterPlane(fractalType)) {
+        return kMethodChoices;
+    }
+    if (fractalType == kind::kJulia) {
+        return kJuliaChoices;
+    }
+    return {};
+}
+
+ColorSelection colorSelectionFor(ColorChoice choice, int16_t useFloat) {
+    switch (choice) {
+        case ColorChoice::Method1:
+            return {ColorFn::Method1, 1, std::nullopt};
+        case ColorChoice::Method2:
+            return {ColorFn::Method2, 2, std::nullopt};
+        case ColorChoice::Method3:
+            return {ColorFn::Method3, 5, std::nullopt};
+        case ColorChoice::Normal:
+            return {interiorColoring(useFloat), kInteriorCode, int16_t{0}};
+        case ColorChoice::BinaryDecomposition:
+            break;
+    }
+    return {juliaColoring(1, useFloat), kBinaryCode, int16_t{1}};
+}
+
+void applyColorChoice(RunSettings& settings, FractalState& state, ColorChoice choice) {
+    const ColorSelection selection = colorSelectionFor(choice, settings.useFloat);
+    if (selection.binaryDecomposition) {
+        settings.binaryDecomposition = *selection.binaryDecomposition;
+    }
+    state.colorMethod = selection.colorMethod;
+    settings.colorFn = selection.colorFn;
+}
+
+void resetColorBounds(FractalState& state) {
+    for (int16_t i = 0; i <= kLastColorBound; ++i) {
+        state.palette[i] = defaultPalette[i];
+        state.colorBounds[i] = 0;
+    }
+}
+
+int16_t firstColorBound(ColorFn colorFn) {
+    return colorFn == ColorFn::Method3 ? 4 : 2;
+}
+
+}  // namespace ixoral

@@ -1,0 +1,75 @@
+#include "engine/color_ahead.h"
+
+#include "platform/ega/ega.h"
+
+namespace ixoral {
+namespace {
+
+// The values a routine reads for this pixel; an interior routine reads the modulus of inside
+// points only, so an escaped point needs nothing but its count.
+unsigned valuesRead(ColorFn fn, const PixelValues& values, int16_t maxIterations) {
+    const bool countKnown = (values.writes & PixelValues::kIterCount) != 0;
+    const bool escaped = countKnown && values.iterCount < maxIterations;
+    switch (fn) {
+        case ColorFn::Method1:
+        case ColorFn::Method2:
+        case ColorFn::Method3:
+            return PixelValues::kIterCount;
+        case ColorFn::InteriorFloat:
+            return escaped ? PixelValues::kIterCount
+                           : PixelValues::kIterCount | PixelValues::kFloatOrbit;
+        case ColorFn::InteriorInt:
+            return escaped ? PixelValues::kIterCount
+                           : PixelValues::kIterCount | PixelValues::kModulusSqFixed;
+        case ColorFn::BinaryFloat:
+            return PixelValues::kFloatOrbit;
+        case ColorFn::BinaryInt:
+            return PixelValues::kZImagFixed;
+        case ColorFn::None:
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+Coloring coloringOf(const RenderContext& ctx) {
+    return Coloring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
+}
+
+int16_t colorAhead(const Coloring& coloring, PixelValues& values) {
+    if (coloring.colorFn == ColorFn::None) {
+        return kNoColor;
+    }
+    const unsigned needs = valuesRead(coloring.colorFn, values, coloring.maxIterations);
+    if ((needs & ~unsigned{values.writes}) != 0) {
+        return kColorAtCommit;
+    }
+    RenderValues read;
+    applyPixelValues(values, read);
+    const std::optional<int16_t> index =
+        colorIndexFor(coloring.colorFn, read, coloring.maxIterations, coloring.bounds);
+    if (coloring.colorFn == ColorFn::InteriorFloat && values.iterCount >= coloring.maxIterations) {
+        values.modulusSqFixed = read.modulusSqFixed;
+        values.writes |= PixelValues::kModulusSqFixed;
+    }
+    return index.value_or(kNoColor);
+}
+
+int16_t drawColorInForce(const Screen& screen) {
+    return screen.ega.get<platform::gc::SetReset>().color;
+}
+
+int16_t drawnColor(RenderContext& ctx, int16_t colorAhead, int16_t inForce) {
+    if (colorAhead == kNoColor) {
+        return inForce;
+    }
+    if (colorAhead != kColorAtCommit) {
+        return colorAhead;
+    }
+    return colorIndexFor(ctx.settings.colorFn, ctx.render, ctx.state.maxIterations,
+                         ctx.state.colorBounds)
+        .value_or(inForce);
+}
+
+}  // namespace ixoral

@@ -1,0 +1,27 @@
+// The program's state for one run: the machine it runs on and every shared record, each exactly
+// once. Nothing of the program lives in statics, so every test can start from a fresh App. The
+// layers below take only their part of it: the text screens a Session, the dialogs a
+// DialogContext, the tools a ToolContext, the renderers the render context, the screen files the
+// screen, the files and the records they read and write.
+#pragma once
+
+#include "engine/render_context.h"
+#include "engine/worker_pool.h"
+#include "model/render_values.h"
+#include "platform/machine/machine.h"
+#include "tools/tool_context.h"
+
+namespace ixoral {
+
+struct App : ToolContext {
+    explicit App(platform::Machine& m) : ToolContext(m) {}
+
+    RenderValues render;
+    // The threads that compute picture rows ahead of the program (threads start on first use).
+    WorkerPool workers;
+    // What the renderers take of all this.
+    RenderContext renderContext{state,   settings,          render, screen, machine.keyboard(),
+                                workers, machine.activity()};
+};
+
+}  // namespace ixoral

@@ -1,0 +1,309 @@
+#include "program/display_menu.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dialogs/option_dialogs.h"
+#include "draw/ega_screen.h"
+#include "model/routine_selection.h"
+#include "render/render_picture.h"
+#include "screen_file/screen_file.h"
+#include "tools/color_animation.h"
+#include "tools/cross_hair.h"
+#include "tools/mirror_images.h"
+#include "tools/palette_editor.h"
+#include "tools/zoom_box.h"
+#include "ui/file_error_screens.h"
+#include "ui/menu_driver.h"
+#include "ui/message_text.h"
+#include "ui/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+// The save dialog's name line holds 39 characters.
+constexpr size_t kFileNameLength = 39;
+
+enum DisplayItem : int16_t {
+    kSave,
+    kChangeColors,
+    kWhiteBorder,
+    kAnimateColors,
+    kMirrorImages,
+    kComplete,
+    kRedisplay,
+    kZoom,
+    kCursor,
+};
+
+// The number of tool items before the three tail items.
+int16_t toolItemCount(int16_t fractalType) {
+    switch (fractalType) {
+        case kind::kMandelbrot:
+        case kind::kDragonland:
+            return 9;
+        case 5:
+        case 6:
+        case kind::kMirrored:
+            return 7;
+        default:
+            return 8;
+    }
+}
+
+void fillDisplayMenu(App& app, int16_t tools) {
+    std::array<std::string_view, kCursor + 1> items = {
+        " Save graphics screen to disk ",
+        " Change colors on graphics screen ",
+        " Add a white border around graphics screen ",
+        " Animate colors on graphics screen ",
+        " Create mirror images ",
+        " Complete graphics screen ",
+        " Redisplay graphics screen ",
+        " Zoom in with box ",
+    };
+    if (app.state.fractalType == kind::kMandelbrot) {
+        items[kCursor] = " Get Julia set coordinates with cursor ";
+    } else if (app.state.fractalType == kind::kDragonland) {
+        items[kCursor] = " Get dragon coordinates with cursor ";
+    }
+    fillMenuWithTail(app, "DISPLAY", std::span(items.data(), static_cast<size_t>(tools)), 22);
+}
+
+void showPicture(App& app) {
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    restoreScreenRect(app.screen);
+}
+
+void showCentredAndWait(App& app, int16_t row, const std::string& message) {
+    enterTextMode(app.screen);
+    drawTextFrame(app);
+    writeTextAt(app, row, centredColumn(message), message);
+    waitForEnter(app, pressEnterPrompt);
+}
+
+void saveGraphicsScreen(App& app) {
+    clearMenuArea(app);
+    clearHelpRow(app);
+    app.menu.helpLine = "Pressing Enter with no file name entered cancels request";
+    showHelpLine(app);
+    writeTextAt(app, 14, 20, "Enter file name: ");
+    const std::string name = app.machine.keyboard().readLine(kFileNameLength);
+    if (name.empty()) {
+        return;
+    }
+    app.settings.checkExisting = true;
+    showPicture(app);
+    int16_t result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    if (result == 0) {
+        showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully written."));
+        return;
+    }
+    if (result != 4) {
+        enterTextMode(app.screen);
+        drawTextFrame(app);
+        writeErrorAction(app, name);
+        return;
+    }
+    enterTextMode(app.screen);
+    drawTextFrame(app);
+    const std::string question = quotedMessage("The file \"", name, "\" exists - overwrite it?");
+    const int16_t column = centredColumn(question);
+    writeTextAt(app, 15, column, question);
+    writeTextAt(app, 16, column, "Press \"y\" or \"n\": ");
+    if (!readYesNo(app)) {
+        return;
+    }
+    app.settings.checkExisting = false;
+    showPicture(app);
+    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    if (result != 0) {
+        writeErrorAction(app, name);
+        return;
+    }
+    showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully overwritten."));
+}
+
+// Returns false when the user chose " Main Menu " in the sub-menu.
+bool createMirrorImages(App& app) {
+    using MirrorOperation = void (*)(ToolContext&);
+    static constexpr std::array<std::pair<std::string_view, MirrorOperation>, 8> kOperations = {{
+        {" Mirror top in bottom ", mirrorTopInBottom},
+        {" Mirror bottom in top ", mirrorBottomInTop},
+        {" Mirror left on right ", mirrorLeftOnRight},
+        {" Mirror right on left ", mirrorRightOnLeft},
+        {" Mirror upper left quadrant in others ", mirrorUpperLeftQuadrant},
+        {" Mirror lower left quadrant in others ", mirrorLowerLeftQuadrant},
+        {" Mirror upper right quadrant in others ", mirrorUpperRightQuadrant},
+        {" Mirror lower right quadrant in others ", mirrorLowerRightQuadrant},
+    }};
+    std::array<std::string_view, kOperations.size()> items{};
+    for (size_t i = 0; i < kOperations.size(); ++i) {
+        items[i] = kOperations[i].first;
+    }
+    fillMenuWithTail(app, "MIRROR IMAGES", items, 25);
+    const int16_t choice = runMenu(app);
+    if (choice < 8) {
+        app.state.fractalType = kind::kMirrored;
+        app.state.resumeRow = 0;
+    }
+    showPicture(app);
+    if (choice < 8) {
+        kOperations[choice].second(app);
+        waitForEscape(app);
+        return true;
+    }
+    // The picture is shown before the tail acts, the nested shell's notice included.
+    return actOnMenuTail(app, choice, 8) != kMainMenuChosen;
+}
+
+// Returns false when the user chose " Main Menu " in the numeric type dialog.
+bool completeGraphicsScreen(App& app) {
+    FractalState& state = app.state;
+    if (state.resumeRow == 0) {
+        clearMenuArea(app);
+        clearHelpRow(app);
+        writeTextAt(app, 15, 30, "Display is complete");
+        waitForEnter(app, pressEnterPrompt);
+        return true;
+    }
+    if (state.fractalType < 7 && chooseNumericType(app) != 0) {
+        return false;
+    }
+    showPicture(app);
+    if (const auto routines = routinesForCompletion(state.fractalType, state.colorMethod,
+                                                    app.settings.useFloat, app.settings.cpuIs386)) {
+        applyRoutines(app.settings, state.fractalType, *routines);
+        renderPicture(app.renderContext, state.fractalType);
+    } else if (state.fractalType < 5 || state.fractalType > 9) {
+        waitForEscape(app);
+    }
+    return true;
+}
+
+// The colouring of a new picture whose dialogs have been answered, then the renderer.
+void renderNewPicture(App& app) {
+    const int16_t kind = app.state.fractalType;
+    if (kind == kind::kJulia) {
+        app.settings.colorFn =
+            juliaColoring(app.settings.binaryDecomposition, app.settings.useFloat);
+    } else if (kind == kind::kDragon) {
+        app.settings.colorFn = interiorColoring(app.settings.useFloat);
+    }
+    fillKernelSlot(app.settings, kind);
+    renderPicture(app.renderContext, kind);
+}
+
+void startNewPicture(App& app, int16_t customRegion) {
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    restoreScreenRect(app.screen);
+    app.state.resumeRow = 0;
+    app.state.customRegion = customRegion;
+}
+
+// Returns false when the user chose " Main Menu " in a dialog.
+bool zoomInWithBox(App& app) {
+    showPicture(app);
+    initZoomBox(app);
+    zoomBox(app);
+    if (chooseNumericType(app) != 0) {
+        return false;
+    }
+    askMaxIterations(app);
+    if (chooseColoringOf(app, app.state.fractalType) != 0) {
+        return false;
+    }
+    startNewPicture(app, 1);
+    if (app.state.fractalType >= kind::kMandelbrot && app.state.fractalType <= kind::kDragon) {
+        renderNewPicture(app);
+    }
+    return true;
+}
+
+// Returns false when the user chose " Main Menu " in a dialog.
+bool pickParameterWithCursor(App& app) {
+    showPicture(app);
+    initCrossHair(app);
+    crossHair(app);
+    if (chooseNumericType(app) != 0) {
+        return false;
+    }
+    if (app.state.fractalType == kind::kMandelbrot && chooseJuliaColoring(app) != 0) {
+        return false;
+    }
+    askMaxIterations(app);
+    startNewPicture(app, 0);
+    if (app.state.fractalType != kind::kJulia) {
+        app.state.fractalType = kind::kDragon;
+    }
+    renderNewPicture(app);
+    return true;
+}
+
+}  // namespace
+
+void displayMenu(App& app) {
+    backupScreenRect(app.screen, 0, 0, 639, 349);
+    for (;;) {
+        const int16_t tools = toolItemCount(app.state.fractalType);
+        fillDisplayMenu(app, tools);
+        const int16_t choice = actOnMenuTail(app, runMenu(app), tools);
+        if (choice == kMainMenuChosen) {
+            return;
+        }
+        if (choice == kShellDone) {
+            continue;
+        }
+        switch (choice) {
+            case kSave:
+                saveGraphicsScreen(app);
+                break;
+            case kChangeColors:
+                showPicture(app);
+                paletteEditor(app);
+                break;
+            case kWhiteBorder:
+                showPicture(app);
+                drawWhiteBorder(app);
+                restoreScreenRect(app.screen);
+                waitForEscape(app);
+                break;
+            case kAnimateColors:
+                showPicture(app);
+                animateColors(app, app.settings.colorFn == ColorFn::Method3 ? 3 : 14);
+                waitForEscape(app);
+                break;
+            case kMirrorImages:
+                if (!createMirrorImages(app)) {
+                    return;
+                }
+                break;
+            case kComplete:
+                if (!completeGraphicsScreen(app)) {
+                    return;
+                }
+                break;
+            case kRedisplay:
+                showPicture(app);
+                waitForEscape(app);
+                break;
+            case kZoom:
+                if (!zoomInWithBox(app)) {
+                    return;
+                }
+                break;
+            case kCursor:
+                if (!pickParameterWithCursor(app)) {
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace ixoral

@@ -1,0 +1,100 @@
+#include "program/overview_map.h"
+
+#include <array>
+#include <utility>
+
+#include "dialogs/option_dialogs.h"
+#include "draw/ega_screen.h"
+#include "model/routine_selection.h"
+#include "render/render_picture.h"
+#include "screen_file/screen_file.h"
+#include "ui/file_error_screens.h"
+#include "ui/message_text.h"
+#include "ui/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+void showFrame(App& app) {
+    enterTextMode(app.screen);
+    clearTextScreen(app);
+    drawTextFrame(app);
+}
+
+// The map palette: the defaults with blues for the fast escapes and yellow, red and white for
+// the slow ones.
+void loadMapPalette(App& app) {
+    constexpr std::array<std::pair<int16_t, int16_t>, 6> kChanges = {
+        {{1, 8}, {2, 1}, {3, 9}, {12, 54}, {13, 36}, {14, 63}}};
+    for (const auto& [index, value] : kChanges) {
+        setPaletteRegister(app.screen, index, value);
+        app.state.palette[index] = value;
+    }
+}
+
+}  // namespace
+
+int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    const int16_t result =
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
+    if (result == 0) {
+        return 0;
+    }
+    showFrame(app);
+    beep(app);
+    if (result == 1) {
+        writeTextAt(app, 12, 15,
+                    quotedMessage("Could not find the file \"", file, "\" - create it?"));
+        writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
+        if (readYesNo(app) && createOverviewMap(app, mapKind) != 0) {
+            writeErrorAction(app, file);
+        }
+    } else if (result == 2) {
+        readErrorAction(app, file);
+    }
+    return 1;
+}
+
+int16_t setUpOverviewMap(App& app, MapKind mapKind) {
+    FractalState& state = app.state;
+    state.resumeRow = 0;
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    loadMapPalette(app);
+    for (int k = 2; k <= 12; ++k) {
+        state.colorBounds[k] = 12;
+    }
+    state.colorBounds[13] = 16;
+    state.colorBounds[14] = 25;
+    app.settings.colorFn = kOverviewColoring;
+    state.maxIterations = 500;
+    state.resumeRow = 0;
+    state.customRegion = 1;
+    setRegion(state, mapKind == MapKind::Mandelbrot ? mandelbrotMapView : dragonlandMapView);
+    return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+}
+
+int16_t createOverviewMap(App& app, MapKind mapKind) {
+    const std::string file =
+        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    if (chooseNumericType(app) != 0) {
+        showFrame(app);
+        return 0;
+    }
+    const int16_t kind = setUpOverviewMap(app, mapKind);
+    fillKernelSlot(app.settings, kind);
+    renderPicture(app.renderContext, kind);
+
+    const int16_t written =
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
+    if (written != 0) {
+        return written;
+    }
+    showFrame(app);
+    writeTextAt(app, 14, 20, quotedMessage("File \"", file, "\" successfully written."));
+    waitForEnter(app, pressEnterPrompt);
+    return 0;
+}
+
+}  // namespace ixoral

@@ -1,0 +1,26 @@
+// The overview maps "mandelbr.map" and "dragland.map": screen files in the current directory,
+// computed and written on first use, loaded to point at a region or a parameter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "program/app.h"
+
+namespace ixoral {
+
+enum class MapKind : int16_t { Mandelbrot = 1, Dragonland = 2 };
+
+inline constexpr const char* kMandelbrotMapFile = "mandelbr.map";
+inline constexpr const char* kDragonlandMapFile = "dragland.map";
+
+// 0: the map is on the graphics screen and described by FractalState; 1: no map is shown (it
+// was missing and perhaps created, or could not be read).
+int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind);
+// 0: done or given up by the user; otherwise the result of saveScreenFile.
+int16_t createOverviewMap(App& app, MapKind mapKind);
+// What createOverviewMap sets up once the numeric type is chosen: graphics mode with the map
+// palette, the map's boundaries, colouring, limit and region. Returns the fractalType to compute.
+int16_t setUpOverviewMap(App& app, MapKind mapKind);
+
+}  // namespace ixoral

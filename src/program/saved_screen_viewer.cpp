@@ -1,0 +1,72 @@
+#include "program/saved_screen_viewer.h"
+
+#include <string>
+
+#include "draw/ega_screen.h"
+#include "program/display_menu.h"
+#include "screen_file/screen_file.h"
+#include "ui/menu_driver.h"
+#include "ui/message_text.h"
+#include "ui/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+// The name line holds 79 characters.
+constexpr size_t kNameLength = 79;
+
+void showLoadError(App& app, int16_t result, const std::string& name) {
+    enterTextMode(app.screen);
+    drawTextFrame(app);
+    beep(app);
+    if (result == 1) {
+        const std::string message =
+            quotedMessage("The file \"", name, "\" was not found or could not be opened.");
+        writeTextAt(app, 12, centredColumn(message), message);
+    } else {
+        const std::string first =
+            quotedMessage("Error in reading file header - \"", name, "\" may");
+        const int16_t column = centredColumn(first);
+        writeTextAt(app, 12, column, first);
+        writeTextAt(app, 13, column, "be other than an Ixoral screen.");
+    }
+    waitForEnter(app, pressEnterPrompt);
+}
+
+}  // namespace
+
+bool showSavedScreen(App& app, const std::string& name) {
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    const int16_t result =
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    backupScreenRect(app.screen, 0, 0, 639, 349);
+    if (result == 1 || result == 2) {
+        showLoadError(app, result, name);
+        return false;
+    }
+    waitForEscape(app);
+    displayMenu(app);
+    return true;
+}
+
+void displaySavedScreen(App& app) {
+    for (;;) {
+        switch (runMenuWithTail(app, "DISPLAY A PREVIUOSLY SAVED SCREEN",
+                                {" Load the file and display it "}, 22)) {
+            case 0: {
+                writeTextAt(app, 10, 5, "Enter name of file to display: ");
+                if (showSavedScreen(app, app.machine.keyboard().readLine(kNameLength))) {
+                    return;
+                }
+                break;
+            }
+            case kMainMenuChosen:
+                return;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace ixoral

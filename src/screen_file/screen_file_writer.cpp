@@ -1,0 +1,101 @@
+// saveScreenFile: the header from FractalState, then the shadow page run-length coded, coded
+// into memory first and then written in one pass.
+//
+// The save replaces the contents and keeps the file: a new file beside the one the name leads to
+// (symbolic links followed) takes over its permission bits, owner and group and is renamed over
+// it only once it is complete and on the disk, so a failed save never destroys an existing
+// picture or leaves a broken file under the user's name. Where a rename cannot keep the file
+// (several hard links, a folder the user may not write), the bytes go over the old ones in place
+// and the file is cut to their length; a failure there is reported like any failed write.
+#include <memory>
+#include <string>
+
+#include "draw/ega_screen.h"
+#include "iterate/coloring.h"
+#include "screen_file/drawing_state_guard.h"
+#include "screen_file/screen_file.h"
+#include "screen_file/screen_file_codec.h"
+#include "screen_file/screen_file_header.h"
+
+namespace ixoral {
+
+namespace {
+
+using platform::File;
+using platform::FileSystem;
+using namespace screen_file;
+
+// A name that can only denote a folder or nothing cannot be created as a file.
+bool namesAFile(const std::string& path) {
+    return !path.empty() && path.back() != '/';
+}
+
+// Copies the shadow page into `picture`, all four planes of a byte at once, and leaves the
+// adapter as reading it byte by byte through Read Map Select in file order would: plane 3
+// selected, the latches loaded from the last byte.
+void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
+    for (int row = 0; row < kRows; ++row) {
+        const int rowStart = (kShadowPageRow + row) * kPlaneRowBytes;
+        uint8_t* bytes = picture.row(row);
+        for (int column = 0; column < kPlaneRowBytes; ++column) {
+            const uint32_t planes = ega.planeBytes(static_cast<uint16_t>(rowStart + column));
+            for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
+                bytes[plane * kPlaneRowBytes + column] =
+                    static_cast<uint8_t>(planes >> (8 * plane));
+            }
+        }
+    }
+    ega.set(platform::gc::ReadMapSelect{platform::Ega::kPlanes - 1});
+    ega.read(static_cast<uint16_t>((kShadowPageRow + kRows) * kPlaneRowBytes - 1));
+}
+
+}  // namespace
+
+int16_t saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
+                       const RunSettings& settings, const std::string& path) {
+    platform::Ega& ega = screen.ega;
+    DrawingStateGuard drawingState(ega);
+    ega.set(platform::gc::BitMask{0xFF});
+    ega.set(platform::gc::DataRotate{});
+    ega.set(platform::gc::EnableSetReset{0x00});
+
+    if (settings.checkExisting && files.exists(path)) {
+        return 4;
+    }
+    if (!namesAFile(path)) {
+        return 1;
+    }
+    // A file the user may not replace stays as it is, as if it could not be opened for writing.
+    const platform::SaveTarget target = files.saveTarget(path);
+    if (!target.replaceable) {
+        return 1;
+    }
+    std::unique_ptr<File> file =
+        target.inPlace ? files.openInPlace(target.path) : files.createReplacement(target);
+    if (!file) {
+        return 1;
+    }
+    state.colorMethod = colorMethodCode(settings.colorFn);
+
+    auto picture = std::make_unique<PlanarPicture>();
+    readShadowPage(ega, *picture);
+    drawingState.restoreAfterSave();
+    const std::vector<uint8_t> bytes = encodeScreenFile(state, *picture);
+    if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
+        file->clearError();
+        file->close();
+        return 2;
+    }
+    if (!file->sync()) {
+        file->close();
+        return 3;
+    }
+    if (target.inPlace) {
+        // On the disk before the old tail goes: until then the file reads as the new picture.
+        const bool cut = file->truncate();
+        return file->close() && cut ? 0 : 3;
+    }
+    return files.commitReplacement(*file, target) ? 0 : 3;
+}
+
+}  // namespace ixoral

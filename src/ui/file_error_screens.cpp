@@ -1,0 +1,53 @@
+// The screens that report a screen file that could not be written or read.
+#include "ui/file_error_screens.h"
+
+#include <string>
+
+#include "draw/ega_screen.h"
+#include "ui/dos_shell.h"
+#include "ui/menu_driver.h"
+#include "ui/message_text.h"
+#include "ui/program_exit.h"
+#include "ui/text_ui.h"
+
+namespace ixoral {
+
+namespace {
+
+void fileErrorAction(Session& session, std::string_view lead, std::string_view title,
+                     std::string_view fileName) {
+    enterTextMode(session.screen);
+    clearTextScreen(session);
+    drawTextFrame(session);
+    clearMenuArea(session);
+    clearHelpRow(session);
+    beep(session);
+    // A name too long for the line is cut so that the closing quote still shows.
+    const std::string message = quotedMessage(lead, fileName, "\"");
+    writeTextAt(session, 14, centredColumn(message), message);
+    waitForEnter(session, pressEnterPrompt);
+    for (;;) {
+        fillMenuPage(session, title, {" Return to last menu ", shellItem, exitItem}, 22);
+        switch (runMenu(session)) {
+            case 0:
+                return;
+            case 1:
+                shellToDos(session);
+                break;
+            default:
+                quitProgram(session);
+        }
+    }
+}
+
+}  // namespace
+
+void writeErrorAction(Session& session, std::string_view fileName) {
+    fileErrorAction(session, "Write error on file \"", "WRITE ERROR ACTION", fileName);
+}
+
+void readErrorAction(Session& session, std::string_view fileName) {
+    fileErrorAction(session, "Read error on file \"", "READ ERROR ACTION", fileName);
+}
+
+}  // namespace ixoral
