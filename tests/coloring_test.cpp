@@ -5,6 +5,7 @@
 
 #include "iterate/coloring.h"
 #include "model/fractal_state.h"
+#include "model/routine_selection.h"
 
 namespace ixoral {
 namespace {

@@ -20,7 +20,7 @@ class CoordinateEntryTest : public DialogTest {
 TEST_F(CoordinateEntryTest, RegionIsTypedEchoedAndAccepted) {
     useKind(kind::kMandelbrot);
     hm.type("-2\r").type("1.25\r").type("\r").type("x").type("y");
-    EXPECT_EQ(enterCoordinates(app), 0);
+    EXPECT_EQ(enterCoordinates(app), DialogResult::Chosen);
 
     EXPECT_EQ(app.state.realStart, -2.0);
     EXPECT_EQ(app.state.imagStart, 1.25);
@@ -54,7 +54,7 @@ TEST_F(CoordinateEntryTest, ParameterPlanesAskTwoValuesAtColumn43) {
         dynamic.state.fractalType = fractalType;
         dynamic.state.realStart = 7.0;
         machine.type("-0.75\r").type(".1\r").type("Y");
-        EXPECT_EQ(enterCoordinates(dynamic), 0);
+        EXPECT_EQ(enterCoordinates(dynamic), DialogResult::Chosen);
         EXPECT_EQ(dynamic.state.paramReal, -0.75);
         EXPECT_EQ(dynamic.state.paramImag, 0.1);
         EXPECT_EQ(dynamic.state.realStart, 7.0);
@@ -146,7 +146,7 @@ TEST_F(CoordinateEntryTest, TheLastPassIsKept) {
     useKind(kind::kMandelbrot);
     hm.type("1\r").type("2\r").type("3\r").type("N");
     hm.type("4\r").type("5\r").type("6\r").type("y");
-    EXPECT_EQ(enterCoordinates(app), 0);
+    EXPECT_EQ(enterCoordinates(app), DialogResult::Chosen);
     EXPECT_EQ(app.state.realStart, 4.0);
     EXPECT_EQ(app.state.imagStart, 5.0);
     EXPECT_EQ(app.state.imagSide, 6.0);

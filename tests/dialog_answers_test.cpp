@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_answers.h"
 #include "iterate/coloring.h"
+#include "model/routine_selection.h"
 
 namespace ixoral {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,19 +29,23 @@ class OptionDialogsTest : public DialogTest {
 TEST_F(OptionDialogsTest, NumericType) {
     struct Case {
         int downs;
-        int16_t result;
-        int16_t useFloat;
+        DialogResult result;
+        std::optional<bool> useFloat;  // none: left as it was
     };
-    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{2, 1, 5}}) {
-        headless::HeadlessMachine machine;
-        App dialog(machine.machine());
-        dialog.settings.useFloat = 5;
-        for (int i = 0; i < c.downs; ++i) {
-            machine.key(platform::scan::kDown);
+    for (const Case c : {Case{0, DialogResult::Chosen, false}, Case{1, DialogResult::Chosen, true},
+                         Case{2, DialogResult::MainMenu, std::nullopt}}) {
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.downs << " " << before);
+            headless::HeadlessMachine machine;
+            App dialog(machine.machine());
+            dialog.settings.useFloat = before;
+            for (int i = 0; i < c.downs; ++i) {
+                machine.key(platform::scan::kDown);
+            }
+            machine.enter();
+            EXPECT_EQ(chooseNumericType(dialog), c.result);
+            EXPECT_EQ(dialog.settings.useFloat, c.useFloat.value_or(before));
         }
-        machine.enter();
-        EXPECT_EQ(chooseNumericType(dialog), c.result) << c.downs;
-        EXPECT_EQ(dialog.settings.useFloat, c.useFloat) << c.downs;
     }
 }
 
@@ -98,7 +103,7 @@ TEST_F(OptionDialogsTest, TheMenusAsShown) {
 // answers as usual; the exit item ends the program.
 TEST_F(OptionDialogsTest, TheTailItems) {
     struct Case {
-        std::function<int16_t(App&)> dialog;
+        std::function<DialogResult(App&)> dialog;
         int ownItems;
     };
     const Case cases[] = {{chooseNumericType, 2}, {chooseJuliaColoring, 2}, {chooseColorMethod, 3}};
@@ -113,7 +118,7 @@ TEST_F(OptionDialogsTest, TheTailItems) {
             machine.enter().escape();
             machine.key(platform::scan::kUp).key(platform::scan::kUp).key(platform::scan::kUp);
             machine.enter();
-            EXPECT_EQ(c.dialog(dialog), 1);
+            EXPECT_EQ(c.dialog(dialog), DialogResult::MainMenu);
         }
         {
             headless::HeadlessMachine machine;
@@ -126,43 +131,47 @@ TEST_F(OptionDialogsTest, TheTailItems) {
 
 TEST_F(OptionDialogsTest, JuliaColoring) {
     struct Case {
-        int16_t useFloat;
+        bool useFloat;
         int downs;
-        int16_t result;
+        DialogResult result;
         ColorFn colorFn;
         int16_t colorMethod;
-        int16_t binaryDecomposition;
+        std::optional<bool> binaryDecomposition;  // none: left as it was
     };
     const Case cases[] = {
-        {0, 0, 0, ColorFn::InteriorInt, 3, 0}, {1, 0, 0, ColorFn::InteriorFloat, 3, 0},
-        {0, 1, 0, ColorFn::BinaryInt, 4, 1},   {1, 1, 0, ColorFn::BinaryFloat, 4, 1},
-        {1, 2, 1, ColorFn::Method1, 1, 7},
+        {false, 0, DialogResult::Chosen, ColorFn::InteriorInt, 3, false},
+        {true, 0, DialogResult::Chosen, ColorFn::InteriorFloat, 3, false},
+        {false, 1, DialogResult::Chosen, ColorFn::BinaryInt, 4, true},
+        {true, 1, DialogResult::Chosen, ColorFn::BinaryFloat, 4, true},
+        {true, 2, DialogResult::MainMenu, ColorFn::Method1, 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.useFloat << " " << c.downs);
-        headless::HeadlessMachine machine;
-        App dialog(machine.machine());
-        dialog.state.fractalType = kind::kMandelbrot;
-        dialog.state.colorMethod = 1;
-        dialog.settings.colorFn = ColorFn::Method1;
-        dialog.settings.binaryDecomposition = 7;
-        dialog.settings.useFloat = c.useFloat;
-        for (int i = 0; i < c.downs; ++i) {
-            machine.key(platform::scan::kDown);
+        for (const bool before : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.useFloat << " " << c.downs << " " << before);
+            headless::HeadlessMachine machine;
+            App dialog(machine.machine());
+            dialog.state.fractalType = kind::kMandelbrot;
+            dialog.state.colorMethod = 1;
+            dialog.settings.colorFn = ColorFn::Method1;
+            dialog.settings.binaryDecomposition = before;
+            dialog.settings.useFloat = c.useFloat;
+            for (int i = 0; i < c.downs; ++i) {
+                machine.key(platform::scan::kDown);
+            }
+            machine.enter();
+            EXPECT_EQ(chooseJuliaColoring(dialog), c.result);
+            EXPECT_EQ(dialog.state.fractalType, kind::kJulia);
+            EXPECT_EQ(dialog.settings.colorFn, c.colorFn);
+            EXPECT_EQ(dialog.state.colorMethod, c.colorMethod);
+            EXPECT_EQ(dialog.settings.binaryDecomposition, c.binaryDecomposition.value_or(before));
         }
-        machine.enter();
-        EXPECT_EQ(chooseJuliaColoring(dialog), c.result);
-        EXPECT_EQ(dialog.state.fractalType, kind::kJulia);
-        EXPECT_EQ(dialog.settings.colorFn, c.colorFn);
-        EXPECT_EQ(dialog.state.colorMethod, c.colorMethod);
-        EXPECT_EQ(dialog.settings.binaryDecomposition, c.binaryDecomposition);
     }
 }
 
 TEST_F(OptionDialogsTest, Method1NeedsNoBoundaries) {
     app.settings.binaryDecomposition = 1;
     choose(0);
-    EXPECT_EQ(chooseColorMethod(app), 0);
+    EXPECT_EQ(chooseColorMethod(app), DialogResult::Chosen);
     EXPECT_EQ(app.settings.colorFn, ColorFn::Method1);
     EXPECT_EQ(app.state.colorMethod, 1);
     EXPECT_EQ(app.settings.binaryDecomposition, 1);
@@ -196,7 +205,7 @@ TEST_F(OptionDialogsTest, Methods2And3OpenTheBoundaryEditor) {
         EXPECT_EQ(machine.textAt(10, 5, 14) == "<-repeating-->", c.firstBoundary == 4);
     }
     hm.key(platform::scan::kDown).enter().enter();
-    EXPECT_EQ(chooseColorMethod(app), 0);
+    EXPECT_EQ(chooseColorMethod(app), DialogResult::Chosen);
 }
 
 TEST_F(OptionDialogsTest, IterationLimitAsked) {

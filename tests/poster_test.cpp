@@ -42,7 +42,8 @@ std::vector<uint8_t> screenIndices(const std::string& path) {
     App app(hm.machine());
     startUp(app);
     enterGraphicsMode(app.screen, app.state.palette, 1);
-    EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0)
+    EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, path),
+              LoadResult::Read)
         << path;
     std::vector<uint8_t> indices;
     for (int y = 0; y < 350; ++y) {

@@ -140,7 +140,7 @@ TEST_F(ScreenFileTest, RowsAreCodedInGreedyRunsThatCrossPlanesButNotTheRowEnd) {
         setShadowRow(0, c.row);
         ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                                  file("row.pic")),
-                  0);
+                  SaveResult::Written);
         const Bytes saved = readBytes(file("row.pic"));
         const Bytes expected =
             concat({Bytes(saved.begin(), saved.begin() + kHeaderSize), c.code, repeat(zeros, 349)});
@@ -151,7 +151,7 @@ TEST_F(ScreenFileTest, RowsAreCodedInGreedyRunsThatCrossPlanesButNotTheRowEnd) {
 TEST_F(ScreenFileTest, AllBlackPictureIsTwelveBytesPerRow) {
     ASSERT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("black.pic")),
-        0);
+        SaveResult::Written);
     const Bytes saved = readBytes(file("black.pic"));
     ASSERT_EQ(saved.size(), 4329u);
     // Equal bytes on both sides of every row end are still two runs.
@@ -178,7 +178,7 @@ TEST_F(ScreenFileTest, HeaderIsLittleEndianAndColorMethodFollowsTheRoutineInForc
         app.settings.colorFn = fn;
         ASSERT_EQ(
             saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("h.pic")),
-            0);
+            SaveResult::Written);
         const Bytes h = readBytes(file("h.pic"));
         EXPECT_EQ(app.state.colorMethod, code);
         EXPECT_EQ(Bytes(h.begin(), h.begin() + 9),
@@ -226,7 +226,7 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
     app.settings.colorFn = ColorFn::BinaryInt;
     ASSERT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("round.pic")),
-        0);
+        SaveResult::Written);
     // Whatever follows the 350th row is not read.
     Bytes saved = readBytes(file("round.pic"));
     saved.insert(saved.end(), {0xC5, 0x01, 0x02});
@@ -237,7 +237,7 @@ TEST_F(ScreenFileTest, SaveThenLoadGivesBackPictureHeaderAndPalette) {
     enterGraphicsMode(loaded.screen, loaded.state.palette, 1);
     ASSERT_EQ(loadScreenFile(loaded.screen, loaded.machine.files(), loaded.state, loaded.settings,
                              file("round.pic")),
-              0);
+              LoadResult::Read);
     s.colorMethod = 4;
     testing::expectSameState(loaded.state, s);
     for (int i = 0; i < 16; ++i) {
@@ -260,13 +260,13 @@ TEST_F(ScreenFileTest, HeaderOnlyFileLoadsAsAllWhitePicture) {
     app.state.fractalType = 1;
     ASSERT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("full.pic")),
-        0);
+        SaveResult::Written);
     Bytes header = readBytes(file("full.pic"));
     header.resize(kHeaderSize);
     writeBytes(file("header.pic"), header);
     EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("header.pic")),
-              0);
+              LoadResult::Read);
     for (int y : {0, 175, 349, int{kShadowPageRow}, kShadowPageRow + 349}) {
         for (int x : {0, 333, 639}) {
             EXPECT_EQ(hm.pixel(x, y), 15) << x << "," << y;
@@ -284,7 +284,7 @@ TEST_F(ScreenFileTest, RunPastTheFourthPlaneIsCutAndTheNextRowStartsWithTheNextB
             {Bytes{'K', 'X', 'T'}, Bytes(126, 0), repeat({0xFF, 0x00}, 5), {0xC7, 0xAA}, {0x01}}));
     ASSERT_EQ(
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("cut.pic")),
-        0);
+        LoadResult::Read);
     EXPECT_EQ(ega().planeByte(3, 75), 0xAA);
     EXPECT_EQ(ega().planeByte(3, 79), 0xAA);
     for (int p = 0; p < 4; ++p) {
@@ -307,7 +307,7 @@ TEST_F(ScreenFileTest, HeaderCutShortKeepsTheFieldsBeforeTheCut) {
     app.state.palette[1] = 42;
     ASSERT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("full.pic")),
-        0);
+        SaveResult::Written);
     Bytes bytes = readBytes(file("full.pic"));
     bytes.resize(33);
     writeBytes(file("short.pic"), bytes);
@@ -320,7 +320,7 @@ TEST_F(ScreenFileTest, HeaderCutShortKeepsTheFieldsBeforeTheCut) {
     app.settings.colorFn = ColorFn::None;
     EXPECT_EQ(
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("short.pic")),
-        2);
+        LoadResult::NotScreenFile);
     FractalState expected = before;
     expected.fractalType = 3;
     expected.maxIterations = 250;
@@ -340,13 +340,13 @@ TEST_F(ScreenFileTest, FilesThatAreNotScreenFilesChangeNothing) {
     app.state.maxIterations = 9;
     EXPECT_EQ(
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("bad.pic")),
-        2);
+        LoadResult::NotScreenFile);
     EXPECT_EQ(
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("tiny.pic")),
-        2);
+        LoadResult::NotScreenFile);
     EXPECT_EQ(loadScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("missing.pic")),
-              1);
+              LoadResult::NotOpened);
     EXPECT_EQ(app.state.maxIterations, 9);
 }
 
@@ -355,8 +355,8 @@ TEST(SelectRoutines, ColoringAndKernelFollowKindCodeNumericTypeAndProcessor) {
     struct Case {
         int16_t fractalType;
         int16_t colorMethod;
-        int16_t useFloat;
-        int16_t cpuIs386;
+        bool useFloat;
+        bool cpuIs386;
         ColorFn colorFn;
         Kernel mandelbrot, julia, dragonland, dragon;
     };
@@ -381,23 +381,26 @@ TEST(SelectRoutines, ColoringAndKernelFollowKindCodeNumericTypeAndProcessor) {
         {-5, 3, 0, 0, ColorFn::Method2, o, o, o, o},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.fractalType << "/" << c.colorMethod << "/"
-                                          << c.useFloat << "/" << c.cpuIs386);
-        headless::HeadlessMachine hm;
-        App app(hm.machine());
-        app.settings.colorFn = ColorFn::Method2;
-        app.settings.binaryDecomposition = 7;
-        app.state.fractalType = c.fractalType;
-        app.state.colorMethod = c.colorMethod;
-        app.settings.useFloat = c.useFloat;
-        app.settings.cpuIs386 = c.cpuIs386;
-        selectRoutines(app.state, app.settings);
-        EXPECT_EQ(app.settings.colorFn, c.colorFn);
-        EXPECT_EQ(app.settings.mandelbrotKernel, c.mandelbrot);
-        EXPECT_EQ(app.settings.juliaKernel, c.julia);
-        EXPECT_EQ(app.settings.dragonlandKernel, c.dragonland);
-        EXPECT_EQ(app.settings.dragonKernel, c.dragon);
-        EXPECT_EQ(app.settings.binaryDecomposition, 7);
+        // The reader leaves the binary flag as it finds it.
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.fractalType << "/" << c.colorMethod << "/"
+                                              << c.useFloat << "/" << c.cpuIs386 << "/" << binary);
+            headless::HeadlessMachine hm;
+            App app(hm.machine());
+            app.settings.colorFn = ColorFn::Method2;
+            app.settings.binaryDecomposition = binary;
+            app.state.fractalType = c.fractalType;
+            app.state.colorMethod = c.colorMethod;
+            app.settings.useFloat = c.useFloat;
+            app.settings.cpuIs386 = c.cpuIs386;
+            selectRoutines(app.state, app.settings);
+            EXPECT_EQ(app.settings.colorFn, c.colorFn);
+            EXPECT_EQ(app.settings.mandelbrotKernel, c.mandelbrot);
+            EXPECT_EQ(app.settings.juliaKernel, c.julia);
+            EXPECT_EQ(app.settings.dragonlandKernel, c.dragonland);
+            EXPECT_EQ(app.settings.dragonKernel, c.dragon);
+            EXPECT_EQ(app.settings.binaryDecomposition, binary);
+        }
     }
 }
 
@@ -428,14 +431,14 @@ TEST_F(FailedSaveTest, ExistingFileWithCheckExistingGivesFourAndIsNotTouched) {
     app.state.colorMethod = 9;
     EXPECT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
-        4);
+        SaveResult::Exists);
     EXPECT_EQ(app.state.colorMethod, 9);
     expectOldFileAlone();
     expectDrawingState();
     app.settings.checkExisting = false;
     EXPECT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
-        0);
+        SaveResult::Written);
     EXPECT_EQ(readBytes(file("old.pic")).size(), 4329u);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"old.pic"});
 }
@@ -452,7 +455,7 @@ TEST_F(FailedSaveTest, DiskFullWhileWritingGivesTwo) {
         failOn(FileOp::Write, ENOSPC, from);
         EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                                  file("old.pic")),
-                  2);
+                  SaveResult::WriteFailed);
         expectOldFileAlone();
         expectDrawingState();
     }
@@ -464,7 +467,7 @@ TEST_F(FailedSaveTest, FailedCloseOrRenameGivesThree) {
         failOn(op, ENOSPC);
         EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                                  file("old.pic")),
-                  3);
+                  SaveResult::CloseFailed);
         expectOldFileAlone();
     }
 }
@@ -473,13 +476,14 @@ TEST_F(FailedSaveTest, UncreatableFileGivesOne) {
     failOn(FileOp::Open, EACCES);
     EXPECT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
-        1);
+        SaveResult::NotCreated);
     expectOldFileAlone();
     hm.machine().files().setFaultHook(nullptr);
     EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("no-such-folder/new.pic")),
-              1);
-    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, ""), 1);
+              SaveResult::NotCreated);
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, ""),
+              SaveResult::NotCreated);
     expectOldFileAlone();
 }
 
@@ -490,7 +494,7 @@ TEST_F(FailedSaveTest, ReadOnlyFileAfterTheOverwriteAnswerGivesOne) {
     fs::permissions(file("old.pic"), fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("old.pic")),
-        1);
+        SaveResult::NotCreated);
     expectOldFileAlone();
 }
 
@@ -508,11 +512,13 @@ TEST_F(FailedSaveTest, DeviceErrorGoesToTheRecoveryPointAndLeavesNoTemporaryFile
 
 TEST_F(ScreenFileTest, ClosingFailureAfterReadingGivesFour) {
     ASSERT_EQ(
-        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")), 0);
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")),
+        SaveResult::Written);
     hm.machine().files().setFaultHook(
         [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Close ? ENOSPC : 0; });
     EXPECT_EQ(
-        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")), 4);
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file("a.pic")),
+        LoadResult::CloseFailed);
 }
 
 // Independently made files: loading and saving again reproduces every byte.
@@ -527,10 +533,10 @@ TEST_F(ScreenFileTest, ReferencePicturesSurviveLoadAndSaveUnchanged) {
         enterGraphicsMode(fresh.screen, fresh.state.palette, 1);
         ASSERT_EQ(loadScreenFile(fresh.screen, fresh.machine.files(), fresh.state, fresh.settings,
                                  path.string()),
-                  0);
+                  LoadResult::Read);
         ASSERT_EQ(saveScreenFile(fresh.screen, fresh.machine.files(), fresh.state, fresh.settings,
                                  file("again.kxt")),
-                  0);
+                  SaveResult::Written);
         EXPECT_TRUE(readBytes(file("again.kxt")) == readBytes(path));
     }
 }
@@ -544,7 +550,7 @@ class SaveKeepsTheFileTest : public ScreenFileTest {
         writeBytes(file("sub/old.pic"), kOld);
         EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                                  file("expected.pic")),
-                  0);
+                  SaveResult::Written);
         expected = readBytes(file("expected.pic"));
         fs::remove(file("expected.pic"));
     }
@@ -582,7 +588,7 @@ TEST_F(SaveKeepsTheFileTest, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
         writeBytes(file("sub/old.pic"), kOld);
         ASSERT_EQ(
             saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file(name)),
-            0);
+            SaveResult::Written);
         EXPECT_TRUE(fs::is_symlink(dir / "link.pic"));
         EXPECT_EQ(fs::read_symlink(dir / "link.pic"), "sub/old.pic");
         EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
@@ -593,7 +599,7 @@ TEST_F(SaveKeepsTheFileTest, SymbolicLinkStaysAndItsTargetGetsTheBytes) {
     fs::create_symlink("sub/new.pic", dir / "dangling.pic");
     ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("dangling.pic")),
-              0);
+              SaveResult::Written);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.pic"));
     EXPECT_EQ(readBytes(file("sub/new.pic")), expected);
 }
@@ -606,14 +612,16 @@ TEST_F(SaveKeepsTheFileTest, PermissionBitsOwnerAndGroupAreKept) {
         ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
     }
     const struct stat before = statOf(path);
-    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path),
+              SaveResult::Written);
     const struct stat after = statOf(path);
     EXPECT_EQ(readBytes(path), expected);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path), 0);
+    ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, path),
+              SaveResult::Written);
     EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
 }
 
@@ -622,7 +630,7 @@ TEST_F(SaveKeepsTheFileTest, HardLinkedFileIsWrittenInPlaceUnderEveryName) {
     const struct stat before = statOf(file("sub/old.pic"));
     ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("sub/old.pic")),
-              0);
+              SaveResult::Written);
     EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
     EXPECT_EQ(readBytes(file("other.pic")), expected);
     EXPECT_EQ(statOf(file("other.pic")).st_ino, before.st_ino);
@@ -633,7 +641,7 @@ TEST_F(SaveKeepsTheFileTest, HardLinkedFileIsWrittenInPlaceUnderEveryName) {
     writeBytes(file("other.pic"), Bytes(9000, 0x5A));
     ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("sub/old.pic")),
-              0);
+              SaveResult::Written);
     EXPECT_EQ(readBytes(file("other.pic")), expected);
 }
 
@@ -646,7 +654,7 @@ TEST_F(SaveKeepsTheFileTest, WritableFileInAFolderTheUserMayNotWriteIsSaved) {
     }
     ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                              file("sub/old.pic")),
-              0);
+              SaveResult::Written);
     EXPECT_EQ(readBytes(file("sub/old.pic")), expected);
     EXPECT_EQ(statOf(file("sub/old.pic")).st_ino, before.st_ino);
     EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
@@ -671,7 +679,7 @@ TEST_F(SaveKeepsTheFileTest, TheNewFileHasNoNameUntilItIsComplete) {
         for (const char* name : {"old.pic", "new.pic"}) {
             ASSERT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings,
                                      file(std::string("sub/") + name)),
-                      0);
+                      SaveResult::Written);
         }
         ASSERT_EQ(seen.size(), 2u);
         if (unnamed) {
@@ -692,13 +700,13 @@ TEST_F(SaveKeepsTheFileTest, TheNewFileHasNoNameUntilItIsComplete) {
 TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
     struct Case {
         FileOp op;
-        int16_t result;
+        SaveResult result;
     };
-    const Case cases[] = {{FileOp::Open, 1},
-                          {FileOp::Write, 2},
-                          {FileOp::Sync, 3},
-                          {FileOp::Close, 3},
-                          {FileOp::Rename, 3}};
+    const Case cases[] = {{FileOp::Open, SaveResult::NotCreated},
+                          {FileOp::Write, SaveResult::WriteFailed},
+                          {FileOp::Sync, SaveResult::CloseFailed},
+                          {FileOp::Close, SaveResult::CloseFailed},
+                          {FileOp::Rename, SaveResult::CloseFailed}};
     const std::string target = file("sub/old.pic");
     for (const bool unnamed : {true, false}) {
         for (const Case& c : cases) {
@@ -720,11 +728,11 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
     }
 
     fs::create_hard_link(target, dir / "other.pic");
-    const Case inPlace[] = {{FileOp::Open, 1},
-                            {FileOp::Write, 2},
-                            {FileOp::Sync, 3},
-                            {FileOp::Close, 3},
-                            {FileOp::Truncate, 3}};
+    const Case inPlace[] = {{FileOp::Open, SaveResult::NotCreated},
+                            {FileOp::Write, SaveResult::WriteFailed},
+                            {FileOp::Sync, SaveResult::CloseFailed},
+                            {FileOp::Close, SaveResult::CloseFailed},
+                            {FileOp::Truncate, SaveResult::CloseFailed}};
     for (const Case& c : inPlace) {
         SCOPED_TRACE(::testing::Message() << "in place, step " << static_cast<int>(c.op));
         writeBytes(target, kOld);

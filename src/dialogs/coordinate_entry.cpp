@@ -130,7 +130,7 @@ int16_t confirmValues(DialogContext& ctx) {
     }
 }
 
-int16_t enterCoordinates(DialogContext& ctx) {
+DialogResult enterCoordinates(DialogContext& ctx) {
     enterTextMode(ctx.screen);
     clearTextScreen(ctx);
     drawTextFrame(ctx);
@@ -143,7 +143,7 @@ int16_t enterCoordinates(DialogContext& ctx) {
             enterField(ctx, field);
         }
     } while (confirmValues(ctx) == 1);
-    return 0;
+    return DialogResult::Chosen;
 }
 
 }  // namespace ixoral

@@ -12,8 +12,8 @@
 namespace ixoral {
 
 // Asks the fields of the current fractalType (the region for kinds 1 and 3, the parameter for
-// kinds 2 and 4) until the user accepts them; returns 0.
-int16_t enterCoordinates(DialogContext& ctx);
+// kinds 2 and 4) until the user accepts them; returns Chosen.
+DialogResult enterCoordinates(DialogContext& ctx);
 
 // 1 when inputLine holds anything but digits, points and a sign as its very first character.
 int16_t hasNonNumericChar(const DialogContext& ctx);

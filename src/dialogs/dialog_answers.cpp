@@ -9,8 +9,6 @@ namespace ixoral {
 
 namespace {
 
-constexpr int16_t kInteriorCode = 3;
-constexpr int16_t kBinaryCode = 4;
 constexpr int16_t kLastColorBound = 14;
 // Blanks after the echo, so a longer typed line is wiped out as well.
 constexpr std::string_view kEchoTail = "          ";
@@ -33,7 +31,7 @@ bool isIterationLimit(int32_t value) {
 }
 
 void setNumericType(RunSettings& settings, NumericType type) {
-    settings.useFloat = type == NumericType::FloatingPoint ? 1 : 0;
+    settings.useFloat = type == NumericType::FloatingPoint;
 }
 
 std::span<const ColorChoice> colorChoicesFor(int16_t fractalType) {
@@ -46,20 +44,20 @@ std::span<const ColorChoice> colorChoicesFor(int16_t fractalType) {
     return {};
 }
 
-ColorSelection colorSelectionFor(ColorChoice choice, int16_t useFloat) {
+ColorSelection colorSelectionFor(ColorChoice choice, bool useFloat) {
     switch (choice) {
         case ColorChoice::Method1:
-            return {ColorFn::Method1, 1, std::nullopt};
+            return {ColorFn::Method1, method::kMethod1, std::nullopt};
         case ColorChoice::Method2:
-            return {ColorFn::Method2, 2, std::nullopt};
+            return {ColorFn::Method2, method::kMethod2, std::nullopt};
         case ColorChoice::Method3:
-            return {ColorFn::Method3, 5, std::nullopt};
+            return {ColorFn::Method3, method::kMethod3, std::nullopt};
         case ColorChoice::Normal:
-            return {interiorColoring(useFloat), kInteriorCode, int16_t{0}};
+            return {interiorColoring(useFloat), method::kInterior, false};
         case ColorChoice::BinaryDecomposition:
             break;
     }
-    return {juliaColoring(1, useFloat), kBinaryCode, int16_t{1}};
+    return {juliaColoring(true, useFloat), method::kBinary, true};
 }
 
 void applyColorChoice(RunSettings& settings, FractalState& state, ColorChoice choice) {

@@ -48,11 +48,11 @@ struct ColorSelection {
     ColorFn colorFn = ColorFn::None;
     int16_t colorMethod = 0;
     // Set by the two Julia items only; the methods leave the flag as it is.
-    std::optional<int16_t> binaryDecomposition;
+    std::optional<bool> binaryDecomposition;
 };
 
 // The user's choice: routine, code and flag.
-ColorSelection colorSelectionFor(ColorChoice choice, int16_t useFloat);
+ColorSelection colorSelectionFor(ColorChoice choice, bool useFloat);
 // Stores the choice for the numeric type in force.
 void applyColorChoice(RunSettings& settings, FractalState& state, ColorChoice choice);
 

@@ -38,36 +38,36 @@ int32_t scanInteger(std::string_view line) {
 
 }  // namespace
 
-int16_t chooseNumericType(DialogContext& ctx) {
+DialogResult chooseNumericType(DialogContext& ctx) {
     for (;;) {
         const int16_t choice = runMenuWithTail(ctx, "SELECT TYPE OF NUMERIC COMPUTATIONS",
                                                {" Integer ", " Floating point "}, 22);
         if (choice >= 0) {
             setNumericType(ctx.settings, static_cast<NumericType>(choice));
-            return 0;
+            return DialogResult::Chosen;
         }
         if (choice == kMainMenuChosen) {
-            return 1;
+            return DialogResult::MainMenu;
         }
     }
 }
 
-int16_t chooseJuliaColoring(DialogContext& ctx) {
+DialogResult chooseJuliaColoring(DialogContext& ctx) {
     for (;;) {
         ctx.state.fractalType = kind::kJulia;
         const int16_t choice = runMenuWithTail(ctx, "SELECT COLORING METHOD FOR JULIA SET",
                                                {" Normal ", " Binary Decomposition "}, 21);
         if (choice >= 0) {
             applyColorChoice(ctx.settings, ctx.state, kJuliaChoices[choice]);
-            return 0;
+            return DialogResult::Chosen;
         }
         if (choice == kMainMenuChosen) {
-            return 1;
+            return DialogResult::MainMenu;
         }
     }
 }
 
-int16_t chooseColorMethod(DialogContext& ctx) {
+DialogResult chooseColorMethod(DialogContext& ctx) {
     for (;;) {
         const int16_t choice =
             runMenuWithTail(ctx, "SELECT TYPE OF COLORING METHOD",
@@ -82,22 +82,22 @@ int16_t chooseColorMethod(DialogContext& ctx) {
             if (method != ColorChoice::Method1) {
                 editColorBounds(ctx);
             }
-            return 0;
+            return DialogResult::Chosen;
         }
         if (choice == kMainMenuChosen) {
-            return 1;
+            return DialogResult::MainMenu;
         }
     }
 }
 
-int16_t chooseColoringOf(DialogContext& ctx, int16_t fractalType) {
+DialogResult chooseColoringOf(DialogContext& ctx, int16_t fractalType) {
     if (isParameterPlane(fractalType)) {
         return chooseColorMethod(ctx);
     }
     if (fractalType == kind::kJulia) {
         return chooseJuliaColoring(ctx);
     }
-    return 0;
+    return DialogResult::Chosen;
 }
 
 void askMaxIterations(DialogContext& ctx) {

@@ -9,15 +9,14 @@
 
 namespace ixoral {
 
-// The menus return 0 when a choice was made and 1 when the user chose " Main Menu ".
-int16_t chooseNumericType(DialogContext& ctx);
+DialogResult chooseNumericType(DialogContext& ctx);
 // Sets fractalType to 2 (Julia set) first; reads useFloat.
-int16_t chooseJuliaColoring(DialogContext& ctx);
+DialogResult chooseJuliaColoring(DialogContext& ctx);
 // Opens the colour boundary editor for methods 2 and 3.
-int16_t chooseColorMethod(DialogContext& ctx);
+DialogResult chooseColorMethod(DialogContext& ctx);
 // The colouring dialog a new picture of the kind asks: the methods for the parameter planes,
-// the Julia dialog for a Julia set, none for the dragon (returns 0).
-int16_t chooseColoringOf(DialogContext& ctx, int16_t fractalType);
+// the Julia dialog for a Julia set, none for the dragon (Chosen).
+DialogResult chooseColoringOf(DialogContext& ctx, int16_t fractalType);
 
 // Asks until maxIterations holds a value from 1 to 32767.
 void askMaxIterations(DialogContext& ctx);

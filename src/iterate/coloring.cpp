@@ -96,24 +96,4 @@ int32_t chosenColorIndex(ColorFn fn, RenderValues& values, int16_t maxIterations
     return kNoColorChosen;
 }
 
-int16_t colorMethodCode(ColorFn fn) {
-    switch (fn) {
-        case ColorFn::Method1:
-            return 1;
-        case ColorFn::Method2:
-            return 2;
-        case ColorFn::InteriorFloat:
-        case ColorFn::InteriorInt:
-            return 3;
-        case ColorFn::BinaryFloat:
-        case ColorFn::BinaryInt:
-            return 4;
-        case ColorFn::Method3:
-            return 5;
-        case ColorFn::None:
-            break;
-    }
-    return 0;
-}
-
 }  // namespace ixoral

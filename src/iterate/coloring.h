@@ -52,7 +52,4 @@ inline std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, in
     return static_cast<int16_t>(index);
 }
 
-// The colorMethod code of a routine: 1, 2, 3 (interior), 4 (binary), 5 (method 3), 0 (none).
-int16_t colorMethodCode(ColorFn fn);
-
 }  // namespace ixoral

@@ -20,7 +20,33 @@ inline constexpr int16_t kJulia = 2;
 inline constexpr int16_t kDragonland = 3;
 inline constexpr int16_t kDragon = 4;
 inline constexpr int16_t kMirrored = 99;
+// Values only a screen file brings in. 5 and 6 are kinds of pictures this program never computes:
+// the DISPLAY menu offers them the tools of a mirrored picture. Up to 9, completing one computes
+// nothing.
+inline constexpr int16_t kFirstFileOnly = 5;
+inline constexpr int16_t kLastFileOnly = 6;
+inline constexpr int16_t kLastUncomputed = 9;
 }  // namespace kind
+
+// The four kinds the renderers compute.
+inline constexpr bool isComputedKind(int16_t fractalType) {
+    return fractalType >= kind::kMandelbrot && fractalType <= kind::kDragon;
+}
+
+inline constexpr bool isFileOnlyKind(int16_t fractalType) {
+    return fractalType >= kind::kFirstFileOnly && fractalType <= kind::kLastFileOnly;
+}
+
+// colorMethod values: the code of the colouring routine a picture was made with, as screen files
+// store it.
+namespace method {
+inline constexpr int16_t kNone = 0;  // any other routine, or none chosen yet
+inline constexpr int16_t kMethod1 = 1;
+inline constexpr int16_t kMethod2 = 2;
+inline constexpr int16_t kInterior = 3;  // the Julia colouring " Normal ", and every dragon
+inline constexpr int16_t kBinary = 4;    // " Binary Decomposition "
+inline constexpr int16_t kMethod3 = 5;
+}  // namespace method
 
 // The Mandelbrot set and Dragonland sweep their parameter over a region of the plane; the Julia
 // set and the dragon iterate one parameter.

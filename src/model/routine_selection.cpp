@@ -6,18 +6,11 @@
 namespace ixoral {
 namespace {
 
-constexpr int16_t kInteriorCode = 3;
-constexpr int16_t kBinaryCode = 4;
-
-bool isIterationKind(int16_t fractalType) {
-    return fractalType >= kind::kMandelbrot && fractalType <= kind::kDragon;
-}
-
 ColorFn methodForCode(int16_t colorMethod) {
     switch (colorMethod) {
-        case 1:
+        case method::kMethod1:
             return ColorFn::Method1;
-        case 2:
+        case method::kMethod2:
             return ColorFn::Method2;
         default:
             return ColorFn::Method3;
@@ -25,8 +18,8 @@ ColorFn methodForCode(int16_t colorMethod) {
 }
 
 // Rule C for a Julia picture colours by the binary routine exactly when `binary` is set.
-RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, int16_t binary, int16_t useFloat,
-                        int16_t cpuIs386) {
+RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, bool binary, bool useFloat,
+                        bool cpuIs386) {
     RoutineChoice choice;
     switch (fractalType) {
         case kind::kJulia:
@@ -39,7 +32,7 @@ RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, int16_t binary
             choice.colorFn = methodForCode(colorMethod);
             break;
     }
-    if (useFloat == 0) {
+    if (!useFloat) {
         choice.kernel = kernelFor(fractalType, cpuIs386, binary);
     }
     return choice;
@@ -47,31 +40,30 @@ RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, int16_t binary
 
 }  // namespace
 
-ColorFn interiorColoring(int16_t useFloat) {
-    return useFloat != 0 ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
+ColorFn interiorColoring(bool useFloat) {
+    return useFloat ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
 }
 
-ColorFn juliaColoring(int16_t binaryDecomposition, int16_t useFloat) {
-    if (binaryDecomposition != 0) {
-        return useFloat != 0 ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
+ColorFn juliaColoring(bool binaryDecomposition, bool useFloat) {
+    if (binaryDecomposition) {
+        return useFloat ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
     }
     return interiorColoring(useFloat);
 }
 
-Kernel kernelFor(int16_t fractalType, int16_t cpuIs386, int16_t binaryDecomposition) {
-    const bool is386 = cpuIs386 != 0;
+Kernel kernelFor(int16_t fractalType, bool cpuIs386, bool binaryDecomposition) {
     switch (fractalType) {
         case kind::kMandelbrot:
-            return is386 ? Kernel::Mandelbrot32 : Kernel::Quadratic16;
+            return cpuIs386 ? Kernel::Mandelbrot32 : Kernel::Quadratic16;
         case kind::kJulia:
-            if (!is386) {
+            if (!cpuIs386) {
                 return Kernel::Quadratic16;
             }
-            return binaryDecomposition != 0 ? Kernel::JuliaBinary32 : Kernel::JuliaNormal32;
+            return binaryDecomposition ? Kernel::JuliaBinary32 : Kernel::JuliaNormal32;
         case kind::kDragonland:
-            return is386 ? Kernel::Dragonland32 : Kernel::Dragon16;
+            return cpuIs386 ? Kernel::Dragonland32 : Kernel::Dragon16;
         case kind::kDragon:
-            return is386 ? Kernel::Dragon32 : Kernel::Dragon16;
+            return cpuIs386 ? Kernel::Dragon32 : Kernel::Dragon16;
         default:
             return Kernel::None;
     }
@@ -93,20 +85,20 @@ Kernel* kernelSlot(RunSettings& settings, int16_t fractalType) {
 }
 
 std::optional<RoutineChoice> routinesForReader(int16_t fractalType, int16_t colorMethod,
-                                               int16_t useFloat, int16_t cpuIs386) {
-    if (!isIterationKind(fractalType)) {
+                                               bool useFloat, bool cpuIs386) {
+    if (!isComputedKind(fractalType)) {
         return std::nullopt;
     }
-    const int16_t binary = colorMethod != kInteriorCode ? 1 : 0;
+    const bool binary = colorMethod != method::kInterior;
     return choiceFor(fractalType, colorMethod, binary, useFloat, cpuIs386);
 }
 
 std::optional<RoutineChoice> routinesForCompletion(int16_t fractalType, int16_t colorMethod,
-                                                   int16_t useFloat, int16_t cpuIs386) {
-    if (!isIterationKind(fractalType)) {
+                                                   bool useFloat, bool cpuIs386) {
+    if (!isComputedKind(fractalType)) {
         return std::nullopt;
     }
-    const int16_t binary = colorMethod == kBinaryCode ? 1 : 0;
+    const bool binary = colorMethod == method::kBinary;
     RoutineChoice choice = choiceFor(fractalType, colorMethod, binary, useFloat, cpuIs386);
     if (fractalType == kind::kJulia) {
         choice.binaryDecomposition = binary;
@@ -124,6 +116,26 @@ void applyRoutines(RunSettings& settings, int16_t fractalType, const RoutineChoi
     if (choice.binaryDecomposition) {
         settings.binaryDecomposition = *choice.binaryDecomposition;
     }
+}
+
+int16_t colorMethodCode(ColorFn fn) {
+    switch (fn) {
+        case ColorFn::Method1:
+            return method::kMethod1;
+        case ColorFn::Method2:
+            return method::kMethod2;
+        case ColorFn::InteriorFloat:
+        case ColorFn::InteriorInt:
+            return method::kInterior;
+        case ColorFn::BinaryFloat:
+        case ColorFn::BinaryInt:
+            return method::kBinary;
+        case ColorFn::Method3:
+            return method::kMethod3;
+        case ColorFn::None:
+            break;
+    }
+    return method::kNone;
 }
 
 }  // namespace ixoral

@@ -13,15 +13,18 @@ namespace ixoral {
 
 // Fixed by the path: the interior colouring (every self-squared dragon), and the Julia colouring
 // by the binaryDecomposition flag (the DISPLAY menu's zoom and cross-hair paths).
-ColorFn interiorColoring(int16_t useFloat);
-ColorFn juliaColoring(int16_t binaryDecomposition, int16_t useFloat);
+ColorFn interiorColoring(bool useFloat);
+ColorFn juliaColoring(bool binaryDecomposition, bool useFloat);
 // The overview maps are always coloured by method 3.
 inline constexpr ColorFn kOverviewColoring = ColorFn::Method3;
+
+// The colorMethod code of a routine (method::kNone for none), as the screen file writer stores it.
+int16_t colorMethodCode(ColorFn fn);
 
 // The iteration routine for a fractal kind: the 32-bit set when cpuIs386 is set, else the 16-bit
 // one; for the Julia set the 32-bit routine follows the binary colouring. Kernel::None for kinds
 // that are never computed.
-Kernel kernelFor(int16_t fractalType, int16_t cpuIs386, int16_t binaryDecomposition);
+Kernel kernelFor(int16_t fractalType, bool cpuIs386, bool binaryDecomposition);
 
 // The slot of a fractal kind, or nullptr for kinds that have none.
 Kernel* kernelSlot(RunSettings& settings, int16_t fractalType);
@@ -32,15 +35,15 @@ struct RoutineChoice {
     // The routine for the kind's slot; empty for floating-point computation (the slot is left).
     std::optional<Kernel> kernel;
     // The completion path sets the flag from the code of a Julia picture; the reader leaves it.
-    std::optional<int16_t> binaryDecomposition;
+    std::optional<bool> binaryDecomposition;
 };
 
 // After a screen file is loaded. Empty for kinds that are not computed (nothing changes).
 std::optional<RoutineChoice> routinesForReader(int16_t fractalType, int16_t colorMethod,
-                                               int16_t useFloat, int16_t cpuIs386);
+                                               bool useFloat, bool cpuIs386);
 // Before an interrupted picture is completed. Empty for kinds that are not computed.
 std::optional<RoutineChoice> routinesForCompletion(int16_t fractalType, int16_t colorMethod,
-                                                   int16_t useFloat, int16_t cpuIs386);
+                                                   bool useFloat, bool cpuIs386);
 
 // Stores a choice: colorFn, the slot of the kind, the flag where the choice sets it.
 void applyRoutines(RunSettings& settings, int16_t fractalType, const RoutineChoice& choice);

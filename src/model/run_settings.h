@@ -31,9 +31,9 @@ enum class Kernel : uint8_t {
 
 struct RunSettings {
     ColorFn colorFn = ColorFn::None;
-    int16_t useFloat = 0;
-    int16_t cpuIs386 = 0;
-    int16_t binaryDecomposition = 0;
+    bool useFloat = false;
+    bool cpuIs386 = false;
+    bool binaryDecomposition = false;
     Kernel mandelbrotKernel = Kernel::None;
     Kernel juliaKernel = Kernel::None;
     Kernel dragonlandKernel = Kernel::None;

@@ -39,19 +39,16 @@ enum DisplayItem : int16_t {
     kCursor,
 };
 
-// The number of tool items before the three tail items.
+// The number of tool items before the three tail items: the zoom for every kind but the mirrored
+// and the file-only pictures, the cross-hair for the parameter planes.
 int16_t toolItemCount(int16_t fractalType) {
-    switch (fractalType) {
-        case kind::kMandelbrot:
-        case kind::kDragonland:
-            return 9;
-        case 5:
-        case 6:
-        case kind::kMirrored:
-            return 7;
-        default:
-            return 8;
+    if (isParameterPlane(fractalType)) {
+        return kCursor + 1;
     }
+    if (fractalType == kind::kMirrored || isFileOnlyKind(fractalType)) {
+        return kZoom;
+    }
+    return kZoom + 1;
 }
 
 void fillDisplayMenu(App& app, int16_t tools) {
@@ -97,12 +94,13 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = true;
     showPicture(app);
-    int16_t result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
-    if (result == 0) {
+    SaveResult result =
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    if (result == SaveResult::Written) {
         showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully written."));
         return;
     }
-    if (result != 4) {
+    if (result != SaveResult::Exists) {
         enterTextMode(app.screen);
         drawTextFrame(app);
         writeErrorAction(app, name);
@@ -120,7 +118,7 @@ void saveGraphicsScreen(App& app) {
     app.settings.checkExisting = false;
     showPicture(app);
     result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
-    if (result != 0) {
+    if (result != SaveResult::Written) {
         writeErrorAction(app, name);
         return;
     }
@@ -170,7 +168,10 @@ bool completeGraphicsScreen(App& app) {
         waitForEnter(app, pressEnterPrompt);
         return true;
     }
-    if (state.fractalType < 7 && chooseNumericType(app) != 0) {
+    // The numeric type is asked for every kind up to the file-only ones, though only the four
+    // computed kinds have rows to finish.
+    if (state.fractalType <= kind::kLastFileOnly &&
+        chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
     showPicture(app);
@@ -178,7 +179,8 @@ bool completeGraphicsScreen(App& app) {
                                                     app.settings.useFloat, app.settings.cpuIs386)) {
         applyRoutines(app.settings, state.fractalType, *routines);
         renderPicture(app.renderContext, state.fractalType);
-    } else if (state.fractalType < 5 || state.fractalType > 9) {
+    } else if (state.fractalType < kind::kFirstFileOnly ||
+               state.fractalType > kind::kLastUncomputed) {
         waitForEscape(app);
     }
     return true;
@@ -209,15 +211,15 @@ bool zoomInWithBox(App& app) {
     showPicture(app);
     initZoomBox(app);
     zoomBox(app);
-    if (chooseNumericType(app) != 0) {
+    if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
     askMaxIterations(app);
-    if (chooseColoringOf(app, app.state.fractalType) != 0) {
+    if (chooseColoringOf(app, app.state.fractalType) != DialogResult::Chosen) {
         return false;
     }
     startNewPicture(app, 1);
-    if (app.state.fractalType >= kind::kMandelbrot && app.state.fractalType <= kind::kDragon) {
+    if (isComputedKind(app.state.fractalType)) {
         renderNewPicture(app);
     }
     return true;
@@ -228,10 +230,11 @@ bool pickParameterWithCursor(App& app) {
     showPicture(app);
     initCrossHair(app);
     crossHair(app);
-    if (chooseNumericType(app) != 0) {
+    if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
-    if (app.state.fractalType == kind::kMandelbrot && chooseJuliaColoring(app) != 0) {
+    if (app.state.fractalType == kind::kMandelbrot &&
+        chooseJuliaColoring(app) != DialogResult::Chosen) {
         return false;
     }
     askMaxIterations(app);

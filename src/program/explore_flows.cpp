@@ -72,7 +72,7 @@ bool chooseRegionOrParameter(App& app, const Flow& flow) {
         app.state.fractalType = flow.kind;
         switch (runMenuWithTail(app, flow.title, {flow.mapItem, " Type in coordinates "}, 18)) {
             case 0:
-                if (openOverviewMap(app, flow.mapFile, flow.mapKind) != 0) {
+                if (!openOverviewMap(app, flow.mapFile, flow.mapKind)) {
                     return false;
                 }
                 if (flow.pointer == Pointer::ZoomBox) {
@@ -98,11 +98,11 @@ void runFlow(App& app, const Flow& flow) {
     if (!chooseRegionOrParameter(app, flow)) {
         return;
     }
-    if (chooseNumericType(app) != 0) {
+    if (chooseNumericType(app) != DialogResult::Chosen) {
         return;
     }
     askMaxIterations(app);
-    if (chooseColoringOf(app, flow.kind) != 0) {
+    if (chooseColoringOf(app, flow.kind) != DialogResult::Chosen) {
         return;
     }
     prepareNewPicture(app, flow.kind, flow.customRegion);

@@ -35,26 +35,26 @@ void loadMapPalette(App& app) {
 
 }  // namespace
 
-int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
+bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
     enterGraphicsMode(app.screen, app.state.palette, 0);
-    const int16_t result =
+    const LoadResult result =
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
-    if (result == 0) {
-        return 0;
+    if (result == LoadResult::Read) {
+        return true;
     }
     showFrame(app);
     beep(app);
-    if (result == 1) {
+    if (result == LoadResult::NotOpened) {
         writeTextAt(app, 12, 15,
                     quotedMessage("Could not find the file \"", file, "\" - create it?"));
         writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
-        if (readYesNo(app) && createOverviewMap(app, mapKind) != 0) {
+        if (readYesNo(app) && createOverviewMap(app, mapKind) != SaveResult::Written) {
             writeErrorAction(app, file);
         }
-    } else if (result == 2) {
+    } else if (result == LoadResult::NotScreenFile) {
         readErrorAction(app, file);
     }
-    return 1;
+    return false;
 }
 
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {
@@ -75,26 +75,26 @@ int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
 }
 
-int16_t createOverviewMap(App& app, MapKind mapKind) {
+SaveResult createOverviewMap(App& app, MapKind mapKind) {
     const std::string file =
         mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
-    if (chooseNumericType(app) != 0) {
+    if (chooseNumericType(app) != DialogResult::Chosen) {
         showFrame(app);
-        return 0;
+        return SaveResult::Written;
     }
     const int16_t kind = setUpOverviewMap(app, mapKind);
     fillKernelSlot(app.settings, kind);
     renderPicture(app.renderContext, kind);
 
-    const int16_t written =
+    const SaveResult written =
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);
-    if (written != 0) {
+    if (written != SaveResult::Written) {
         return written;
     }
     showFrame(app);
     writeTextAt(app, 14, 20, quotedMessage("File \"", file, "\" successfully written."));
     waitForEnter(app, pressEnterPrompt);
-    return 0;
+    return SaveResult::Written;
 }
 
 }  // namespace ixoral

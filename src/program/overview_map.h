@@ -6,6 +6,7 @@
 #include <string>
 
 #include "program/app.h"
+#include "screen_file/screen_file.h"
 
 namespace ixoral {
 
@@ -14,11 +15,11 @@ enum class MapKind : int16_t { Mandelbrot = 1, Dragonland = 2 };
 inline constexpr const char* kMandelbrotMapFile = "mandelbr.map";
 inline constexpr const char* kDragonlandMapFile = "dragland.map";
 
-// 0: the map is on the graphics screen and described by FractalState; 1: no map is shown (it
-// was missing and perhaps created, or could not be read).
-int16_t openOverviewMap(App& app, const std::string& file, MapKind mapKind);
-// 0: done or given up by the user; otherwise the result of saveScreenFile.
-int16_t createOverviewMap(App& app, MapKind mapKind);
+// True when the map is on the graphics screen and described by FractalState; false when no map is
+// shown (it was missing and perhaps created, or could not be read).
+bool openOverviewMap(App& app, const std::string& file, MapKind mapKind);
+// Written when done or given up by the user; otherwise the result of saveScreenFile.
+SaveResult createOverviewMap(App& app, MapKind mapKind);
 // What createOverviewMap sets up once the numeric type is chosen: graphics mode with the map
 // palette, the map's boundaries, colouring, limit and region. Returns the fractalType to compute.
 int16_t setUpOverviewMap(App& app, MapKind mapKind);

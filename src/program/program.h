@@ -21,7 +21,7 @@ namespace ixoral {
 int runProgram(App& app, const std::optional<std::string>& screenFile = std::nullopt);
 
 void mainMenu(App& app);
-int16_t detectCpu386(App& app);
+bool detectCpu386(App& app);
 
 // The steps of start-up. startUp is everything the entry routine does before the
 // recovery point: the user's screen kept, text mode and the default palette, the processor

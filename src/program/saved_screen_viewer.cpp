@@ -16,11 +16,11 @@ namespace {
 // The name line holds 79 characters.
 constexpr size_t kNameLength = 79;
 
-void showLoadError(App& app, int16_t result, const std::string& name) {
+void showLoadError(App& app, LoadResult result, const std::string& name) {
     enterTextMode(app.screen);
     drawTextFrame(app);
     beep(app);
-    if (result == 1) {
+    if (result == LoadResult::NotOpened) {
         const std::string message =
             quotedMessage("The file \"", name, "\" was not found or could not be opened.");
         writeTextAt(app, 12, centredColumn(message), message);
@@ -38,10 +38,10 @@ void showLoadError(App& app, int16_t result, const std::string& name) {
 
 bool showSavedScreen(App& app, const std::string& name) {
     enterGraphicsMode(app.screen, app.state.palette, 0);
-    const int16_t result =
+    const LoadResult result =
         loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     backupScreenRect(app.screen, 0, 0, 639, 349);
-    if (result == 1 || result == 2) {
+    if (result == LoadResult::NotOpened || result == LoadResult::NotScreenFile) {
         showLoadError(app, result, name);
         return false;
     }

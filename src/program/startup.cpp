@@ -48,14 +48,14 @@ void initVideo(App& app) {
     loadPaletteRegisters(app, defaultPalette);
 }
 
-int16_t detectCpu386(App& app) {
+bool detectCpu386(App& app) {
     platform::Cpu& cpu = app.machine.cpu();
     const uint16_t savedFlags = cpu.flags();
-    int16_t result = 1;
+    bool result = true;
     if ((cpu.loadAndReadFlags(0x0000) & 0x8000) != 0) {
-        result = 0;  // bits 12 to 15 stuck at 1: an 8086/8088
+        result = false;  // bits 12 to 15 stuck at 1: an 8086/8088
     } else if ((cpu.loadAndReadFlags(0x7000) & 0x7000) == 0) {
-        result = 0;  // bits 12 to 14 stuck at 0: a 286 in real mode
+        result = false;  // bits 12 to 14 stuck at 0: a 286 in real mode
     }
     cpu.setFlags(savedFlags);
     return result;

@@ -7,7 +7,7 @@
 namespace ixoral {
 
 void fillKernelSlot(RunSettings& settings, int16_t kind) {
-    if (settings.useFloat != 0) {
+    if (settings.useFloat) {
         return;
     }
     if (Kernel* slot = kernelSlot(settings, kind)) {
@@ -16,7 +16,7 @@ void fillKernelSlot(RunSettings& settings, int16_t kind) {
 }
 
 int16_t renderPicture(RenderContext& ctx, int16_t kind) {
-    const bool useFloat = ctx.settings.useFloat != 0;
+    const bool useFloat = ctx.settings.useFloat;
     switch (kind) {
         case kind::kMandelbrot:
             return useFloat ? renderMandelbrotFloat(ctx) : renderMandelbrotInt(ctx);

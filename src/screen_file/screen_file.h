@@ -12,16 +12,31 @@
 
 namespace ixoral {
 
+// What saveScreenFile answers (the values are the writer's result codes).
+enum class SaveResult : int16_t {
+    Written = 0,      // the file was written and closed
+    NotCreated = 1,   // the file could not be created or opened for writing: nothing written
+    WriteFailed = 2,  // a write failed; the file was closed
+    CloseFailed = 3,  // closing the file failed after everything was written
+    Exists = 4,       // checkExisting is set and a file of that name exists: nothing opened
+};
+
+// What loadScreenFile answers (the values are the reader's result codes; there is no 3).
+enum class LoadResult : int16_t {
+    Read = 0,           // the file was read and closed: the picture is shown and backed up
+    NotOpened = 1,      // the file could not be opened for reading: nothing changed
+    NotScreenFile = 2,  // the signature is not "KXT", or the file ended inside the header
+    CloseFailed = 4,    // closing the file failed after everything was read
+};
+
 // Writes `state` (with colorMethod set from the colouring routine in force) and the shadow page of
-// `screen`. 0 written; 1 could not be created; 2 a write failed; 3 closing failed; 4
-// checkExisting is set and the file exists.
-int16_t saveScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                       const RunSettings& settings, const std::string& path);
+// `screen`.
+SaveResult saveScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
+                          const RunSettings& settings, const std::string& path);
 // Reads the file into `state`, its palette and the routines it names into the settings, and its
-// picture into the visible page, which is then backed up. 0 read; 1 could not be opened; 2 not a
-// screen file or the header is cut short; 4 closing failed. Graphics mode must be on.
-int16_t loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                       RunSettings& settings, const std::string& path);
+// picture into the visible page, which is then backed up. Graphics mode must be on.
+LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
+                          RunSettings& settings, const std::string& path);
 // colorFn and, for integer computation, the iteration routine slot of the kind, from
 // fractalType, colorMethod, useFloat and cpuIs386.
 void selectRoutines(const FractalState& state, RunSettings& settings);

@@ -57,16 +57,16 @@ void selectRoutines(const FractalState& state, RunSettings& settings) {
     }
 }
 
-int16_t loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                       RunSettings& settings, const std::string& path) {
+LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
+                          RunSettings& settings, const std::string& path) {
     std::unique_ptr<platform::File> file = files.open(path, platform::FileMode::Read);
     if (!file) {
-        return 1;
+        return LoadResult::NotOpened;
     }
     const std::vector<uint8_t> bytes = readScreenFileBytes(*file);
     if (decodeHeader(bytes, state) != HeaderStatus::Complete) {
         file->close();
-        return 2;
+        return LoadResult::NotScreenFile;
     }
     for (int16_t i = 0; i < 16; ++i) {
         setPaletteRegister(screen, i, state.palette[i]);
@@ -83,7 +83,7 @@ int16_t loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState
     drawingState.restoreAfterLoad();
 
     backupScreenRect(screen, 0, 0, 639, 349);
-    return file->close() ? 0 : 4;
+    return file->close() ? LoadResult::Read : LoadResult::CloseFailed;
 }
 
 }  // namespace ixoral

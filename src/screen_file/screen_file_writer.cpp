@@ -11,7 +11,7 @@
 #include <string>
 
 #include "draw/ega_screen.h"
-#include "iterate/coloring.h"
+#include "model/routine_selection.h"
 #include "screen_file/drawing_state_guard.h"
 #include "screen_file/screen_file.h"
 #include "screen_file/screen_file_codec.h"
@@ -51,8 +51,8 @@ void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
 
 }  // namespace
 
-int16_t saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
-                       const RunSettings& settings, const std::string& path) {
+SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
+                          const RunSettings& settings, const std::string& path) {
     platform::Ega& ega = screen.ega;
     DrawingStateGuard drawingState(ega);
     ega.set(platform::gc::BitMask{0xFF});
@@ -60,20 +60,20 @@ int16_t saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
     ega.set(platform::gc::EnableSetReset{0x00});
 
     if (settings.checkExisting && files.exists(path)) {
-        return 4;
+        return SaveResult::Exists;
     }
     if (!namesAFile(path)) {
-        return 1;
+        return SaveResult::NotCreated;
     }
     // A file the user may not replace stays as it is, as if it could not be opened for writing.
     const platform::SaveTarget target = files.saveTarget(path);
     if (!target.replaceable) {
-        return 1;
+        return SaveResult::NotCreated;
     }
     std::unique_ptr<File> file =
         target.inPlace ? files.openInPlace(target.path) : files.createReplacement(target);
     if (!file) {
-        return 1;
+        return SaveResult::NotCreated;
     }
     state.colorMethod = colorMethodCode(settings.colorFn);
 
@@ -84,18 +84,18 @@ int16_t saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
     if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
         file->clearError();
         file->close();
-        return 2;
+        return SaveResult::WriteFailed;
     }
     if (!file->sync()) {
         file->close();
-        return 3;
+        return SaveResult::CloseFailed;
     }
     if (target.inPlace) {
         // On the disk before the old tail goes: until then the file reads as the new picture.
         const bool cut = file->truncate();
-        return file->close() && cut ? 0 : 3;
+        return file->close() && cut ? SaveResult::Written : SaveResult::CloseFailed;
     }
-    return files.commitReplacement(*file, target) ? 0 : 3;
+    return files.commitReplacement(*file, target) ? SaveResult::Written : SaveResult::CloseFailed;
 }
 
 }  // namespace ixoral

@@ -60,12 +60,12 @@ void answerFlow(App& app, const RenderRequest& request) {
     prepareNewPicture(app, request.kind, parameterPlane || zoomed ? 1 : 0);
 }
 
-std::string saveError(int16_t result, const std::string& path, int error) {
+std::string saveError(SaveResult result, const std::string& path, int error) {
     const std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
     switch (result) {
-        case 1:
+        case SaveResult::NotCreated:
             return "cannot create " + path + reason;
-        case 2:
+        case SaveResult::WriteFailed:
             return "writing " + path + " failed" + reason;
         default:
             return "closing " + path + " failed" + reason;
@@ -109,7 +109,7 @@ BatchResult renderBatch(const RenderRequest& request) {
     result.pixels = static_cast<uint64_t>(kPictureColumns) *
                     (usesStandardView(app.state) ? kHalfPictureRows : kPictureRows);
 
-    if (app.settings.useFloat == 0) {
+    if (!app.settings.useFloat) {
         const poster::PictureOrRefusal picture =
             poster::pictureOf(app.state, app.settings, poster::paletteRegisters(hm.machine()));
         result.belowFixedFloor =
@@ -117,9 +117,9 @@ BatchResult renderBatch(const RenderRequest& request) {
             poster::belowFixedFloor(*picture.picture, kPictureColumns, kPictureRows);
     }
     try {
-        const int16_t written = saveScreenFile(app.screen, app.machine.files(), app.state,
-                                               app.settings, request.output);
-        if (written != 0) {
+        const SaveResult written = saveScreenFile(app.screen, app.machine.files(), app.state,
+                                                  app.settings, request.output);
+        if (written != SaveResult::Written) {
             result.error = saveError(written, request.output, hm.machine().files().lastError());
             return result;
         }

@@ -51,17 +51,17 @@ std::string kindName(int16_t fractalType) {
 
 std::string colorMethodName(int16_t colorMethod) {
     switch (colorMethod) {
-        case 0:
+        case method::kNone:
             return "none";
-        case 1:
+        case method::kMethod1:
             return "method 1: colours 1-14 repeat";
-        case 2:
+        case method::kMethod2:
             return "method 2: boundaries for all 14 colours";
-        case 3:
+        case method::kInterior:
             return "normal: inside by the squared modulus";
-        case 4:
+        case method::kBinary:
             return "binary decomposition";
-        case 5:
+        case method::kMethod3:
             return "method 3: colours 1-3 repeat, boundaries for 4-14";
         default:
             return "unknown";

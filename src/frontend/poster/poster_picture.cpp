@@ -79,7 +79,7 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
     picture.paramReal = state.paramReal;
     picture.paramImag = state.paramImag;
     picture.coloring = Coloring{settings.colorFn, state.maxIterations, state.colorBounds};
-    picture.useFloat = settings.useFloat != 0;
+    picture.useFloat = settings.useFloat;
     if (!picture.useFloat) {
         RunSettings copy = settings;
         const Kernel* slot = kernelSlot(copy, type);
