@@ -59,8 +59,14 @@ int main(int argc, char** argv) {
     host->setPosterSource([&app] {
         return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine));
     });
+    // The name on the command line is the host's: the program shows it in its code page, and
+    // it still leads to the file.
+    std::optional<std::string> screenFile;
+    if (start.screenFile) {
+        screenFile = machine.files().programName(*start.screenFile);
+    }
     try {
-        return runProgram(app, start.screenFile);
+        return runProgram(app, screenFile);
     } catch (const platform::ProgramExit& exit) {
         return exit.status;
     }

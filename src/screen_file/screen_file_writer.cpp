@@ -1,17 +1,15 @@
 // saveScreenFile: the header from FractalState, then the shadow page run-length coded, coded
 // into memory first and then written in one pass.
 //
-// The save replaces the contents and keeps the file: a new file beside the one the name leads to
-// (symbolic links followed) takes over its permission bits, owner and group and is renamed over
-// it only once it is complete and on the disk, so a failed save never destroys an existing
-// picture or leaves a broken file under the user's name. Where a rename cannot keep the file
-// (several hard links, a folder the user may not write), the bytes go over the old ones in place
-// and the file is cut to their length; a failure there is reported like any failed write.
+// The save replaces the contents and keeps the file, as every output does (OutputFile): a failed
+// save never destroys an existing picture or leaves a broken file under the user's name, and a
+// name that leads to no plain file (a folder, a device, a FIFO, a loop of links) is not written.
 #include <memory>
 #include <string>
 
 #include "draw/ega_screen.h"
 #include "model/routine_selection.h"
+#include "platform/files/output_file.h"
 #include "screen_file/drawing_state_guard.h"
 #include "screen_file/screen_file.h"
 #include "screen_file/screen_file_codec.h"
@@ -21,7 +19,6 @@ namespace ixoral {
 
 namespace {
 
-using platform::File;
 using platform::FileSystem;
 using namespace screen_file;
 
@@ -66,13 +63,8 @@ SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state
         return SaveResult::NotCreated;
     }
     // A file the user may not replace stays as it is, as if it could not be opened for writing.
-    const platform::SaveTarget target = files.saveTarget(path);
-    if (!target.replaceable) {
-        return SaveResult::NotCreated;
-    }
-    std::unique_ptr<File> file =
-        target.inPlace ? files.openInPlace(target.path) : files.createReplacement(target);
-    if (!file) {
+    platform::OutputFile out(files);
+    if (!out.open(path)) {
         return SaveResult::NotCreated;
     }
     state.colorMethod = colorMethodCode(settings.colorFn);
@@ -81,21 +73,12 @@ SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state
     readShadowPage(ega, *picture);
     drawingState.restoreAfterSave();
     const std::vector<uint8_t> bytes = encodeScreenFile(state, *picture);
-    if (file->write(bytes.data(), bytes.size()) != bytes.size()) {
-        file->clearError();
-        file->close();
+    if (out.file().write(bytes.data(), bytes.size()) != bytes.size()) {
+        out.file().clearError();
+        out.file().close();
         return SaveResult::WriteFailed;
     }
-    if (!file->sync()) {
-        file->close();
-        return SaveResult::CloseFailed;
-    }
-    if (target.inPlace) {
-        // On the disk before the old tail goes: until then the file reads as the new picture.
-        const bool cut = file->truncate();
-        return file->close() && cut ? SaveResult::Written : SaveResult::CloseFailed;
-    }
-    return files.commitReplacement(*file, target) ? SaveResult::Written : SaveResult::CloseFailed;
+    return out.commit() ? SaveResult::Written : SaveResult::CloseFailed;
 }
 
 }  // namespace ixoral

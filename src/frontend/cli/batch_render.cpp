@@ -60,8 +60,9 @@ void answerFlow(App& app, const RenderRequest& request) {
     prepareNewPicture(app, request.kind, parameterPlane || zoomed ? 1 : 0);
 }
 
-std::string saveError(SaveResult result, const std::string& path, int error) {
-    const std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
+std::string saveError(SaveResult result, const std::string& path,
+                      const platform::FileSystem& files) {
+    const std::string reason = ": " + files.reason();
     switch (result) {
         case SaveResult::NotCreated:
             return "cannot create " + path + reason;
@@ -87,7 +88,7 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
     return kind;
 }
 
-BatchResult renderBatch(const RenderRequest& request) {
+BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& files) {
     BatchResult result;
     headless::HeadlessMachine hm(processorFor(request.arithmetic));
     App app(hm.machine());
@@ -117,18 +118,19 @@ BatchResult renderBatch(const RenderRequest& request) {
             poster::belowFixedFloor(*picture.picture, kPictureColumns, kPictureRows);
     }
     try {
-        const SaveResult written = saveScreenFile(app.screen, app.machine.files(), app.state,
-                                                  app.settings, request.output);
+        const SaveResult written =
+            saveScreenFile(app.screen, files, app.state, app.settings, request.output);
         if (written != SaveResult::Written) {
-            result.error = saveError(written, request.output, hm.machine().files().lastError());
+            result.error = saveError(written, request.output, files);
             return result;
         }
-    } catch (const platform::DeviceErrorEvent&) {
-        result.error = "device error while writing " + request.output;
+    } catch (const platform::DeviceErrorEvent& event) {
+        result.error =
+            "device error while writing " + request.output + ": " + std::strerror(event.error);
         return result;
     }
     if (!request.png.empty()) {
-        const std::string pngError = image::saveDisplayPng(hm.machine(), request.png, false);
+        const std::string pngError = image::saveDisplayPng(hm.machine(), request.png, false, files);
         if (!pngError.empty()) {
             result.error = pngError;
         }

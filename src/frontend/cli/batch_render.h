@@ -9,6 +9,7 @@
 
 #include "frontend/cli/render_options.h"
 #include "platform/cpu/cpu.h"
+#include "platform/files/file_system.h"
 #include "program/app.h"
 
 namespace ixoral::cli {
@@ -29,7 +30,8 @@ struct BatchResult {
     bool belowFixedFloor = false;
 };
 
-BatchResult renderBatch(const RenderRequest& request);
+// The screen file and the PNG are written through `files`.
+BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& files);
 
 // The processor whose routines the arithmetic uses.
 platform::CpuModel processorFor(Arithmetic arithmetic);

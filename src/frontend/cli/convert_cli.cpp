@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "frontend/cli/output_check.h"
 #include "frontend/cli/screen_file_info.h"
 #include "frontend/image/picture_image.h"
 #include "frontend/image/png_image.h"
@@ -109,11 +111,6 @@ std::string outputFor(const std::string& input, const Options& options) {
     return (fs::path(input).parent_path() / name).string();
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return fs::equivalent(a, b, error);
-}
-
 // The picture as the display shows it: at 4:3 or raw, and with --size scaled so that its longer
 // side has that many pixels.
 platform::RgbImage shownImage(const platform::RgbImage& frame, const Options& options) {
@@ -129,10 +126,39 @@ platform::RgbImage shownImage(const platform::RgbImage& frame, const Options& op
     return image::resizeImage(frame, scaled(width), scaled(height));
 }
 
+// Two inputs whose PNGs would have one name: the message naming both, else nothing.
+std::optional<std::string> outputClash(platform::FileSystem& files, const Options& options) {
+    std::map<std::string, const std::string*> writers;  // by what the output leads to
+    for (const std::string& input : options.files) {
+        const std::string output = outputFor(input, options);
+        const auto [earlier, first] = writers.emplace(fileKey(files, output), &input);
+        if (!first) {
+            return *earlier->second + " and " + input + " would both be written to " + output +
+                   " (convert them one at a time)";
+        }
+    }
+    return std::nullopt;
+}
+
+// The inputs of the command, by what each name leads to.
+using InputKeys = std::map<std::string, std::string>;
+
 // Decodes one file and writes its PNG or describes it. The reason on failure, else nothing.
 std::optional<std::string> convertOne(const std::string& input, const Options& options,
+                                      const InputKeys& inputs, platform::FileSystem& files,
                                       std::ostream& out) {
-    platform::FileSystem files;
+    const std::string output = outputFor(input, options);
+    if (!options.info) {
+        // No input of the command is written over, nor the work done for a name that cannot
+        // be written.
+        if (const auto read = inputs.find(fileKey(files, output)); read != inputs.end()) {
+            return "the PNG " + output + " would replace the screen file " + read->second +
+                   " (use -o or -d)";
+        }
+        if (std::optional<std::string> refusal = cannotWrite(files, output)) {
+            return refusal;
+        }
+    }
     std::optional<std::vector<uint8_t>> bytes;
     try {
         bytes = screen_file::readScreenFileBytes(files, input);
@@ -140,7 +166,7 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
         return std::string("device error: ") + std::strerror(event.error);
     }
     if (!bytes) {
-        return std::string("cannot open: ") + std::strerror(files.lastError());
+        return "cannot open: " + files.reason();
     }
     FractalState state;
     auto picture = std::make_unique<screen_file::PlanarPicture>();
@@ -158,17 +184,45 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
         printScreenFileInfo(state, out);
         return std::nullopt;
     }
-    const std::string output = outputFor(input, options);
-    if (sameFile(input, output)) {
-        return "the PNG would replace the screen file itself (use -o or -d)";
-    }
     const platform::RgbImage frame = image::pictureImage(*picture, state.palette);
-    const std::string error = image::writePng(shownImage(frame, options), output);
+    const std::string error = image::writePng(shownImage(frame, options), output, files);
     if (!error.empty()) {
         return error;
     }
     out << input << " -> " << output << "\n";
     return std::nullopt;
+}
+
+int convertAll(std::string_view program, const Options& options, platform::FileSystem& files,
+               std::ostream& out, std::ostream& err) {
+    if (options.directory) {
+        std::error_code error;
+        fs::create_directories(*options.directory, error);
+        if (error) {
+            err << program << ": " << *options.directory << ": " << error.message() << "\n";
+            return 1;
+        }
+    }
+    InputKeys inputs;
+    for (const std::string& input : options.files) {
+        inputs.emplace(fileKey(files, input), input);
+    }
+    int status = 0;
+    for (const std::string& input : options.files) {
+        std::optional<std::string> problem;
+        try {
+            problem = convertOne(input, options, inputs, files, out);
+        } catch (const platform::DeviceErrorEvent& event) {
+            problem = std::string("device error: ") + std::strerror(event.error);
+        } catch (const std::exception& error) {
+            problem = error.what();
+        }
+        if (problem) {
+            err << program << ": " << input << ": " << *problem << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -201,6 +255,12 @@ error with the reason; the other files are converted all the same. Exit status: 
 
 int runConverter(std::string_view program, std::span<const std::string> args, std::ostream& out,
                  std::ostream& err) {
+    platform::FileSystem files;
+    return runConverter(program, args, out, err, files);
+}
+
+int runConverter(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                 std::ostream& err, platform::FileSystem& files) {
     Options options;
     if (const auto refusal = readOptions(args, options)) {
         err << program << ": " << *refusal << "\n\n" << convertUsage(program);
@@ -210,28 +270,18 @@ int runConverter(std::string_view program, std::span<const std::string> args, st
         out << convertUsage(program);
         return 0;
     }
-    if (options.directory) {
-        std::error_code error;
-        fs::create_directories(*options.directory, error);
-        if (error) {
-            err << program << ": " << *options.directory << ": " << error.message() << "\n";
-            return 1;
+    try {
+        if (!options.info) {
+            if (const std::optional<std::string> clash = outputClash(files, options)) {
+                err << program << ": " << *clash << "\n";
+                return 2;
+            }
         }
+        return convertAll(program, options, files, out, err);
+    } catch (const platform::DeviceErrorEvent& event) {
+        err << program << ": device error: " << std::strerror(event.error) << "\n";
+        return 1;
     }
-    int status = 0;
-    for (const std::string& input : options.files) {
-        std::optional<std::string> problem;
-        try {
-            problem = convertOne(input, options, out);
-        } catch (const std::exception& error) {
-            problem = error.what();
-        }
-        if (problem) {
-            err << program << ": " << input << ": " << *problem << "\n";
-            status = 1;
-        }
-    }
-    return status;
 }
 
 }  // namespace ixoral::cli

@@ -30,7 +30,7 @@ std::optional<FractalState> readHeader(const std::string& path, std::string& err
         return std::nullopt;
     }
     if (!bytes) {
-        error = "cannot open " + path + ": " + std::strerror(files.lastError());
+        error = "cannot open " + path + ": " + files.reason();
         return std::nullopt;
     }
     FractalState state;
@@ -81,7 +81,8 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
 
 PosterBatchResult renderPosterBatch(const RenderRequest& request,
                                     const poster::PosterPicture& picture,
-                                    std::function<void(int32_t, int32_t)> progress) {
+                                    std::function<void(int32_t, int32_t)> progress,
+                                    platform::FileSystem& files) {
     WorkerPool pool;
     if (request.threads != 0) {
         pool.setThreadCount(request.threads);
@@ -90,7 +91,8 @@ PosterBatchResult renderPosterBatch(const RenderRequest& request,
     run.size = {request.poster->width, request.poster->height};
     run.samples = request.poster->samples;
     run.progress = std::move(progress);
-    const poster::PosterResult written = poster::writePoster(picture, run, pool, request.png);
+    const poster::PosterResult written =
+        poster::writePoster(picture, run, pool, request.png, files);
     PosterBatchResult result;
     result.error = written.error;
     result.seconds = written.seconds;

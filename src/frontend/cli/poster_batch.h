@@ -8,6 +8,7 @@
 
 #include "frontend/cli/render_options.h"
 #include "frontend/poster/poster_picture.h"
+#include "platform/files/file_system.h"
 
 namespace ixoral::cli {
 
@@ -23,9 +24,10 @@ struct PosterBatchResult {
     uint64_t pixels = 0;
 };
 
-// `progress` as in poster::PosterRun.
+// `progress` as in poster::PosterRun; the PNG is written through `files`.
 PosterBatchResult renderPosterBatch(const RenderRequest& request,
                                     const poster::PosterPicture& picture,
-                                    std::function<void(int32_t, int32_t)> progress);
+                                    std::function<void(int32_t, int32_t)> progress,
+                                    platform::FileSystem& files);
 
 }  // namespace ixoral::cli

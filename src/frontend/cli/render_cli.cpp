@@ -3,9 +3,12 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/cli/batch_render.h"
+#include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
 #include "frontend/cli/progress_bar.h"
 #include "frontend/cli/render_options.h"
@@ -45,7 +48,7 @@ void warnFixedFloor(std::string_view program, std::ostream& err) {
 }
 
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
-              bool errIsTerminal) {
+              bool errIsTerminal, platform::FileSystem& files) {
     const poster::PictureOrRefusal picture = posterPictureOf(request);
     if (!picture.picture) {
         err << program << ": " << picture.refusal << "\n";
@@ -58,9 +61,9 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         warnFixedFloor(program, err);
     }
     ProgressBar bar(err, errIsTerminal);
-    const PosterBatchResult result =
-        renderPosterBatch(request, *picture.picture,
-                          [&bar](int32_t done, int32_t total) { bar.update(done, total); });
+    const PosterBatchResult result = renderPosterBatch(
+        request, *picture.picture, [&bar](int32_t done, int32_t total) { bar.update(done, total); },
+        files);
     bar.finish();
     if (!result.error.empty()) {
         err << program << ": " << result.error << "\n";
@@ -84,6 +87,12 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
 
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal) {
+    platform::FileSystem files;
+    return runRenderer(program, args, out, err, errIsTerminal, files);
+}
+
+int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                std::ostream& err, bool errIsTerminal, platform::FileSystem& files) {
     const ParsedRenderArguments parsed = parseRenderArguments(args);
     if (std::holds_alternative<HelpRequested>(parsed)) {
         out << renderUsage(program);
@@ -94,9 +103,24 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
         return 2;
     }
     const RenderRequest& request = std::get<RenderRequest>(parsed);
+    std::vector<NamedFile> inputs;
+    std::vector<NamedFile> outputs;
+    if (request.poster && !request.poster->from.empty()) {
+        inputs.push_back({"--from", request.poster->from});
+    }
+    if (!request.output.empty()) {
+        outputs.push_back({"-o", request.output});
+    }
+    if (!request.png.empty()) {
+        outputs.push_back({"--png", request.png});
+    }
+    if (const std::optional<OutputRefusal> refusal = checkOutputs(files, inputs, outputs)) {
+        err << program << ": " << refusal->message << "\n";
+        return refusal->status;
+    }
     if (request.poster) {
         try {
-            return runPoster(program, request, err, errIsTerminal);
+            return runPoster(program, request, err, errIsTerminal, files);
         } catch (const std::exception& error) {
             err << program << ": " << error.what() << "\n";
             return 1;
@@ -104,7 +128,7 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
     }
     BatchResult result;
     try {
-        result = renderBatch(request);
+        result = renderBatch(request, files);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << "\n";
         return 1;

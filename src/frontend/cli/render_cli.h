@@ -6,12 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/file_system.h"
+
 namespace ixoral::cli {
 
 // `args` are the arguments after the program name. Returns the exit status: 0 written, 1 the
 // files could not be written, 2 bad arguments (the message and the usage on `err`). The time
 // taken and the iterations computed and by plain iteration, with their rates, go to `err`, and
 // while a poster is computed a progress bar when `errIsTerminal`.
+// The outputs are looked at before the work: an output that is the input (--from) or the other
+// output, or that cannot be written, ends the command at once (status 2 and 1). Files are
+// written through `files`.
+int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
+                std::ostream& err, bool errIsTerminal, platform::FileSystem& files);
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal = false);
 

@@ -10,31 +10,48 @@
 #include <cstdlib>
 #include <vector>
 
-#include "frontend/image/replacement_file.h"
+#include "frontend/image/image_output.h"
+#include "platform/files/file_system.h"
 
 namespace ixoral::image {
 
-std::string writePng(const platform::RgbImage& image, const std::string& path) {
+std::vector<uint8_t> encodePng(const platform::RgbImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
-        return "cannot write " + path + ": the image is empty or malformed";
+        error = "the image is empty or malformed";
+        return {};
     }
-    ReplacementFile out;
-    if (std::string error = out.open(path); !error.empty()) {
-        return error;
-    }
-
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB;
-    std::string error;
-    if (png_image_write_to_stdio(&png, out.file(), 0, image.pixels.data(), 0, nullptr) == 0) {
-        error = "cannot write " + path + ": " + png.message;
+    std::vector<uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(png));
+    png_alloc_size_t size = bytes.size();
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr) ==
+        0) {
+        error = png.message;
+        bytes.clear();
+    } else {
+        bytes.resize(size);
     }
     png_image_free(&png);
-    return error.empty() ? out.commit() : error;
+    return bytes;
+}
+
+std::string writePng(const platform::RgbImage& image, const std::string& path,
+                     platform::FileSystem& files) {
+    std::string error;
+    const std::vector<uint8_t> bytes = encodePng(image, error);
+    if (bytes.empty()) {
+        return "cannot write " + path + ": " + error;
+    }
+    return writeOutput(files, path, bytes);
+}
+
+std::string writePng(const platform::RgbImage& image, const std::string& path) {
+    platform::FileSystem files;
+    return writePng(image, path, files);
 }
 
 std::string readPng(const std::string& path, platform::RgbImage& image) {
@@ -113,9 +130,15 @@ platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame) {
     return resizeImage(frame, frame.width, frame.width * 3 / 4);
 }
 
-std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw) {
+std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw,
+                           platform::FileSystem& files) {
     const platform::RgbImage frame = platform::scanOut(machine, true);
-    return writePng(raw ? frame : stretchToFourThirds(frame), path);
+    return writePng(raw ? frame : stretchToFourThirds(frame), path, files);
+}
+
+std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw) {
+    platform::FileSystem files;
+    return saveDisplayPng(machine, path, raw, files);
 }
 
 }  // namespace ixoral::image

@@ -2,19 +2,27 @@
 // and for the pictures of the documentation.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/machine/scanout.h"
 
 namespace ixoral::platform {
+class FileSystem;
 class Machine;
-}
+}  // namespace ixoral::platform
 
 namespace ixoral::image {
 
-// Writes the image as an 8-bit RGB PNG file. Returns the empty string on success, otherwise what
-// went wrong; the file is then left as it was (the image is written beside it and renamed into
-// place only when complete).
+// The image as the bytes of an 8-bit RGB PNG file; empty (with `error` set) when it cannot be.
+std::vector<uint8_t> encodePng(const platform::RgbImage& image, std::string& error);
+
+// Writes the image as an 8-bit RGB PNG file, the way every output replaces a file
+// (platform::OutputFile). Returns the empty string on success, otherwise what went wrong; the
+// file is then left as it was. Names are those of `files` (the host's without it).
+[[nodiscard]] std::string writePng(const platform::RgbImage& image, const std::string& path,
+                                   platform::FileSystem& files);
 [[nodiscard]] std::string writePng(const platform::RgbImage& image, const std::string& path);
 
 // Reads an 8-bit RGB PNG file; the empty string on success, otherwise what went wrong.
@@ -31,6 +39,8 @@ platform::RgbImage resizeImage(const platform::RgbImage& image, int width, int h
 
 // Writes what the display shows now (the cursor drawn where it is visible): at 4:3, or as the
 // 640 x 350 frame itself when `raw`.
+[[nodiscard]] std::string saveDisplayPng(const platform::Machine& machine, const std::string& path,
+                                         bool raw, platform::FileSystem& files);
 [[nodiscard]] std::string saveDisplayPng(const platform::Machine& machine, const std::string& path,
                                          bool raw);
 

@@ -1,41 +1,72 @@
 // The row-by-row writer through libpng. libpng reports errors by longjmp: every function that
 // calls into it sets the jump target first and holds no object with a destructor across the
-// calls, so the jump leaves nothing behind.
+// calls, so the jump leaves nothing behind. Its bytes go to a platform::File through a write
+// function that catches what the file throws (a device error) before libpng's frames.
 #include "frontend/image/png_stream.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "frontend/image/replacement_file.h"
+#include "platform/host/events.h"
 
 namespace ixoral::image {
 
 struct PngStream::Png {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    ReplacementFile out;
+    platform::File* file = nullptr;
+    int fileError = 0;  // the errno of the first write that failed
     char message[256] = {};
 };
 
 namespace {
 
 void onError(png_structp png, png_const_charp message) {
-    auto* state = static_cast<char*>(png_get_error_ptr(png));
-    std::snprintf(state, 256, "%s", message);
+    auto* state = static_cast<PngStream::Png*>(png_get_error_ptr(png));
+    std::snprintf(state->message, sizeof state->message, "%s", message);
     png_longjmp(png, 1);
 }
 
 void onWarning(png_structp, png_const_charp) {}
 
+// The file's write, as a result: 0 when every byte was taken, else the errno.
+int put(platform::File& file, const uint8_t* data, size_t size) noexcept {
+    try {
+        if (file.write(data, size) == size) {
+            return 0;
+        }
+        file.clearError();
+        return file.lastError() != 0 ? file.lastError() : EIO;
+    } catch (const platform::DeviceErrorEvent& event) {
+        return event.error;
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
+void onWrite(png_structp png, png_bytep data, size_t size) {
+    auto* state = static_cast<PngStream::Png*>(png_get_io_ptr(png));
+    const int error = state->fileError == 0 ? put(*state->file, data, size) : state->fileError;
+    if (error != 0) {
+        state->fileError = error;
+        png_error(png, "write error");
+    }
+}
+
+void onFlush(png_structp) {}
+
 // The header and the palette; false (with the message set) when libpng refused.
-bool startImage(png_structp png, png_infop info, FILE* file, int width, int height,
+bool startImage(png_structp png, png_infop info, PngStream::Png* state, int width, int height,
                 const png_color* palette, int colors) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, state, onWrite, onFlush);
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     const bool indexed = colors > 0;
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
@@ -83,70 +114,61 @@ void PngStream::discard() {
         return;
     }
     png_destroy_write_struct(&png_->png, &png_->info);
-    png_.reset();  // the temporary file with it
+    png_.reset();
 }
 
-std::string PngStream::open(const std::string& path, int width, int height,
-                            std::span<const platform::Rgb> palette) {
+std::string PngStream::failure(const std::string& libraryMessage) {
+    const int error = png_ ? png_->fileError : 0;
+    std::string text = "cannot write " + name_ + ": " +
+                       (error != 0 ? std::string(std::strerror(error)) : libraryMessage);
     discard();
+    return text;
+}
+
+std::string PngStream::start(platform::File& file, const std::string& name, int width, int height,
+                             std::span<const platform::Rgb> palette) {
+    discard();
+    name_ = name;
     if (width <= 0 || height <= 0 || palette.size() > 16) {
-        return "cannot write " + path + ": the image is empty or malformed";
+        return "cannot write " + name + ": the image is empty or malformed";
     }
-    path_ = path;
     png_ = std::make_unique<Png>();
-    if (std::string error = png_->out.open(path); !error.empty()) {
-        png_.reset();
-        return error;
-    }
-    png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, png_->message, onError, onWarning);
+    png_->file = &file;
+    png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, png_.get(), onError, onWarning);
     png_->info = png_->png != nullptr ? png_create_info_struct(png_->png) : nullptr;
     if (png_->info == nullptr) {
-        discard();
-        return "cannot write " + path + ": out of memory";
+        return failure("out of memory");
     }
     std::vector<png_color> colors;
     for (const platform::Rgb& c : palette) {
         colors.push_back(png_color{c.r, c.g, c.b});
     }
-    if (!startImage(png_->png, png_->info, png_->out.file(), width, height, colors.data(),
+    if (!startImage(png_->png, png_->info, png_.get(), width, height, colors.data(),
                     static_cast<int>(colors.size()))) {
-        const std::string error = "cannot write " + path + ": " + png_->message;
-        discard();
-        return error;
+        return failure(png_->message);
     }
     return {};
 }
 
 std::string PngStream::writeRow(const uint8_t* row) {
     if (!png_) {
-        return "cannot write " + path_ + ": the image is not open";
+        return "cannot write " + name_ + ": the image is not open";
     }
     if (!putRow(png_->png, row)) {
-        const std::string error = "cannot write " + path_ + ": " + png_->message;
-        discard();
-        return error;
-    }
-    if (std::ferror(png_->out.file()) != 0) {
-        const std::string error = systemError("cannot write", path_);
-        discard();
-        return error;
+        return failure(png_->message);
     }
     return {};
 }
 
 std::string PngStream::finish() {
     if (!png_) {
-        return "cannot write " + path_ + ": the image is not open";
+        return "cannot write " + name_ + ": the image is not open";
     }
     if (!endImage(png_->png, png_->info)) {
-        const std::string error = "cannot write " + path_ + ": " + png_->message;
-        discard();
-        return error;
+        return failure(png_->message);
     }
-    const std::string error = png_->out.commit();
-    png_destroy_write_struct(&png_->png, &png_->info);
-    png_.reset();
-    return error;
+    discard();
+    return {};
 }
 
 }  // namespace ixoral::image

@@ -23,13 +23,8 @@ struct Screenshot {
 // The name for screenshot number `number`: ixoral-0001.png for 1.
 std::string screenshotName(int number);
 
-// The first free name `prefix`NNNN.png in `directory` (from 0001 on), claimed by creating it
-// empty, so that two files made at once (or another program) never take the same name: the
-// path, or what went wrong.
-Screenshot claimNumberedName(const std::filesystem::path& directory, const std::string& prefix);
-
 // Never throws: every failure (a folder that cannot be written, a full disk) is reported in the
-// result, and no file is left behind by it.
+// result, and no file is left behind by it. The name is taken only by the complete file.
 Screenshot takeScreenshot(const platform::Machine& machine, const std::filesystem::path& directory);
 
 }  // namespace ixoral::image

@@ -1,12 +1,17 @@
 #include "frontend/poster/background_poster.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "engine/worker_pool.h"
-#include "frontend/image/screenshot.h"
+#include "frontend/image/image_output.h"
 
 namespace ixoral::poster {
+
+namespace {
+
+constexpr const char* kPrefix = "ixoral-poster-";
+
+}  // namespace
 
 std::optional<PosterSize> parsePosterSize(std::string_view text) {
     const size_t cross = text.find('x');
@@ -62,18 +67,15 @@ BackgroundPoster::Started BackgroundPoster::start(const PosterPicture& picture, 
         return started;
     }
     join();
-    const image::Screenshot name = image::claimNumberedName(directory, "ixoral-poster-");
-    if (!name.taken()) {
-        started.error = name.error;
-        return started;
-    }
-    path_ = name.path;
+    // The name the poster is likely to get; it takes the first free one once it is complete.
+    path_ = image::firstFreeNumberedName(directory, kPrefix);
     cancel_ = false;
     finished_ = false;
     rowsDone_ = 0;
     rowsTotal_ = size.height;
     error_.clear();
-    thread_ = std::thread([this, picture, size] {
+    savedPath_.clear();
+    thread_ = std::thread([this, picture, size, directory] {
         // Workers of its own: the program's pool serves one render at a time.
         WorkerPool pool;
         PosterRun run;
@@ -82,12 +84,13 @@ BackgroundPoster::Started BackgroundPoster::start(const PosterPicture& picture, 
         run.progress = [this](int32_t done, int32_t) { rowsDone_ = done; };
         std::string error;
         try {
-            error = writePoster(picture, run, pool, path_.string()).error;
+            platform::FileSystem files;
+            const PosterResult result =
+                writeNumberedPoster(picture, run, pool, directory, kPrefix, files);
+            error = result.error;
+            savedPath_ = result.path;
         } catch (const std::exception& failure) {
             error = failure.what();
-        }
-        if (!error.empty()) {
-            std::remove(path_.c_str());
         }
         error_ = error;
         finished_ = true;
@@ -109,6 +112,10 @@ BackgroundPoster::Report BackgroundPoster::poll() {
         return report;
     }
     join();
+    if (!savedPath_.empty()) {
+        path_ = savedPath_;
+        report.path = path_;
+    }
     report.error = error_;
     report.state = error_.empty() ? Report::State::Saved : Report::State::Failed;
     return report;

@@ -1,7 +1,7 @@
-// A poster computed on a thread of its own while the program goes on, into the next free
-// ixoral-poster-NNNN.png of a folder; its progress and its outcome can be asked for at any time.
-// It works on a copy of the picture and on workers of its own, so it changes nothing the program
-// computes or shows.
+// A poster computed on a thread of its own while the program goes on, into the first
+// ixoral-poster-NNNN.png of a folder that is free when it is complete; its progress and its outcome
+// can be asked for at any time. It works on a copy of the picture and on workers of its own, so it
+// changes nothing the program computes or shows.
 #pragma once
 
 #include <atomic>
@@ -27,13 +27,13 @@ std::optional<PosterSize> parsePosterSize(std::string_view text);
 class BackgroundPoster {
   public:
     BackgroundPoster() = default;
-    // Stops a poster still being computed; its file is removed.
+    // Stops a poster still being computed: nothing of it is left.
     ~BackgroundPoster();
     BackgroundPoster(const BackgroundPoster&) = delete;
     BackgroundPoster& operator=(const BackgroundPoster&) = delete;
 
-    // Starts a poster of `picture` at `size`; the name it is written under, or why it does not
-    // start (one is still being computed, no name can be claimed).
+    // Starts a poster of `picture` at `size`; the name it is likely to get (the first free one
+    // now; poll tells the name it got), or why it does not start (one is still being computed).
     struct Started {
         std::filesystem::path path;
         std::string error;
@@ -61,7 +61,9 @@ class BackgroundPoster {
     std::atomic<bool> finished_{false};
     std::atomic<int32_t> rowsDone_{0};
     int32_t rowsTotal_ = 0;
-    std::string error_;  // written by the thread before finished_
+    // Written by the thread before finished_: what went wrong, and the name the poster got.
+    std::string error_;
+    std::filesystem::path savedPath_;
 };
 
 }  // namespace ixoral::poster

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/image/image_output.h"
 #include "frontend/image/png_stream.h"
+#include "platform/host/events.h"
 
 namespace ixoral::poster {
 
@@ -132,31 +134,85 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool
     return true;
 }
 
-PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
-                         const std::string& path) {
-    PosterResult result;
-    const auto start = std::chrono::steady_clock::now();
+namespace {
+
+// The poster's rows into the open output's file, as a PNG image: the empty string, or what
+// went wrong.
+std::string streamPng(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                      platform::File& file, const std::string& name) {
     const std::array<platform::Rgb, 16> colors = paletteColors(picture);
     image::PngStream png;
-    result.error = png.open(path, run.size.width, run.size.height,
-                            run.samples == 1 ? std::span<const platform::Rgb>(colors)
-                                             : std::span<const platform::Rgb>());
-    if (!result.error.empty()) {
-        return result;
+    std::string error = png.start(file, name, run.size.width, run.size.height,
+                                  run.samples == 1 ? std::span<const platform::Rgb>(colors)
+                                                   : std::span<const platform::Rgb>());
+    if (!error.empty()) {
+        return error;
     }
     const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
-        result.error = png.writeRow(row.data());
-        return result.error.empty();
+        error = png.writeRow(row.data());
+        return error.empty();
     });
     if (!done) {
-        if (result.error.empty()) {
-            result.error = "stopped";
-        }
-        return result;
+        return error.empty() ? "stopped" : error;
     }
-    result.error = png.finish();
+    return png.finish();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    result.seconds = elapsed.count();
+    return elapsed.count();
+}
+
+}  // namespace
+
+PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                         const std::string& path, platform::FileSystem& files) {
+    PosterResult result;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        platform::OutputFile out(files);
+        if (!out.open(path)) {
+            result.error = image::outputError(path, files);
+            return result;
+        }
+        result.error = streamPng(picture, run, pool, out.file(), path);
+        if (result.error.empty() && !out.commit()) {
+            result.error = image::outputError(path, files);
+        }
+    } catch (const platform::DeviceErrorEvent& event) {
+        result.error = image::deviceError(path, event.error);
+    }
+    if (result.error.empty()) {
+        result.path = path;
+        result.seconds = secondsSince(start);
+    }
+    return result;
+}
+
+PosterResult writeNumberedPoster(const PosterPicture& picture, const PosterRun& run,
+                                 WorkerPool& pool, const std::filesystem::path& directory,
+                                 const std::string& prefix, platform::FileSystem& files) {
+    PosterResult result;
+    const auto start = std::chrono::steady_clock::now();
+    const std::string name = image::firstFreeNumberedName(directory, prefix).string();
+    try {
+        platform::OutputFile out(files);
+        if (!out.openNew(name)) {
+            result.error = image::outputError(name, files);
+            return result;
+        }
+        result.error = streamPng(picture, run, pool, out.file(), name);
+        if (result.error.empty()) {
+            const image::NumberedFile named = image::commitNumbered(out, files, directory, prefix);
+            result.error = named.error;
+            result.path = named.path;
+        }
+    } catch (const platform::DeviceErrorEvent& event) {
+        result.error = image::deviceError(name, event.error);
+    }
+    if (result.error.empty()) {
+        result.seconds = secondsSince(start);
+    }
     return result;
 }
 

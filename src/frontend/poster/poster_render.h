@@ -7,12 +7,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 
 #include "engine/worker_pool.h"
 #include "frontend/poster/poster_picture.h"
+#include "platform/files/output_file.h"
 #include "platform/machine/scanout.h"
 
 namespace ixoral::poster {
@@ -43,12 +45,20 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool
                   const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row);
 
 struct PosterResult {
-    std::string error;  // empty when written
+    std::string error;           // empty when written
+    std::filesystem::path path;  // the name it was written under
     double seconds = 0.0;
 };
 
-// The poster as a PNG file: 4-bit indexed with one sample, 8-bit RGB otherwise.
+// The poster as a PNG file that takes the place of what `path` leads to (in the names of
+// `files`), the way every output replaces a file: 4-bit indexed with one sample, 8-bit RGB
+// otherwise. A poster stopped or failed leaves the old file as it was and nothing of itself.
 PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
-                         const std::string& path);
+                         const std::string& path, platform::FileSystem& files);
+// The same under the first name `prefix`NNNN.png of `directory` that is free when the poster
+// is complete; no name shows an unfinished poster.
+PosterResult writeNumberedPoster(const PosterPicture& picture, const PosterRun& run,
+                                 WorkerPool& pool, const std::filesystem::path& directory,
+                                 const std::string& prefix, platform::FileSystem& files);
 
 }  // namespace ixoral::poster

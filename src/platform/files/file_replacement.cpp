@@ -1,7 +1,8 @@
 // Saves that keep the file they replace: the name's symbolic links are followed, the new file
 // takes over the old one's permission bits, owner and group, an unnamed file is linked in only
 // once it is complete, and the bytes are written in place where a rename would split a file
-// with several links or is not allowed in the folder.
+// with several links or is not allowed in the folder. A name that leads to something other
+// than a plain file is never replaced.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,12 +12,14 @@
 #include <string>
 
 #include "platform/files/file_system.h"
+#include "platform/files/temporary_names.h"
 #include "platform/host/system_calls.h"
 
 namespace ixoral::platform {
 
 namespace {
 
+// As many links as the system follows in one name.
 constexpr int kMaxLinkHops = 40;
 
 // The folder part of a name, with its slash: "" for a name in the current directory.
@@ -48,48 +51,79 @@ bool FileSystem::accessible(const std::string& path, int mode) {
     return true;
 }
 
-SaveTarget FileSystem::saveTarget(const std::string& path) {
+SaveTarget FileSystem::saveTarget(const std::string& name) {
+    begin();
     SaveTarget target;
-    target.path = path;
+    target.path = hostName(name);
+    bool loop = true;
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {
         struct stat info {};
         if (::lstat(target.path.c_str(), &info) != 0) {
             if (isDeviceError(errno)) {
                 fail(errno);
             }
+            loop = errno == ELOOP;
             break;
         }
         if (!S_ISLNK(info.st_mode)) {
+            loop = false;
             break;
         }
         std::string link(PATH_MAX, '\0');
         const ssize_t size = ::readlink(target.path.c_str(), link.data(), link.size());
         if (size <= 0 || static_cast<size_t>(size) >= link.size()) {
+            loop = false;
             break;
         }
         link.resize(static_cast<size_t>(size));
         target.path = link.front() == '/' ? link : folderOf(target.path) + link;
     }
     struct stat info {};
-    if (::stat(target.path.c_str(), &info) != 0) {
+    if (loop || ::stat(target.path.c_str(), &info) != 0) {
+        if (loop || errno == ELOOP) {
+            // Links that lead round in a circle (or further than the system follows) name no
+            // file, and no file can be made under them.
+            target.exists = true;
+            target.replaceable = false;
+            target.notAFile = NotAFile::LinkLoop;
+            refuse(NotAFile::LinkLoop);
+            return target;
+        }
         if (isDeviceError(errno)) {
             fail(errno);
         }
-        return target;  // a new file (a loop of links cannot be created and fails then)
+        return target;  // a new file
     }
     target.exists = true;
+    target.id = FileId{info.st_dev, info.st_ino};
     target.mode = info.st_mode & 07777;
     target.owner = info.st_uid;
     target.group = info.st_gid;
-    if (!S_ISREG(info.st_mode) || !accessible(target.path, W_OK)) {
+    target.notAFile = notAFileOf(info.st_mode);
+    if (target.notAFile != NotAFile::None) {
+        target.replaceable = false;
+        refuse(target.notAFile);
+        return target;
+    }
+    if (!accessible(target.path, W_OK)) {
         target.replaceable = false;
         return target;
     }
     target.inPlace = info.st_nlink > 1 || !accessible(folderName(target.path), W_OK | X_OK);
+    begin();  // a folder the user may not write is no failure: the file is written in place
     return target;
 }
 
+std::optional<FileId> FileSystem::identify(const std::string& name) {
+    struct stat info {};
+    if (::stat(hostName(name).c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return FileId{info.st_dev, info.st_ino};
+}
+
 std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
+    begin();
     // Private until it has the old file's bits, so that a named one is never more open than
     // the file it replaces.
     const mode_t mode = target.exists ? 0600 : 0666;
@@ -122,6 +156,9 @@ std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
     auto file = std::make_unique<File>(fd, FileMode::Write, name.empty() ? folder : name, *this);
     file->unnamed_ = name.empty();
     file->temporaryName_ = name;
+    if (!name.empty()) {
+        file->temporarySlot_ = listTemporaryName(name);
+    }
     if (target.exists) {
         // The owner first: changing it may clear the set-user-ID and set-group-ID bits. A user
         // who may not give the file away keeps it, with the old group where that is allowed.
@@ -143,6 +180,9 @@ bool FileSystem::linkUnnamed(File& file, const std::string& name) {
     if (::linkat(file.fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
         return true;
     }
+    if (errno == EEXIST) {
+        return fail(EEXIST);
+    }
     // Without the capability for the empty path, through the descriptor's name in /proc.
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd_);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
@@ -152,6 +192,7 @@ bool FileSystem::linkUnnamed(File& file, const std::string& name) {
 }
 
 bool FileSystem::commitReplacement(File& file, const SaveTarget& target) {
+    begin();
     const auto discard = [&] {
         file.close();
         return false;  // the destructor removes a temporary name
@@ -182,25 +223,66 @@ bool FileSystem::commitReplacement(File& file, const SaveTarget& target) {
         }
         file.unnamed_ = false;
         file.temporaryName_ = name;
+        file.temporarySlot_ = listTemporaryName(name);
     }
-    if (!file.close() || !rename(file.temporaryName_, target.path)) {
+    if (!file.close() || !renameHost(file.temporaryName_, target.path)) {
         return false;
     }
-    file.temporaryName_.clear();
+    file.forgetTemporaryName();
     return true;
 }
 
-std::unique_ptr<File> FileSystem::openInPlace(const std::string& path) {
-    if (const int fault = injected(FileOp::Open, path, 0); fault != 0) {
+bool FileSystem::commitAsNew(File& file, const std::string& name) {
+    begin();
+    if (file.fd_ < 0 || !file.flushBuffer()) {
+        file.close();
+        return false;
+    }
+    if (file.unnamed_) {
+        if (!linkUnnamed(file, name)) {
+            if (lastError_ != EEXIST) {
+                file.close();
+            }
+            return false;
+        }
+        file.unnamed_ = false;
+    } else {
+        // A link fails where the name is taken, as a rename would not.
+        if (const int fault = injected(FileOp::Rename, name, 0); fault != 0) {
+            fail(fault);
+            file.close();
+            return false;
+        }
+        if (::link(file.temporaryName_.c_str(), name.c_str()) != 0) {
+            const int error = errno;
+            fail(error);
+            if (error != EEXIST) {
+                file.close();
+            }
+            return false;
+        }
+        ::unlink(file.temporaryName_.c_str());
+        file.forgetTemporaryName();
+    }
+    if (!file.close()) {
+        ::unlink(name.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<File> FileSystem::openInPlace(const SaveTarget& target) {
+    begin();
+    if (const int fault = injected(FileOp::Open, target.path, 0); fault != 0) {
         fail(fault);
         return nullptr;
     }
-    const int fd = retrying([&] { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); });
+    const int fd = retrying([&] { return ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC); });
     if (fd < 0) {
         fail(errno);
         return nullptr;
     }
-    return std::make_unique<File>(fd, FileMode::Write, path, *this);
+    return std::make_unique<File>(fd, FileMode::Write, target.path, *this);
 }
 
 }  // namespace ixoral::platform

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "platform/files/temporary_names.h"
 #include "platform/host/events.h"
 #include "platform/host/system_calls.h"
 
@@ -19,7 +21,46 @@ namespace {
 constexpr size_t kBufferSize = 4096;
 constexpr size_t kMaxNameLength = 255;
 
+// Temporary names are numbered for the whole process, so that files systems of several
+// threads never choose the same one.
+std::atomic<uint64_t> temporaryCounter{0};
+
 }  // namespace
+
+std::string_view describe(NotAFile kind) {
+    switch (kind) {
+        case NotAFile::Folder:
+            return "a folder";
+        case NotAFile::Device:
+            return "a device";
+        case NotAFile::Fifo:
+            return "a FIFO";
+        case NotAFile::Socket:
+            return "a socket";
+        case NotAFile::LinkLoop:
+            return "a loop of symbolic links";
+        case NotAFile::None:
+            break;
+    }
+    return "";
+}
+
+NotAFile notAFileOf(uint32_t statMode) {
+    const auto mode = static_cast<mode_t>(statMode);
+    if (S_ISDIR(mode)) {
+        return NotAFile::Folder;
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return NotAFile::Device;
+    }
+    if (S_ISFIFO(mode)) {
+        return NotAFile::Fifo;
+    }
+    if (S_ISSOCK(mode)) {
+        return NotAFile::Socket;
+    }
+    return NotAFile::None;
+}
 
 // --- File ---------------------------------------------------------------------------------
 
@@ -31,6 +72,13 @@ File::~File() {
     if (!temporaryName_.empty()) {
         ::unlink(temporaryName_.c_str());
     }
+    forgetTemporaryName();
+}
+
+void File::forgetTemporaryName() {
+    temporaryName_.clear();
+    unlistTemporaryName(temporarySlot_);
+    temporarySlot_ = -1;
 }
 
 void File::release() {
@@ -51,6 +99,7 @@ uint64_t File::position() const {
 
 bool File::fail(int error) {
     error_ = true;
+    lastError_ = error;
     return files_.fail(error);
 }
 
@@ -270,7 +319,27 @@ bool FileSystem::fail(int error) {
     return false;
 }
 
-std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
+bool FileSystem::refuse(NotAFile kind) {
+    notAFile_ = kind;
+    lastError_ = kind == NotAFile::LinkLoop ? ELOOP : EINVAL;
+    return false;
+}
+
+void FileSystem::begin() {
+    lastError_ = 0;
+    notAFile_ = NotAFile::None;
+}
+
+std::string FileSystem::reason() const {
+    if (notAFile_ != NotAFile::None) {
+        return std::string(describe(notAFile_)) + ", not a plain file";
+    }
+    return lastError_ != 0 ? std::strerror(lastError_) : "no reason given";
+}
+
+std::unique_ptr<File> FileSystem::open(const std::string& name, FileMode mode) {
+    begin();
+    const std::string path = hostName(name);
     if (const int fault = injected(FileOp::Open, path, 0); fault != 0) {
         fail(fault);
         return nullptr;
@@ -293,7 +362,7 @@ std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
         // waiting for input that never comes.
         if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
             ::close(fd);
-            fail(EINVAL);
+            refuse(notAFileOf(info.st_mode));
             return nullptr;
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -301,9 +370,10 @@ std::unique_ptr<File> FileSystem::open(const std::string& path, FileMode mode) {
     return std::make_unique<File>(fd, mode, path, *this);
 }
 
-bool FileSystem::exists(const std::string& path) {
+bool FileSystem::exists(const std::string& name) {
+    begin();
     struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
+    if (::stat(hostName(name).c_str(), &info) == 0) {
         return true;
     }
     if (isDeviceError(errno)) {
@@ -313,6 +383,11 @@ bool FileSystem::exists(const std::string& path) {
 }
 
 bool FileSystem::rename(const std::string& from, const std::string& to) {
+    begin();
+    return renameHost(hostName(from), hostName(to));
+}
+
+bool FileSystem::renameHost(const std::string& from, const std::string& to) {
     if (const int fault = injected(FileOp::Rename, from, 0); fault != 0) {
         return fail(fault);
     }
@@ -322,7 +397,9 @@ bool FileSystem::rename(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool FileSystem::remove(const std::string& path) {
+bool FileSystem::remove(const std::string& name) {
+    begin();
+    const std::string path = hostName(name);
     if (const int fault = injected(FileOp::Remove, path, 0); fault != 0) {
         return fail(fault);
     }
@@ -338,7 +415,7 @@ std::string FileSystem::temporaryPathFor(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (;;) {
         const std::string suffix =
-            "." + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter_) + ".tmp";
+            "." + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter) + ".tmp";
         if (name.size() + suffix.size() > kMaxNameLength) {
             name.resize(kMaxNameLength - suffix.size());  // still a valid name in the folder
         }

@@ -1,5 +1,7 @@
 // Files as the program's run-time library offers them: binary, byte-buffered streams that are
-// opened and closed within one operation, the existence test, and the critical device error.
+// opened and closed within one operation, the existence test, and the critical device error;
+// and the one way every output (screen files, PNG images, posters) replaces what its name
+// leads to.
 //
 // An error that DOS would hand to its critical-error handler (EIO, EROFS, ENOMEDIUM, ENXIO,
 // ENODEV at open, read, write or close) throws DeviceErrorEvent; every other error (ENOENT,
@@ -9,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +22,27 @@ namespace ixoral::platform {
 
 enum class FileMode : uint8_t { Read, Write };  // Write creates or truncates
 enum class FileOp : uint8_t { Open, Read, Write, Close, Rename, Remove, Sync, Truncate, Access };
+
+// How the names handed to a FileSystem are spelt.
+enum class NameSpelling : uint8_t {
+    Host,         // as the system spells them (UTF-8): the names of the command lines
+    CodePage437,  // the program's own names: bytes of code page 437, typed on its keyboard
+};
+
+// What a name leads to when it is no plain file that an output could take the place of (and a
+// file could be read from).
+enum class NotAFile : uint8_t { None, Folder, Device, Fifo, Socket, LinkLoop };
+// "a folder", "a device", "a FIFO", "a socket", "a loop of symbolic links"; "" for None.
+std::string_view describe(NotAFile kind);
+// What a file of this kind (st_mode) is; None for a plain file or a symbolic link.
+NotAFile notAFileOf(uint32_t statMode);
+
+// A file as the system tells it apart from every other: its device and its number there.
+struct FileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
 
 class FileSystem;
 
@@ -43,6 +68,8 @@ class File {
     bool putByte(uint8_t byte);
     bool error() const { return error_; }
     void clearError() { error_ = false; }
+    // The errno of the last ordinary failure of a transfer, sync, truncation or close.
+    int lastError() const { return lastError_; }
     // Flushes and closes; false when either failed. The file is closed afterwards in any case,
     // also when a device error is thrown.
     bool close();
@@ -62,6 +89,8 @@ class File {
     bool fillBuffer();
     bool fail(int error);
     void release();
+    // The temporary name is no longer this file's to remove.
+    void forgetTemporaryName();
 
     int fd_ = -1;
     FileMode mode_;
@@ -72,10 +101,13 @@ class File {
     size_t bufferEnd_ = 0;  // bytes held in the buffer
     uint64_t filePos_ = 0;  // the descriptor's offset
     bool error_ = false;
+    int lastError_ = 0;
     // A replacement that is not yet under its name: the file is unnamed (O_TMPFILE), or has
-    // this temporary name, which is removed unless the file is committed.
+    // this temporary name, which is removed unless the file is committed (and by a signal that
+    // ends the program before, see temporary_names.h).
     bool unnamed_ = false;
     std::string temporaryName_;
+    int temporarySlot_ = -1;
 };
 
 // What a save needs to know of the name it writes to.
@@ -84,25 +116,34 @@ struct SaveTarget {
     bool exists = false;      // something of that name is there
     bool replaceable = true;  // nothing is there, or a plain file the user may write
     bool inPlace = false;     // several hard links, or a folder the user may not write
-    uint32_t mode = 0;        // of the existing file: its permission bits, owner and group
+    NotAFile notAFile = NotAFile::None;  // why it is not replaceable, where it is no file
+    FileId id;                           // of the existing file
+    uint32_t mode = 0;  // of the existing file: its permission bits, owner and group
     uint32_t owner = 0;
     uint32_t group = 0;
 };
 
+// The names that open, exists, rename, remove, saveTarget, identify and programName's
+// counterpart hostName take are spelt as the file system was told (NameSpelling); the names it
+// hands on to the system, and those in a SaveTarget, a File and the fault hook's calls, are
+// the host's.
 class FileSystem {
   public:
     // An injected fault: the errno an operation on `path` fails with, or 0 to let it go ahead.
     // Read and Write ask for every byte position a transfer to or from the disk covers and stop
     // at the first that fails (the bytes before it are transferred); Close, Sync and Truncate
     // are asked with the stream position; Open, Rename, Remove and Access with 0. Rename is
-    // asked with the old name (for an unnamed replacement: its folder), Access with the name
-    // whose write permission is tested. An unnamed file is opened under the name of its folder,
-    // ending in '/'.
+    // asked with the old name (for an unnamed replacement: its folder; for a name given to a
+    // new file: the new name), Access with the name whose write permission is tested. An
+    // unnamed file is opened under the name of its folder, ending in '/'.
     using FaultHook = std::function<int(FileOp op, std::string_view path, uint64_t position)>;
+
+    explicit FileSystem(NameSpelling spelling = NameSpelling::Host) : spelling_(spelling) {}
 
     // Opens the file as named, relative to the current directory (Write: created with mode
     // 0666 less the umask, or truncated). nullptr on an ordinary failure (lastError() tells
-    // which; a folder cannot be opened); throws DeviceErrorEvent on a device error.
+    // which; a folder cannot be opened, nor read what is no plain file: notAFile() says what it
+    // is); throws DeviceErrorEvent on a device error.
     std::unique_ptr<File> open(const std::string& path, FileMode mode);
     // The DOS attribute query (INT 21h AX = 4300h): true when a file or folder of this name
     // exists.
@@ -111,24 +152,52 @@ class FileSystem {
     bool rename(const std::string& from, const std::string& to);
     // Removes a file; false on an ordinary failure.
     bool remove(const std::string& path);
+    // The identity of the file a name leads to (links followed), if there is one.
+    std::optional<FileId> identify(const std::string& path);
+
     // How new contents can be put under `path` (device errors of the queries throw, also that
-    // of the writable test: a read-only medium).
+    // of the writable test: a read-only medium). A name that leads to something other than a
+    // plain file, or into a loop of symbolic links, is not replaceable (target.notAFile and
+    // notAFile() tell which). Writers go through OutputFile (output_file.h), which acts on it.
     SaveTarget saveTarget(const std::string& path);
     // A new file that takes the place of target.path once committed, with the old file's
-    // permission bits and, where the process may set them, its owner and group. It is unnamed
-    // where the file system allows that, so that nothing is left if the program dies before
-    // the commit, and otherwise a new temporary name beside the file, removed again unless the
-    // file is committed. nullptr on an ordinary failure.
+    // permission bits and, where the process may set them, its owner and group (a new name:
+    // mode 0666 less the umask). It is unnamed where the file system allows that, so that
+    // nothing is left if the program dies before the commit, and otherwise a new temporary
+    // name beside the file, removed again unless the file is committed. nullptr on an ordinary
+    // failure.
     std::unique_ptr<File> createReplacement(const SaveTarget& target);
     // Closes the complete replacement and puts it under target.path. False on an ordinary
     // failure; the old file is then as it was and nothing of the replacement is left.
     bool commitReplacement(File& file, const SaveTarget& target);
-    // Opens an existing file for writing over its bytes from the start, without truncating it.
-    std::unique_ptr<File> openInPlace(const std::string& path);
-    // A name in the folder of `path` that no file has yet, for writing a file that replaces
-    // `path` once it is complete.
+    // Opens the existing file target.path for writing over its bytes from the start, without
+    // truncating it.
+    std::unique_ptr<File> openInPlace(const SaveTarget& target);
+    // Gives the complete replacement `file` the name `name` (the host's), which must be new:
+    // false with lastError() EEXIST when something has that name (the file is still open and
+    // can be given another), false on any other failure (the file is then closed, and nothing
+    // of it is left).
+    bool commitAsNew(File& file, const std::string& name);
+    // A name in the folder of `path` (the host's) that no file has yet, for writing a file
+    // that replaces `path` once it is complete.
     std::string temporaryPathFor(const std::string& path);
+
     int lastError() const { return lastError_; }
+    // What the name of the last failure led to, when it was refused for that.
+    NotAFile notAFile() const { return notAFile_; }
+    // Why the last operation failed, for a person: what the name led to, or the system's
+    // reason for lastError().
+    std::string reason() const;
+
+    // The name the system knows for a name in the file system's spelling. In code page 437
+    // each character becomes its UTF-8 sequence (the control bytes stay as they are), except
+    // for a name that programName made from a host name it could not spell: that one stands
+    // for the host name.
+    std::string hostName(const std::string& name) const;
+    // A host name in the file system's spelling. In code page 437: a character the code page
+    // lacks (or a byte that is no UTF-8) becomes '?', and the name is remembered, so that it
+    // still leads to the file it was made from.
+    std::string programName(const std::string& hostName);
 
     void setFaultHook(FaultHook hook) { faultHook_ = std::move(hook); }
     // Whether File::sync asks the system to put the data on the disk (on unless turned off): off
@@ -139,6 +208,7 @@ class FileSystem {
 
   private:
     friend class File;
+    friend class OutputFile;
 
     // The errno the hook injects, or 0.
     int injected(FileOp op, std::string_view path, uint64_t position) const;
@@ -149,15 +219,23 @@ class FileSystem {
     // An operation failed with `error`: throws DeviceErrorEvent for a device error, otherwise
     // keeps it in lastError() and returns false.
     bool fail(int error);
+    // A name refused for what it leads to: an ordinary failure (EINVAL) that notAFile() names.
+    bool refuse(NotAFile kind);
+    // Starts an operation: no failure of an earlier one is told any more.
+    void begin();
     // The system's access test (a device error throws, any other refusal is false).
     bool accessible(const std::string& path, int mode);
-    // Gives an unnamed file the name `name`, which must be new.
+    // Gives an unnamed file the name `name`; false with EEXIST when the name is taken.
     bool linkUnnamed(File& file, const std::string& name);
+    bool renameHost(const std::string& from, const std::string& to);
 
+    NameSpelling spelling_;
+    // The program's names made from host names that code page 437 cannot spell.
+    std::map<std::string, std::string> hostNames_;
     bool syncing_ = true;
     FaultHook faultHook_;
     int lastError_ = 0;
-    uint64_t temporaryCounter_ = 0;
+    NotAFile notAFile_ = NotAFile::None;
 };
 
 }  // namespace ixoral::platform

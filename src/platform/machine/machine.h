@@ -51,7 +51,7 @@ class Machine {
     VideoBios bios_;
     Keyboard keyboard_;
     Cpu cpu_;
-    FileSystem files_;
+    FileSystem files_{NameSpelling::CodePage437};  // the program's names are its code page's
     Activity activity_;
 };
 
