@@ -1,5 +1,7 @@
 // The entry point of the ixoral program: the command line, the processor model from IXORAL_CPU,
 // the font, the window, the machine, then the program until it exits.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "platform/bios/font.h"
 #include "platform/cpu/cpu.h"
 #include "platform/ega/retrace_clock.h"
+#include "platform/files/temporary_names.h"
 #include "platform/host/events.h"
 #include "platform/machine/machine.h"
 #include "program/app.h"
@@ -47,6 +50,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ixoral: %s\n", error.what());
         return kFailureStatus;
     }
+    // A poster or a screenshot interrupted by the end of the program leaves nothing of itself
+    // (SIGINT is a break, taken by the window).
+    const platform::TemporaryNamesRemovedOnSignals cleanup{SIGTERM, SIGHUP};
     std::string error;
     const std::unique_ptr<window::SdlHost> host = window::SdlHost::open(error);
     if (!host) {

@@ -103,7 +103,7 @@ void saveGraphicsScreen(App& app) {
     if (result != SaveResult::Exists) {
         enterTextMode(app.screen);
         drawTextFrame(app);
-        writeErrorAction(app, name);
+        writeErrorAction(app, name, app.machine.files().notAFile());
         return;
     }
     enterTextMode(app.screen);
@@ -119,7 +119,7 @@ void saveGraphicsScreen(App& app) {
     showPicture(app);
     result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     if (result != SaveResult::Written) {
-        writeErrorAction(app, name);
+        writeErrorAction(app, name, app.machine.files().notAFile());
         return;
     }
     showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully overwritten."));

@@ -15,7 +15,7 @@ namespace ixoral {
 namespace {
 
 void fileErrorAction(Session& session, std::string_view lead, std::string_view title,
-                     std::string_view fileName) {
+                     std::string_view fileName, std::string_view reason) {
     enterTextMode(session.screen);
     clearTextScreen(session);
     drawTextFrame(session);
@@ -25,6 +25,10 @@ void fileErrorAction(Session& session, std::string_view lead, std::string_view t
     // A name too long for the line is cut so that the closing quote still shows.
     const std::string message = quotedMessage(lead, fileName, "\"");
     writeTextAt(session, 14, centredColumn(message), message);
+    if (!reason.empty()) {
+        const std::string line(reason);
+        writeTextAt(session, 16, centredColumn(line), line);
+    }
     waitForEnter(session, pressEnterPrompt);
     for (;;) {
         fillMenuPage(session, title, {" Return to last menu ", shellItem, exitItem}, 22);
@@ -42,12 +46,19 @@ void fileErrorAction(Session& session, std::string_view lead, std::string_view t
 
 }  // namespace
 
-void writeErrorAction(Session& session, std::string_view fileName) {
-    fileErrorAction(session, "Write error on file \"", "WRITE ERROR ACTION", fileName);
+void writeErrorAction(Session& session, std::string_view fileName, platform::NotAFile notAFile) {
+    // The name is not written because of what it leads to (an addition to the screen; the
+    // original could not tell): the line says so.
+    std::string reason;
+    if (notAFile != platform::NotAFile::None) {
+        reason = "It is " + std::string(platform::describe(notAFile)) +
+                 ", not a file: nothing was written.";
+    }
+    fileErrorAction(session, "Write error on file \"", "WRITE ERROR ACTION", fileName, reason);
 }
 
 void readErrorAction(Session& session, std::string_view fileName) {
-    fileErrorAction(session, "Read error on file \"", "READ ERROR ACTION", fileName);
+    fileErrorAction(session, "Read error on file \"", "READ ERROR ACTION", fileName, {});
 }
 
 }  // namespace ixoral
