@@ -14,13 +14,13 @@ HeadlessMachine& HeadlessMachine::stage(Stage stage) {
 
 HeadlessMachine& HeadlessMachine::type(std::string_view text, uint8_t shiftState) {
     return stage([text = std::string(text), shiftState](platform::Keyboard& keyboard) {
-        keyboard.pushText(text, shiftState);
+        keyboard.typeText(text, shiftState);
     });
 }
 
 HeadlessMachine& HeadlessMachine::key(uint8_t scanCode, uint8_t shiftState) {
     return stage([scanCode, shiftState](platform::Keyboard& keyboard) {
-        keyboard.pushExtended(scanCode, shiftState);
+        keyboard.typeExtended(scanCode, shiftState);
     });
 }
 
@@ -46,6 +46,8 @@ void HeadlessMachine::idle(platform::Machine& machine) {
     }
     Stage next = std::move(stages_.front());
     stages_.pop_front();
+    // The script's typist waits for room in the buffer: none of its keys is dropped.
+    const platform::Keyboard::Typing typing(machine.keyboard());
     next(machine.keyboard());
 }
 

@@ -33,6 +33,8 @@ class HeadlessMachine final : public platform::Host {
 
     // The script. Each stage is typed only when the program next waits for a key with nothing
     // queued, so keys meant for a prompt are not eaten by a computation's key test before it.
+    // Its typist waits for room in the keyboard's buffer: the keys a stage pushes are held and
+    // moved in as the program takes keys, never dropped.
     HeadlessMachine& stage(Stage stage);
     HeadlessMachine& type(std::string_view text, uint8_t shiftState = platform::shift::kNone);
     HeadlessMachine& key(uint8_t scanCode, uint8_t shiftState = platform::shift::kNone);

@@ -141,8 +141,8 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;
     }
-    if (key == SDLK_PAUSE || (ctrl && !alt && key == SDLK_c)) {
-        keyboard.pushBreak();
+    if (key == SDLK_PAUSE) {
+        keyboard.pushBreak();  // Ctrl-Break
         return WindowCommand::None;
     }
     if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z) {

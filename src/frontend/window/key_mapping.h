@@ -1,7 +1,8 @@
 // How the window's key presses and typed text reach the machine's keyboard: typed characters as
 // CP437 bytes (so the keyboard layout is respected), Enter, Esc, Backspace and Tab as their
-// bytes, the cursor keys and F2 to F10 as extended keys, Ctrl-C and Ctrl-Break as a break, other
-// Ctrl+letter combinations as their control bytes; each with the Shift state of its press.
+// bytes, the cursor keys and F2 to F10 as extended keys, Pause as Ctrl-Break (a break that
+// overtakes the keys queued), Ctrl+letter combinations as their control bytes (Ctrl-C as 03h,
+// a break where DOS reads it); each with the Shift state of its press.
 #pragma once
 
 #include <SDL_keyboard.h>

@@ -22,13 +22,13 @@ struct Feeder {
 
     void extended(uint8_t scanCode, int times, uint8_t shift = platform::shift::kNone) {
         for (int i = 0; i < times; ++i) {
-            keyboard.pushExtended(scanCode, shift);
+            keyboard.typeExtended(scanCode, shift);
             fed = true;
         }
     }
     void byte(uint8_t value, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            keyboard.pushByte(value);
+            keyboard.typeByte(value);
             fed = true;
         }
     }

@@ -33,7 +33,8 @@ struct MouseAction {
 //   palette      the same with the registers, the wheel as + and -;
 //   Esc waits    a right click is Esc.
 // Returns whether any key was fed. The keys are worked out from the activity as it is, so an
-// action is fed only when the keys before it have been taken.
+// action is fed only when the keys before it have been taken; they are typed (held until the
+// keyboard's buffer has room), never dropped.
 bool feedMouse(const MouseAction& action, const platform::Activity& activity,
                platform::Keyboard& keyboard);
 

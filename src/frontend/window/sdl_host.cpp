@@ -321,6 +321,12 @@ void SdlHost::queueMouse(MouseAction action) {
         mouse_.back() = action;
         return;
     }
+    // The mouse's keys wait no longer than the keyboard's: what does not fit is dropped with
+    // the BIOS's beep.
+    if (mouse_.size() >= platform::Keyboard::kBufferKeys) {
+        beep();
+        return;
+    }
     mouse_.push_back(action);
 }
 

@@ -15,13 +15,37 @@ constexpr int kTabWidth = 8;
 
 }  // namespace
 
-void Keyboard::pushByte(uint8_t byte, uint8_t shiftState) {
-    queue_.push_back(Entry{byte, shiftState, false});
+bool Keyboard::push(Key key) {
+    if (typing_) {
+        hold(key);
+        return true;
+    }
+    if (buffer_.size() >= kBufferKeys) {
+        host_.beep();  // the BIOS drops the key and beeps
+        return false;
+    }
+    buffer_.push_back(key);
+    return true;
 }
 
-void Keyboard::pushExtended(uint8_t scanCode, uint8_t shiftState) {
-    queue_.push_back(Entry{0, shiftState, false});
-    queue_.push_back(Entry{scanCode, shiftState, false});
+void Keyboard::hold(Key key) {
+    held_.push_back(key);
+    admitHeld();
+}
+
+void Keyboard::admitHeld() {
+    while (!held_.empty() && buffer_.size() < kBufferKeys) {
+        buffer_.push_back(held_.front());
+        held_.pop_front();
+    }
+}
+
+bool Keyboard::pushByte(uint8_t byte, uint8_t shiftState) {
+    return push(Key{byte, shiftState, false});
+}
+
+bool Keyboard::pushExtended(uint8_t scanCode, uint8_t shiftState) {
+    return push(Key{scanCode, shiftState, true});
 }
 
 void Keyboard::pushText(std::string_view text, uint8_t shiftState) {
@@ -31,49 +55,93 @@ void Keyboard::pushText(std::string_view text, uint8_t shiftState) {
 }
 
 void Keyboard::pushBreak() {
-    queue_.push_back(Entry{0x03, 0, true});
+    if (breakEnabled_) {
+        breakPending_ = true;
+    } else {
+        pushByte(0x03);
+    }
+}
+
+void Keyboard::typeByte(uint8_t byte, uint8_t shiftState) {
+    hold(Key{byte, shiftState, false});
+}
+
+void Keyboard::typeExtended(uint8_t scanCode, uint8_t shiftState) {
+    hold(Key{scanCode, shiftState, true});
+}
+
+void Keyboard::typeText(std::string_view text, uint8_t shiftState) {
+    for (const char c : text) {
+        typeByte(static_cast<uint8_t>(c), shiftState);
+    }
+}
+
+void Keyboard::clear() {
+    buffer_.clear();
+    held_.clear();
+    scanCodeDue_ = false;
+    breakPending_ = false;
 }
 
 void Keyboard::checkBreak() {
+    admitHeld();
     if (!breakEnabled_) {
         return;
     }
-    // DOS looks for Ctrl-C at the head of the input; anything typed after it is flushed.
-    if (!queue_.empty() && (queue_.front().isBreak || queue_.front().byte == 0x03)) {
-        queue_.clear();
+    // Ctrl-Break comes first, whatever is queued; DOS looks for Ctrl-C at the head of the
+    // input. Anything typed is flushed with the break.
+    if (breakPending_ || (!scanCodeDue_ && !buffer_.empty() && !buffer_.front().extended &&
+                          buffer_.front().code == 0x03)) {
+        clear();
         throw BreakEvent{};
     }
+}
+
+int Keyboard::nextByte() {
+    if (scanCodeDue_) {
+        scanCodeDue_ = false;
+        return dueScanCode_;
+    }
+    if (buffer_.empty()) {
+        return -1;
+    }
+    const Key key = buffer_.front();
+    buffer_.pop_front();
+    admitHeld();
+    lastShift_ = key.shift;
+    if (key.extended) {
+        scanCodeDue_ = true;
+        dueScanCode_ = key.code;
+        return 0;
+    }
+    return key.code;
 }
 
 uint8_t Keyboard::readByte() {
     host_.pump(machine_);
     checkBreak();
-    while (queue_.empty()) {
+    while (!readable()) {
         host_.idle(machine_);
         host_.pump(machine_);
         checkBreak();
     }
-    const Entry entry = queue_.front();
-    queue_.pop_front();
-    lastShift_ = entry.shift;
-    return entry.byte;
+    return static_cast<uint8_t>(nextByte());
 }
 
 bool Keyboard::keyWaiting() {
     host_.pump(machine_);
     host_.keyTestCost();
     checkBreak();
-    return !queue_.empty();
+    return readable();
 }
 
 int Keyboard::takeRaw() {
-    if (queue_.empty()) {
-        return -1;
+    admitHeld();
+    if (breakPending_) {
+        breakPending_ = false;
+        return 0x03;
     }
-    const Entry entry = queue_.front();
-    queue_.pop_front();
-    lastShift_ = entry.shift;
-    return entry.byte;
+    return nextByte();
 }
 
 std::string Keyboard::readLine(size_t maxChars) {

@@ -1,6 +1,11 @@
 // The keyboard as the DOS console delivers it: one byte per read without echo, extended keys as
 // 0 followed by the scan code, Ctrl-C / Ctrl-Break noticed at every console call, the BIOS Shift
 // flags as they were when the key just read was pressed, and line input with echo.
+//
+// Keys wait in the BIOS's type-ahead buffer of 15 keys; a key pressed while it is full is
+// dropped with a beep, as the BIOS does. Ctrl-Break (and SIGINT) does not queue: it flushes the
+// buffer and takes effect at the next console call, whatever is queued; Ctrl-C is the byte 03h,
+// which DOS notices when it comes to the head of the buffer.
 #pragma once
 
 #include <cstdint>
@@ -66,32 +71,72 @@ class Keyboard {
     void setBreakEnabled(bool enabled) { breakEnabled_ = enabled; }
     bool breakEnabled() const { return breakEnabled_; }
 
-    // What the frontends feed in. Each queued byte carries the Shift state of its key press.
-    void pushByte(uint8_t byte, uint8_t shiftState = shift::kNone);
-    void pushExtended(uint8_t scanCode, uint8_t shiftState = shift::kNone);
-    void pushText(std::string_view text, uint8_t shiftState = shift::kNone);
-    // Ctrl-C, Ctrl-Break or SIGINT.
-    void pushBreak();
-    bool empty() const { return queue_.empty(); }
-    size_t pending() const { return queue_.size(); }
-    void clear() { queue_.clear(); }
+    static constexpr size_t kBufferKeys = 15;
 
-    // Takes the next queued byte without any console effect (for the nested shell); -1 if none.
-    // A queued break comes out as 03h.
+    // Key presses, as the frontends feed them in, each with the Shift state of its press: into
+    // the buffer, or dropped with a beep when it is full (false then).
+    bool pushByte(uint8_t byte, uint8_t shiftState = shift::kNone);
+    bool pushExtended(uint8_t scanCode, uint8_t shiftState = shift::kNone);
+    void pushText(std::string_view text, uint8_t shiftState = shift::kNone);
+    // Ctrl-Break or SIGINT: a break at the next console call, the buffer flushed; while breaks
+    // are off (a nested shell runs) the byte 03h instead.
+    void pushBreak();
+
+    // Keys typed by a typist who waits for room (the mouse's keys, a test's script): held
+    // outside the buffer and moved in as the program takes keys, never dropped.
+    void typeByte(uint8_t byte, uint8_t shiftState = shift::kNone);
+    void typeExtended(uint8_t scanCode, uint8_t shiftState = shift::kNone);
+    void typeText(std::string_view text, uint8_t shiftState = shift::kNone);
+    // For its lifetime, the key presses pushed are typed by a typist (held, not dropped).
+    class Typing {
+      public:
+        explicit Typing(Keyboard& keyboard) : keyboard_(keyboard), previous_(keyboard.typing_) {
+            keyboard_.typing_ = true;
+        }
+        ~Typing() { keyboard_.typing_ = previous_; }
+        Typing(const Typing&) = delete;
+        Typing& operator=(const Typing&) = delete;
+
+      private:
+        Keyboard& keyboard_;
+        bool previous_;
+    };
+
+    // Nothing is there to read: no key in the buffer or held by a typist.
+    bool empty() const { return !scanCodeDue_ && buffer_.empty() && held_.empty(); }
+    // The keys in the buffer.
+    size_t buffered() const { return buffer_.size(); }
+    void clear();
+
+    // Takes the next byte without any console effect (for the nested shell); -1 if none. A
+    // break that came while breaks were on comes out as 03h.
     int takeRaw();
 
   private:
-    struct Entry {
-        uint8_t byte = 0;
+    struct Key {
+        uint8_t code = 0;  // the character, or the scan code of an extended key
         uint8_t shift = 0;
-        bool isBreak = false;
+        bool extended = false;
     };
+    bool push(Key key);
+    void hold(Key key);
+    // Moves held keys into the buffer while it has room.
+    void admitHeld();
+    // Whether a byte can be read now.
+    bool readable() const { return scanCodeDue_ || !buffer_.empty(); }
+    int nextByte();
     void checkBreak();
 
     Host& host_;
     Machine& machine_;
     VideoBios& bios_;
-    std::deque<Entry> queue_;
+    std::deque<Key> buffer_;  // the BIOS's type-ahead buffer, at most kBufferKeys
+    std::deque<Key> held_;    // typed, waiting for room
+    // The second byte of the extended key read last, which the next read gives.
+    bool scanCodeDue_ = false;
+    uint8_t dueScanCode_ = 0;
+    bool breakPending_ = false;
+    bool typing_ = false;
     uint8_t lastShift_ = 0;
     bool breakEnabled_ = true;
 };
