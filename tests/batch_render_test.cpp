@@ -352,6 +352,7 @@ TEST_F(BatchRender, FileThatCannotBeWrittenGivesStatusOne) {
         messages.find("ixoral-render: cannot create missing/x.kxt: No such file or directory"),
         std::string::npos)
         << messages;
+    EXPECT_EQ(messages.find("pixels in"), std::string::npos) << messages;  // before the work
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The converter: screen files read by the program's reader become PNGs in their own palette;
 // files it cannot read are named with the reason while the others are converted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,8 +102,9 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
     writeFile("short.kxt", cut("dragon_float.kxt", 33));
     writeFile("header.kxt", cut("dragon_float.kxt", 129));
     writeFile("partial.kxt", cut("dragon_float.kxt", 2000));
+    ASSERT_EQ(::mkfifo("fifo.kxt", 0600), 0);
     EXPECT_EQ(convert({"good.kxt", "foreign.kxt", "short.kxt", "missing.kxt", "header.kxt",
-                       "partial.kxt", "--raw"}),
+                       "partial.kxt", "fifo.kxt", "--raw"}),
               1);
     const std::string messages = err.str();
     EXPECT_NE(messages.find("ixoral-png: foreign.kxt: not an Ixoral screen file"),
@@ -112,6 +114,9 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
               std::string::npos)
         << messages;
     EXPECT_NE(messages.find("ixoral-png: missing.kxt: cannot open: No such file or directory"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("ixoral-png: fifo.kxt: cannot open: a FIFO, not a plain file"),
               std::string::npos)
         << messages;
     EXPECT_EQ(messages.find("good.kxt"), std::string::npos) << messages;
@@ -131,6 +136,33 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
     const RgbImage partial = png("partial.png");
     EXPECT_EQ(partial.at(0, 0), colorOf(*picture, 0, 0));
     EXPECT_EQ(partial.at(639, 349), white);
+}
+
+// Two inputs whose PNGs would have one name are refused before anything is written, and so is
+// a PNG that would replace another input of the command.
+TEST_F(Converter, NoPngTakesTheNameOfAnotherOrOfAnInput) {
+    std::filesystem::create_directories(directory() / "a");
+    std::filesystem::create_directories(directory() / "b");
+    writeFile("a/x.kxt", testing::referencePicture("julia_float.kxt"));
+    writeFile("b/x.kxt", testing::referencePicture("dragon_float.kxt"));
+    EXPECT_EQ(convert({"-d", "out", "a/x.kxt", "b/x.kxt"}), 2);
+    EXPECT_NE(err.str().find("a/x.kxt and b/x.kxt would both be written to out/x.png"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(exists("out"));
+
+    // A screen file named .png would be its own PNG, also through a hard link: refused, while
+    // the other file is converted.
+    writeFile("y.png", testing::referencePicture("julia_float.kxt"));
+    std::filesystem::create_hard_link(directory() / "y.png", directory() / "z.kxt");
+    writeFile("w.kxt", testing::referencePicture("dragon_float.kxt"));
+    const std::vector<uint8_t> before = file("y.png");
+    EXPECT_EQ(convert({"y.png", "w.kxt", "z.kxt", "-d", "."}), 1);
+    EXPECT_NE(err.str().find("y.png: the PNG ./y.png would replace the screen file y.png"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(file("y.png"), before);
+    EXPECT_TRUE(exists("w.png"));
 }
 
 TEST_F(Converter, FolderOutputAndInfo) {

@@ -1,8 +1,10 @@
 // The DISPLAY menu and the saved-screen viewer, driven from the MAIN MENU.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,52 @@ TEST_F(DisplayMenu, SaveCancelsOnAnEmptyNameAndAsksBeforeOverwriting) {
         done);
     EXPECT_EQ(file("old.kxt").size() > 129, true);
     EXPECT_EQ(file("old.kxt")[0], 'K');
+}
+
+// A name that leads to no file is not written: the write error screen comes, with a line that
+// says what the name leads to; an ordinary failure shows the screen as it always was.
+TEST_F(DisplayMenu, SaveOntoALinkLoopOrAFifoIsAWriteErrorThatSaysWhy) {
+    std::filesystem::create_symlink("b.kxt", "a.kxt");
+    std::filesystem::create_symlink("a.kxt", "b.kxt");
+    ASSERT_EQ(::mkfifo("p.kxt", 0600), 0);
+    struct Case {
+        const char* name;
+        bool exists;  // the overwrite question comes first
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a.kxt", false, "It is a loop of symbolic links, not a file: nothing was written."},
+        {"p.kxt", true, "It is a FIFO, not a file: nothing was written."},
+        {"missing/x.kxt", false, ""},
+    };
+    mandelbrotPicture();
+    hm.escape();
+    for (const Case& c : cases) {
+        choose(0);
+        line(c.name);
+        if (c.exists) {
+            hm.type("y");
+        }
+        then([&] {
+            const std::string message = std::string("Write error on file \"") + c.name + "\"";
+            const std::string reason = c.reason;
+            EXPECT_EQ(hm.textAt(14, (80 - static_cast<int>(message.size())) / 2,
+                                static_cast<int>(message.size())),
+                      message)
+                << screen();
+            // Inside the frame: the reason centred, or nothing.
+            std::string inside(78, ' ');
+            inside.replace((80 - reason.size()) / 2 - 1, reason.size(), reason);
+            EXPECT_EQ(hm.textAt(16, 1, 78), inside) << screen();
+        });
+        hm.enter();
+        choose(0);  // " Return to last menu "
+    }
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(std::filesystem::is_symlink("a.kxt"));
+    EXPECT_EQ(std::filesystem::read_symlink("a.kxt"), "b.kxt");
+    EXPECT_TRUE(std::filesystem::is_fifo("p.kxt"));
+    EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
 }
 
 TEST_F(DisplayMenu, InterruptedPictureSavedLoadedAndCompletedEqualsOneGo) {

@@ -448,14 +448,21 @@ TEST_F(Poster, InTheBackgroundIsWrittenUnderTheNextFreeName) {
     EXPECT_EQ(image.height, 300);
 }
 
-// Leaving the program while a poster is computed stops it and leaves no file behind.
+// While a poster is computed its name does not exist; leaving the program then stops it and
+// leaves nothing behind.
 TEST_F(Poster, InTheBackgroundStopsWithTheProgram) {
     const std::optional<poster::PosterPicture> picture =
         pictureFrom(reference("mandel_map_float.kxt"), Arithmetic::Float);
     ASSERT_TRUE(picture.has_value());
     {
         poster::BackgroundPoster background;
-        ASSERT_EQ(background.start(*picture, {8000, 6000}, directory()).error, "");
+        const poster::BackgroundPoster::Started started =
+            background.start(*picture, {8000, 6000}, directory());
+        ASSERT_EQ(started.error, "");
+        while (background.poll().rowsDone == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(std::filesystem::exists(started.path));
     }
     EXPECT_TRUE(std::filesystem::is_empty(directory()));
 }
