@@ -11,6 +11,7 @@
 #include "frontend/image/screenshot.h"
 #include "frontend/window/key_help.h"
 #include "frontend/window/key_mapping.h"
+#include "frontend/window/quiet_audio.h"
 #include "frontend/window/renderer_choice.h"
 #include "frontend/window/text_overlay.h"
 #include "platform/host/events.h"
@@ -106,6 +107,7 @@ bool SdlHost::openAudio() {
         return audio_.id != 0;
     }
     audio_.unavailable = true;
+    silenceAudioLibrary();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
