@@ -1,13 +1,19 @@
-// Any bytes as a saved screen, loaded through the MAIN MENU and put through the DISPLAY menu by
-// a fixed key script: completion, the zoom box with a small picture after it, the colour
-// animation, the palette editor, a mirror and a save. Every header value is taken as stored;
-// nothing may crash or touch memory outside the planes.
+// Any bytes as a saved screen, loaded through the MAIN MENU and put through every item of the
+// DISPLAY menu by a key script: completion, the zoom box with a small picture after it, the
+// white border, the redisplay, the colour animation, the palette editor, saves (an empty name,
+// a new file, the same name again with the overwrite question answered by the input's last
+// byte, a name that is no file and one that leads into a loop of links, both ending in the
+// write error screen), the cross-hair with a small picture after it, a mirror, the DOS shell
+// item (cancelled), the MAIN MENU and back, and the exit. The last byte also picks detours: the
+// zoom's dialog left for the MAIN MENU, the mirror sub-menu's DOS shell item. Every header value is
+// taken as stored; nothing may crash or touch memory outside the planes.
 //
 // The harness's own limit (not one of the program): a completion costs up to rows x 640 x the
 // passes the limit allows per pixel, and a limit from the file may allow 65535. The script
 // breaks every completion off with Esc after a few rows, and leaves " Complete graphics
 // screen " out when even those rows could take more than kPassBudget passes.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -31,12 +37,16 @@ constexpr uint64_t kPassBudget = 250'000;
 
 // The folder the inputs are written to: memory-backed when possible, and with a short name,
 // since the save dialog takes names of up to 39 characters.
+// It holds names that are no file for the saves to meet: a FIFO and a loop of links.
 struct ScratchFolder {
     ScratchFolder() {
         std::error_code error;
         const char* base = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
         std::string pattern = std::string(base) + "/fzdm-XXXXXX";
         dir = mkdtemp(pattern.data());
+        mkfifo((dir / "fifo").c_str(), 0600);
+        std::filesystem::create_symlink("loop-b", dir / "loop-a", error);
+        std::filesystem::create_symlink("loop-a", dir / "loop-b", error);
     }
     ~ScratchFolder() {
         std::error_code error;
@@ -47,8 +57,8 @@ struct ScratchFolder {
 
 // One machine per processor model for the whole run; every input starts the program anew on it
 // with a fresh App.
-struct Session {
-    explicit Session(platform::CpuModel cpu) : hm(cpu) {
+struct CpuSession {
+    explicit CpuSession(platform::CpuModel cpu) : hm(cpu) {
         hm.machine().files().setSyncing(false);  // nothing of the scratch folder must reach a disk
     }
     headless::HeadlessMachine hm;
@@ -115,13 +125,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Header h{int16At(data, 3), int16At(data, 5), int16At(data, 65), int16At(data, 67)};
     const bool is386 = (size & 2) == 0;
     const bool useFloat = (size & 1) != 0;
-    static Session session386(platform::CpuModel::I386);
-    static Session session8086(platform::CpuModel::I8086);
+    static CpuSession session386(platform::CpuModel::I386);
+    static CpuSession session8086(platform::CpuModel::I8086);
     headless::HeadlessMachine& hm = (is386 ? session386 : session8086).hm;
 
     static ScratchFolder folder;
     const std::string in = (folder.dir / "in.kxt").string();
     const std::string out = (folder.dir / "out.kxt").string();
+    const std::string fifo = (folder.dir / "fifo").string();
+    const std::string loop = (folder.dir / "loop-a").string();
     std::filesystem::remove(out);
     if (FILE* f = std::fopen(in.c_str(), "wb")) {
         std::fwrite(data, 1, size, f);
@@ -171,6 +183,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         disarmAndEscape();  // the end of the render, or the picture shown until Esc
     }
+    const uint8_t variant = data[size - 1];
+    if (tools >= 8 && (variant & 8) != 0 && h.fractalType != kind::kNone) {
+        // The zoom's first dialog left by its " Main Menu ", and the picture shown again (the
+        // MAIN MENU shows no picture of kind 0).
+        choose(hm, 7);
+        hm.escape();
+        choose(hm, 2);
+        choose(hm, 5);  // " Display the graphics screen "
+        hm.escape();
+    }
     if (tools >= 8) {
         choose(hm, 7);  // " Zoom in with box "
         hm.type("+").key(scan::kRight, platform::shift::kLeft).escape();
@@ -185,27 +207,81 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         disarmAndEscape();
     }
+    choose(hm, 2);  // " Add a white border around graphics screen "
+    hm.escape();
+    choose(hm, 6);  // " Redisplay graphics screen "
+    hm.escape();
     choose(hm, 3);  // " Animate colors on graphics screen "
     armEscape(3);
     disarmAndEscape();
     choose(hm, 1);  // " Change colors on graphics screen "
     hm.type("+").key(scan::kLeft).type("-").enter().escape();
+
+    // The saves: an empty name, which cancels; a new file; the same name, which exists now; a
+    // FIFO, which exists but is no file; a loop of links, which is no file either. The last
+    // byte answers the question and picks the way out of the write error screen's menu.
+    const auto writeErrorScreen = [&hm, variant] {
+        hm.enter();  // the message
+        if ((variant & 2) != 0) {
+            choose(hm, 1);  // " Temporarily exit to DOS ", cancelled
+            hm.escape();
+        }
+        choose(hm, 0);  // " Return to last menu "
+    };
     choose(hm, 0);  // " Save graphics screen to disk "
+    hm.enter();
+    choose(hm, 0);
     hm.type(out + "\r").enter();
+    choose(hm, 0);
+    hm.type(out + "\r");
+    if ((variant & 1) != 0) {
+        hm.type("y").enter();  // "... successfully overwritten."
+    } else {
+        hm.type("n");
+    }
+    choose(hm, 0);
+    hm.type(fifo + "\r").type("y");
+    writeErrorScreen();
+    choose(hm, 0);
+    hm.type(loop + "\r");
+    writeErrorScreen();
+
+    if (h.fractalType == kind::kMandelbrot || h.fractalType == kind::kDragonland) {
+        choose(hm, 8);  // " Get Julia set coordinates with cursor " or the dragon's
+        hm.key(scan::kUp, platform::shift::kLeft).key(scan::kLeft).escape();
+        choose(hm, numericItem);
+        if (h.fractalType == kind::kMandelbrot) {
+            choose(hm, 0);  // " Normal "
+        }
+        hm.type("5");
+        armEscape(kRowsBeforeEsc);  // the iteration limit, then the small picture
+        disarmAndEscape();
+    }
+    if ((variant & 4) != 0) {
+        choose(hm, 4);  // " Create mirror images ", its DOS shell item (cancelled)
+        choose(hm, 9);
+        hm.escape();
+    }
     choose(hm, 4);  // " Create mirror images "
     choose(hm, static_cast<int>(size % 8));
     hm.escape();
+    // The tail of a mirrored picture's menu: the DOS shell item (cancelled), the MAIN MENU and
+    // back to the picture, and the exit.
+    constexpr int kMirroredTools = 7;
+    choose(hm, kMirroredTools + 1);
+    hm.escape();
+    choose(hm, kMirroredTools);
+    choose(hm, 5);  // " Display the graphics screen "
+    hm.escape();
+    choose(hm, kMirroredTools + 2);
 
     App app(hm.machine());
     app.workers.setThreadCount(1);
     hm.machine().keyboard().clear();
-    try {
-        runProgram(app);
-        abort();  // the script never chooses the exit item
-    } catch (const headless::InputExhausted&) {
-    }
-    // Whatever the file held, the script ran to its end: the menus offered what it expected.
-    if (!hm.scriptDone() || app.state.fractalType != kind::kMirrored) {
+    const int status = runProgram(app);
+    // Whatever the file held, the script ran to its end, the exit item: the menus offered what
+    // it expected.
+    if (status != 0 || !hm.scriptDone() || app.state.fractalType != kind::kMirrored) {
         abort();
     }
     hm.onKeyTest = nullptr;
