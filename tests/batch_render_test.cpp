@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -340,6 +341,23 @@ TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
     EXPECT_EQ(render({"--kind", "mandelbrot", "-o", "x.kxt"}, &messages), 2);
     EXPECT_NE(messages.find("--arith is needed"), std::string::npos) << messages;
     EXPECT_FALSE(exists("x.kxt"));
+}
+
+// -o and --png naming one file (also through another spelling or a link) would leave only the
+// PNG: refused before the work, nothing written.
+TEST_F(BatchRender, OutputsThatAreOneFileAreRefusedBeforeTheWork) {
+    std::filesystem::create_symlink("same.kxt", "link.png");
+    for (const char* png : {"same.kxt", "./same.kxt", "link.png"}) {
+        SCOPED_TRACE(png);
+        std::string messages;
+        EXPECT_EQ(render({"--kind", "dragon", "--arith", "int16", "--param", "3", "0", "--iters",
+                          "5", "-o", "same.kxt", "--png", png},
+                         &messages),
+                  2);
+        EXPECT_NE(messages.find("name one file: one would replace the other"), std::string::npos)
+            << messages;
+        EXPECT_FALSE(std::filesystem::exists("same.kxt"));
+    }
 }
 
 TEST_F(BatchRender, FileThatCannotBeWrittenGivesStatusOne) {

@@ -266,6 +266,9 @@ std::vector<Case> cases(const fs::path& dir) {
              EXPECT_EQ(readBytes(dir / "sub/other.x"), written);
              EXPECT_EQ(statOf(dir / "hard.x").st_ino, statOf(dir / "sub/other.x").st_ino);
          }},
+        {"a name as long as the system allows",
+         [oldFile](const fs::path& dir) { return oldFile(dir, std::string(254, 'n') + "x"); }, true,
+         "", [](const fs::path&, const Bytes&) {}},
         {"a file only its owner may read",
          [oldFile](const fs::path& dir) {
              const std::string path = oldFile(dir, "private.x");

@@ -248,8 +248,10 @@ whose picture data stops early shows colour 15 where the rows are missing.
   -h, --help   this text
 
 A file that cannot be read (missing, not a screen file, header cut short) is named on standard
-error with the reason; the other files are converted all the same. Exit status: 0 all done,
-1 some file could not be converted, 2 bad arguments.
+error with the reason; the other files are converted all the same. A PNG that would replace one
+of the screen files given, or a folder, a device, a FIFO or a loop of links, is refused. Exit
+status: 0 all done, 1 some file could not be converted, 2 bad arguments, or two files that
+would be written to one PNG (nothing is written).
 )";
 }
 

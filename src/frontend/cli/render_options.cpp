@@ -452,8 +452,9 @@ The time taken in milliseconds, the iterations computed and the iterations plain
 would have needed (period detection completes a periodic point without iterating it to the
 limit), each with its rate, are printed on standard error (pixels per second for a poster, with
 a progress bar while it is computed when standard error is a terminal). Integer arithmetic warns where its step falls below 2^-24, the finest that 8.24 fixed
-point tells apart. Exit status: 0 done, 1 the files could not be written or the picture cannot
-be computed again, 2 bad arguments.
+point tells apart. The outputs are looked at before the work. Exit status: 0 done, 1 the files
+could not be written or the picture cannot be computed again, 2 bad arguments, or -o, --png and
+--from naming one file.
 )";
 }
 
