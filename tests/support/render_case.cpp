@@ -9,6 +9,7 @@
 #include "draw/ega_screen.h"
 #include "iterate/coloring.h"
 #include "model/routine_selection.h"
+#include "program/finished_picture.h"
 
 namespace ixoral::testing {
 
@@ -22,8 +23,12 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
     preparePicture(*app, c);
 }
 
-int16_t RenderSetup::render() {
-    return renderCase(*app, fractalKind);
+RenderResult RenderSetup::render() {
+    const RenderResult result = renderCase(*app, fractalKind);
+    if (result == RenderResult::Finished) {
+        waitOnFinishedPicture(*app);
+    }
+    return result;
 }
 
 std::vector<uint8_t> RenderSetup::visiblePixels() const {
