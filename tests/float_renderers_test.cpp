@@ -45,15 +45,6 @@ TEST(FloatRenderers, PicturesMatchTheReferenceFiles) {
     }
 }
 
-// Types Esc at the key test after row `row` of a render that starts at row 0.
-void escapeAfterRow(RenderSetup& setup, int row) {
-    setup.hm->onKeyTest = [row](headless::HeadlessMachine& hm) {
-        if (hm.keyTests() == static_cast<uint64_t>(row) + 1) {
-            hm.machine().keyboard().pushByte(platform::kEscape);
-        }
-    };
-}
-
 std::vector<uint8_t> rowsOf(const std::vector<uint8_t>& pixels, int first, int last) {
     return {pixels.begin() + first * 640, pixels.begin() + (last + 1) * 640};
 }
@@ -73,7 +64,7 @@ TEST(FloatRenderers, InterruptedPictureContinuesFromTheRowPlacedByMultiplication
     ASSERT_EQ(whole.render(), RenderResult::Finished);
 
     RenderSetup stopped(smallMandelbrot());
-    escapeAfterRow(stopped, 99);
+    stopped.escapeAfterRow(99);
     ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
     EXPECT_EQ(stopped.app->state.resumeRow, 100);
     for (const auto& page : {stopped.visiblePixels(), stopped.shadowPixels()}) {
@@ -111,7 +102,7 @@ TEST(FloatRenderers, EscapeInTheLastRowLeavesNothingToCompute) {
     juliaView.maxIterations = 40;
     for (const Case& k : {Case{smallMandelbrot(), 350}, Case{juliaView, 175}}) {
         RenderSetup setup(k.c);
-        escapeAfterRow(setup, k.rows - 1);
+        setup.escapeAfterRow(k.rows - 1);
         ASSERT_EQ(setup.render(), RenderResult::Interrupted);
         EXPECT_EQ(setup.app->state.resumeRow, k.rows);
         const std::vector<uint8_t> picture = setup.visiblePixels();

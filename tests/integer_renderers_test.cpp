@@ -57,14 +57,6 @@ TEST(IntegerRenderers, PicturesMatchTheReferenceFiles) {
     }
 }
 
-void escapeAfterRow(RenderSetup& setup, int row) {
-    setup.hm->onKeyTest = [row](headless::HeadlessMachine& hm) {
-        if (hm.keyTests() == static_cast<uint64_t>(row) + 1) {
-            hm.machine().keyboard().pushByte(platform::kEscape);
-        }
-    };
-}
-
 // The typed overview region at 300 iterations, stopped after row 99 and completed: both
 // stages match their reference files, and the completed picture is the uninterrupted one.
 TEST(IntegerRenderers, InterruptedPictureCompletesExactlyAsOneRun) {
@@ -73,7 +65,7 @@ TEST(IntegerRenderers, InterruptedPictureCompletesExactlyAsOneRun) {
     c.mapPalette = false;
 
     RenderSetup stopped(c);
-    escapeAfterRow(stopped, 99);
+    stopped.escapeAfterRow(99);
     ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
     testing::expectMatchesReference(stopped, "mandel_stop100_int32.kxt");
 
@@ -95,7 +87,7 @@ TEST(IntegerRenderers, DragonContinuesOnTheSameRows) {
         RenderCase c = with(dragon(), a);
         c.maxIterations = 100;
         RenderSetup stopped(c);
-        escapeAfterRow(stopped, 99);
+        stopped.escapeAfterRow(99);
         ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
         stopped.hm->onKeyTest = nullptr;
         stopped.hm->escape();

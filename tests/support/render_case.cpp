@@ -9,6 +9,7 @@
 #include "draw/ega_screen.h"
 #include "iterate/coloring.h"
 #include "model/routine_selection.h"
+#include "platform/keyboard/keyboard.h"
 #include "program/finished_picture.h"
 
 namespace ixoral::testing {
@@ -29,6 +30,14 @@ RenderResult RenderSetup::render() {
         waitOnFinishedPicture(*app);
     }
     return result;
+}
+
+void RenderSetup::escapeAfterRow(int row) {
+    hm->onKeyTest = [row](headless::HeadlessMachine& machine) {
+        if (machine.keyTests() == static_cast<uint64_t>(row) + 1) {
+            machine.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
 }
 
 std::vector<uint8_t> RenderSetup::visiblePixels() const {

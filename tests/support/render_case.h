@@ -21,6 +21,8 @@ struct RenderSetup {
     // The renderer of the kind and arithmetic, and the wait for Esc on a finished picture that
     // follows it in the program; keys as the test scripted them.
     RenderResult render();
+    // Types Esc at the key test after row `row` of a render that starts at row 0.
+    void escapeAfterRow(int row);
     std::vector<uint8_t> visiblePixels() const;
     std::vector<uint8_t> shadowPixels() const;
 
