@@ -34,7 +34,7 @@ endforeach()
 foreach(installed IN ITEMS bin/ixoral bin/ixoral-png share/applications/${id}.desktop
     share/metainfo/${id}.metainfo.xml share/mime/packages/ixoral.xml
     share/thumbnailers/ixoral.thumbnailer share/man/man1/ixoral.1 ${icons}
-    share/bash-completion/completions/ixoral share/zsh/site-functions/_ixoral)
+    share/bash-completion/completions/ixoral ${ZSH_COMPLETION_DIR}/_ixoral)
   if(NOT EXISTS ${PREFIX}/${installed})
     message(FATAL_ERROR "not installed: ${installed}")
   endif()

@@ -4,12 +4,13 @@
 # exactly the options of the program's --help, the values its parser takes (the colourings of
 # the kind given), and the files an option wants; zsh registers _ixoral for the three programs,
 # whose option lists name the same options.
-#   usage: tests/shell_completion.sh CMAKE BUILD_DIR PREFIX
+#   usage: tests/shell_completion.sh CMAKE BUILD_DIR PREFIX ZSH_DIR (ZSH_DIR relative to PREFIX)
 set -o pipefail
 export LC_ALL=C
 cmake=$1
 build=$(cd "$2" && pwd) || exit 1
 prefix=$3
+zsh_dir=$prefix/$4
 framework=/usr/share/bash-completion/bash_completion
 for needed in "$framework" "$(command -v zsh || echo zsh)"; do
     [ -e "$needed" ] || {
@@ -124,14 +125,14 @@ done
 
 # zsh: the #compdef line registers _ixoral for all three, and each program's part of it names
 # that program's options (the "--" that ends ixoral-png's options is _arguments -S's own).
-registered=$(zsh -f -c "fpath=($prefix/share/zsh/site-functions \$fpath)
+registered=$(zsh -f -c "fpath=($zsh_dir \$fpath)
     autoload -Uz compinit && compinit -u -D -d $work/zcompdump
     print \$_comps[ixoral] \$_comps[ixoral-render] \$_comps[ixoral-png]")
 expect "zsh completion functions" "_ixoral _ixoral _ixoral" "$registered"
 zsh_options() {
     awk -v service="$1)" '$1 == service { inside = 1; next }
         inside && /^    ;;/ { exit }
-        inside' "$prefix/share/zsh/site-functions/_ixoral" |
+        inside' "$zsh_dir/_ixoral" |
         grep -oE "('|\"|\))-{1,2}[a-z-]*\[|\\\$help" |
         sed "s/^['\")]//; s/\[$//; s/^\\\$help$/-h --help/" | words
 }
