@@ -32,8 +32,8 @@ work=$(mktemp -d)
 trap 'installed && apt-get remove --purge -y -qq ixoral >/dev/null; rm -rf "$work"' EXIT
 
 echo "== apt-get install $deb"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" 2>&1 | grep -v '^N: Download is performed unsandboxed' |
-    sed 's/^/   /'
+apt() { DEBIAN_FRONTEND=noninteractive apt-get -y -q -o Dpkg::Use-Pty=0 "$@" 2>&1 | sed 's/^/   /'; }
+apt install "$deb"
 installed || { echo "FAIL: ixoral is not installed" >&2; exit 1; }
 version=$(dpkg-query -W -f='${Version}' ixoral)
 # Each path with its kind before the removal: d for a folder, f for anything else.
@@ -62,7 +62,7 @@ command=${command//%i/$work/picture.kxt}
 command=${command//%o/$work/thumbnail.png}
 read -ra words <<<"$command"
 [ "$(command -v "${words[0]}")" = "/usr/bin/${words[0]}" ] || fail "${words[0]} is not /usr/bin's"
-"${words[@]}" 2>/dev/null || fail "the thumbnailer: $command"
+"${words[@]}" >/dev/null 2>&1 || fail "the thumbnailer: $command"
 # The PNG signature, then the IHDR chunk with the width and the height.
 head=$(od -An -tx1 -N24 "$work/thumbnail.png" 2>/dev/null | tr -d ' \n')
 if [ "$head" = 89504e470d0a1a0a0000000d494844520000008000000060 ]; then
@@ -87,7 +87,7 @@ else
 fi
 
 echo "== apt-get remove --purge ixoral"
-DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q ixoral 2>&1 | sed 's/^/   /'
+apt remove --purge ixoral
 installed && fail "ixoral is still installed"
 left=0
 while read -r kind path; do
