@@ -97,4 +97,4 @@ check-deb:
 	$(SUDO) bash tests/package/check_deb.sh $(DEB_FILE)
 
 clean:
-	rm -rf build build-sanitize build-fuzz out
+	rm -rf build build-sanitize build-fuzz $(DEB_DIR)
