@@ -1,7 +1,8 @@
 # Set-up, build and test on a Debian 12 machine. `make run` and `make test` install what is missing first.
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev \
             libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux clang libclang-rt-14-dev \
-            clang-format-14 desktop-file-utils shared-mime-info xvfb xdotool
+            clang-format-14 desktop-file-utils shared-mime-info appstream bash-completion zsh \
+            dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -11,7 +12,14 @@ CLANG_FORMAT := clang-format-14
 FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
-.PHONY: deps build run test test-fast test-sanitize fuzz format format-check bench install clean
+# The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
+# dpkg-buildpackage's records of the build.
+DEB_DIR := out/deb
+DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
+DEB_FILE = $(DEB_DIR)/ixoral_$(DEB_VERSION)_$(shell dpkg-architecture -q DEB_HOST_ARCH).deb
+
+.PHONY: deps build run test test-fast test-sanitize fuzz format format-check bench install clean \
+        deb lintian check-deb
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -61,5 +69,32 @@ install: build
 	if [ -w "$$dir" ]; then cmake --install build --prefix "$(PREFIX)"; \
 	else $(SUDO) cmake --install build --prefix "$(PREFIX)"; fi
 
+# Built from a copy of the files git knows (tracked, or new and not ignored) in DEB_DIR, so
+# that dpkg-buildpackage writes its products beside the copy and nothing beside the checkout.
+deb: deps
+	rm -rf $(DEB_DIR)
+	mkdir -p $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
+	git ls-files -z --cached --others --exclude-standard | \
+	  tar --null --files-from=- --ignore-failed-read -cf - | \
+	  tar -xf - -C $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
+	cd $(DEB_DIR)/build && dpkg-source -b ixoral-$(DEB_VERSION)
+	cd $(DEB_DIR)/build/ixoral-$(DEB_VERSION) && dpkg-buildpackage -us -uc -b
+	mv $(DEB_DIR)/build/ixoral*_* $(DEB_DIR)/
+	rm -rf $(DEB_DIR)/build
+	@echo "Built $(DEB_FILE)"
+
+# lintian on what `make deb` built, the source package and the binary ones: any error or warning
+# fails; the informational and pedantic tags are shown.
+lintian:
+	@[ -e $(DEB_FILE) ] || { echo "No $(DEB_FILE): make deb builds it" >&2; exit 1; }
+	lintian --fail-on error,warning --display-info --pedantic \
+	  $(DEB_DIR)/ixoral_$(DEB_VERSION).dsc $(DEB_DIR)/ixoral_$(DEB_VERSION)_*.changes
+
+# Installs the package with apt-get, tries it from /usr/bin and removes it again: it changes the
+# system, so it is no part of `make test`.
+check-deb:
+	@[ -e $(DEB_FILE) ] || { echo "No $(DEB_FILE): make deb builds it" >&2; exit 1; }
+	$(SUDO) bash tests/package/check_deb.sh $(DEB_FILE)
+
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-fuzz $(DEB_DIR)

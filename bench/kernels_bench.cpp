@@ -125,8 +125,9 @@ RowResult computeRows(const Picture& p, Arith a, Simd simd, Cycles cycles, int f
                 applyPixelValues(fixedOut[x], values);
             }
             result.passes += static_cast<uint64_t>(std::min(values.iterCount, p.maxIterations));
-            result.checksum = result.checksum * 31 + static_cast<uint64_t>(*colorIndexFor(
-                                                         fn, values, p.maxIterations, bounds));
+            result.checksum =
+                result.checksum * 31 +
+                static_cast<uint64_t>(colorOf(fn, values, p.maxIterations, bounds).indexOr(0));
         }
     }
     return result;

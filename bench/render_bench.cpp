@@ -109,7 +109,6 @@ void renderPicture(benchmark::State& state, const Picture& p, Arithmetic a) {
     const double cpuBefore = bench::processCpuMs();
     for (auto _ : state) {
         testing::preparePicture(app, c);
-        hm.escape();
         benchmark::DoNotOptimize(testing::renderCase(app, c.fractalType));
     }
     state.counters["cpu_ms"] =

@@ -91,7 +91,7 @@ TEST_P(BatchThroughMenus, WritesTheFileTheMenusSave) {
         editBounds(c.bounds, std::string(c.coloring) == "method3");
     }
     hm.escape();  // the finished picture
-    choose(0);    // DISPLAY: " Save graphics screen to disk "
+    choose("Save graphics screen to disk");
     line("menus.kxt");
     hm.enter();
     ASSERT_TRUE(run());
@@ -167,13 +167,13 @@ TEST_F(BatchRender, RegionOfAJuliaSetIsTheZoomedPicture) {
     hm.type("y");
     choose(1);
     line("20");
-    choose(0);    // " Normal "
+    choose("Normal");
     hm.escape();  // the finished picture
-    choose(7);    // DISPLAY: " Zoom in with box "
+    choose("Zoom in with box");
     hm.escape();  // the box where it starts
     choose(1);
     line("20");
-    choose(1);    // " Binary Decomposition "
+    choose("Binary Decomposition");
     hm.escape();  // the zoomed picture
     choose(0);
     line("zoomed.kxt");

@@ -165,7 +165,7 @@ TEST_P(BreakInRenderer, LeavesThePictureAsBeforeAndTheNextRenderWorks) {
 
     loadThroughViewer("part.kxt");
     then([&] { before = shadowPage(); });
-    choose(5);                               // " Complete graphics screen "
+    choose("Complete graphics screen");
     chooseAndBreakAfter(numericItem(), 25);  // the render, broken off after 25 rows
     expectFreshMainMenu();
     then([&] {
@@ -173,7 +173,7 @@ TEST_P(BreakInRenderer, LeavesThePictureAsBeforeAndTheNextRenderWorks) {
         EXPECT_EQ(app.state.resumeRow, loaded.resumeRow);
         EXPECT_EQ(app.state.fractalType, type);
     });
-    choose(5);  // MAIN: " Display the graphics screen "
+    choose("Display the graphics screen");
     hm.escape();
     choose(5);
     choose(numericItem());
@@ -250,7 +250,7 @@ TEST_P(BreakInTool, LeavesAConsistentProgram) {
                   c.stored == ToolBreak::Stored::JuliaParameter ? kind::kJulia : kind::kMandelbrot);
     });
     // The picture comes back unmarked, in the colours of the record.
-    choose(5);  // MAIN: " Display the graphics screen "
+    choose("Display the graphics screen");
     then([&] {
         const platform::Ega& ega = hm.machine().ega();
         for (int i = 0; i < 16; ++i) {

@@ -75,16 +75,15 @@ TEST(ColorAhead, DecidedColorIsTheCommitColorForEveryHistory) {
                 ahead.zImag = own.zImag;
                 ahead.modulusSq = own.modulusSq;
                 ahead.writes = static_cast<uint8_t>(mask);
-                const int16_t color = colorAhead(coloring, ahead);
-                if (color == kColorAtCommit) {
+                const PixelColor color = colorAhead(coloring, ahead);
+                if (color.isAtCommit()) {
                     continue;
                 }
                 ++decided;
                 for (const int history : {0, 1}) {
                     RenderValues atCommit = withHistory(own, mask, history);
-                    const std::optional<int16_t> index =
-                        colorIndexFor(fn, atCommit, coloring.maxIterations, coloring.bounds);
-                    EXPECT_EQ(color, index.value_or(kNoColor))
+                    EXPECT_TRUE(color ==
+                                colorOf(fn, atCommit, coloring.maxIterations, coloring.bounds))
                         << static_cast<int>(fn) << " mask " << mask << " count " << count;
                     if (ahead.writes & PixelValues::kModulusSqFixed) {
                         EXPECT_EQ(ahead.modulusSqFixed, atCommit.modulusSqFixed);
@@ -115,14 +114,14 @@ TEST(ColorAhead, NegativeIndicesAreColorsToo) {
             PixelValues written;
             written.iterCount = values.iterCount;
             written.writes = PixelValues::kIterCount;
-            const std::optional<int16_t> index =
-                colorIndexFor(fn, values, coloring.maxIterations, coloring.bounds);
-            ASSERT_TRUE(index.has_value());
+            const PixelColor color = colorOf(fn, values, coloring.maxIterations, coloring.bounds);
+            ASSERT_TRUE(color.isIndex());
+            const int16_t index = color.indexOr(0);
             setDrawColor(app.screen,
                          drawnColor(app.renderContext, colorAhead(coloring, written), 7));
             EXPECT_EQ(hm.machine().ega().graphicsRegister(platform::gc::kSetReset),
-                      static_cast<uint8_t>(*index))
-                << static_cast<int>(fn) << " count " << count << " index " << *index;
+                      static_cast<uint8_t>(index))
+                << static_cast<int>(fn) << " count " << count << " index " << index;
         }
     }
 }

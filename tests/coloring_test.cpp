@@ -123,17 +123,18 @@ TEST(ColorDispatch, RoutesEveryRoutineAndNoneChoosesNoColor) {
     const ColorBounds b = overviewBounds();
     struct Case {
         ColorFn fn;
-        std::optional<int16_t> index;
+        PixelColor color;
         int16_t code;
     };
+    const auto index = PixelColor::index;
     const Case cases[] = {
-        {ColorFn::None, std::nullopt, 0}, {ColorFn::Method1, 2, 1},
-        {ColorFn::Method2, 12, 2},        {ColorFn::Method3, 12, 5},
-        {ColorFn::InteriorFloat, 1, 3},   {ColorFn::InteriorInt, 1, 3},
-        {ColorFn::BinaryFloat, 2, 4},     {ColorFn::BinaryInt, 2, 4},
+        {ColorFn::None, PixelColor::none(), 0}, {ColorFn::Method1, index(2), 1},
+        {ColorFn::Method2, index(12), 2},       {ColorFn::Method3, index(12), 5},
+        {ColorFn::InteriorFloat, index(1), 3},  {ColorFn::InteriorInt, index(1), 3},
+        {ColorFn::BinaryFloat, index(2), 4},    {ColorFn::BinaryInt, index(2), 4},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(colorIndexFor(c.fn, v, 100, b), c.index) << static_cast<int>(c.fn);
+        EXPECT_TRUE(colorOf(c.fn, v, 100, b) == c.color) << static_cast<int>(c.fn);
         EXPECT_EQ(colorMethodCode(c.fn), c.code) << static_cast<int>(c.fn);
     }
 }

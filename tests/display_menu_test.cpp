@@ -90,7 +90,7 @@ TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
             }
         }
     });
-    choose(4).choose(2);  // " Create mirror images ", " Mirror left on right "
+    choose("Create mirror images").choose("Mirror left on right");
     hm.escape();
     then([&] {
         for (int y = 0; y < 350; y += 3) {
@@ -104,7 +104,7 @@ TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
         EXPECT_EQ(item(7), padded(" Main Menu "));
         EXPECT_EQ(item(10), std::string(45, ' '));
     });
-    choose(5);  // " Complete graphics screen "
+    choose("Complete graphics screen");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(15, 30, 19), "Display is complete");
 }
@@ -112,10 +112,10 @@ TEST_F(DisplayMenu, MirrorMakesTheMirrorImageAndLeavesTenItems) {
 TEST_F(DisplayMenu, EditedColorsSurviveLeavingTheMenuAndAreSaved) {
     mandelbrotPicture();
     hm.escape();
-    choose(1);  // " Change colors on graphics screen "
+    choose("Change colors on graphics screen");
     hm.key(platform::scan::kLeft).type("+").enter().escape();  // register 14: 62 -> 63
-    choose(9);                                                 // " Main Menu "
-    choose(5);  // MAIN: " Display the graphics screen "
+    choose("Main Menu");
+    choose("Display the graphics screen");
     then([&] { EXPECT_EQ(hm.paletteRegister(14), 63); });
     hm.escape();
     choose(0);
@@ -152,7 +152,7 @@ TEST_F(DisplayMenu, AnimationWithMethod3ChangesOnlyRegisters1To3) {
     choose(0).choose(0);
     line("map.kxt");
     hm.escape();
-    choose(3);  // " Animate colors on graphics screen "
+    choose("Animate colors on graphics screen");
     hm.enter();
     ASSERT_TRUE(run());  // the animation, then the wait for Esc
     hm.onKeyTest = nullptr;
@@ -278,8 +278,8 @@ TEST_F(DisplayMenu, InterruptedPictureSavedLoadedAndCompletedEqualsOneGo) {
     choose(0).choose(0);
     line("part.kxt");
     hm.escape();
-    choose(5);  // " Complete graphics screen "
-    choose(0);  // " Integer "
+    choose("Complete graphics screen");
+    choose("Integer");
     hm.escape();
     choose(0);
     line("done.kxt");
@@ -342,16 +342,16 @@ TEST_F(DisplayMenu, ViewerReportsAFileThatIsNotAScreenFile) {
 TEST_F(DisplayMenu, ZoomOnAJuliaPictureAsksItsColoringAndStartsWithTheDefaultPalette) {
     juliaPicture();
     hm.escape();
-    choose(1);  // " Change colors on graphics screen "
+    choose("Change colors on graphics screen");
     hm.key(platform::scan::kLeft).type("+").enter().escape();  // register 14: 62 -> 63
     FractalState before;
     then([&] { before = app.state; });
-    choose(7);    // " Zoom in with box "
+    choose("Zoom in with box");
     hm.escape();  // the start box at once
-    choose(0);    // " Integer "
+    choose("Integer");
     line("12");
     then([&] { EXPECT_EQ(hm.textAt(6, 22, 36), "SELECT COLORING METHOD FOR JULIA SET"); });
-    choose(1);    // " Binary Decomposition "
+    choose("Binary Decomposition");
     hm.escape();  // the finished picture
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
@@ -374,9 +374,9 @@ TEST_F(DisplayMenu, MainMenuInADialogAfterTheZoomKeepsTheNewRegionAndTheOldPictu
     hm.escape();
     FractalState before;
     then([&] { before = app.state; });
-    choose(7);    // " Zoom in with box "
-    hm.escape();  // the start box at once
-    choose(2);    // " Main Menu " of the numeric type dialog
+    choose("Zoom in with box");
+    hm.escape();          // the start box at once
+    choose("Main Menu");  // of the numeric type dialog
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
     EXPECT_EQ(app.state.realStart, before.realStart + 293 * before.realStep);
@@ -391,10 +391,10 @@ TEST_F(DisplayMenu, CursorOnAMandelbrotPictureThenMainMenuInTheJuliaColoringLeav
     hm.escape();
     FractalState before;
     then([&] { before = app.state; });
-    choose(8);    // " Get Julia set coordinates with cursor "
+    choose("Get Julia set coordinates with cursor");
     hm.escape();  // the cross-hair at its start
-    choose(0);    // " Integer "
-    choose(2);    // " Main Menu " of the Julia colouring
+    choose("Integer");
+    choose("Main Menu");  // of the Julia colouring
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
     EXPECT_EQ(app.state.fractalType, kind::kJulia);
@@ -418,7 +418,7 @@ TEST_F(DisplayMenu, CursorOnDragonlandStartsASelfSquaredDragonFromItsFullView) {
     });
     choose(8);
     hm.key(platform::scan::kRight).escape();
-    choose(0);  // " Integer "
+    choose("Integer");
     line("12");
     hm.escape();  // the finished dragon
     ASSERT_TRUE(run());
@@ -436,14 +436,14 @@ TEST_F(DisplayMenu, CursorOnDragonlandStartsASelfSquaredDragonFromItsFullView) {
 TEST_F(DisplayMenu, AFailedLoadLeavesABlackPictureAndTheRecordAsItWas) {
     mandelbrotPicture();
     hm.escape();
-    choose(9);  // " Main Menu "
+    choose("Main Menu");
     FractalState before;
     then([&] { before = app.state; });
     choose(0).choose(0);
     line("missing.kxt");
     hm.enter();
-    choose(1);  // " Main Menu " of the viewer
-    choose(5);  // " Display the graphics screen "
+    choose("Main Menu");  // of the viewer
+    choose("Display the graphics screen");
     then([&] { EXPECT_EQ(pixels(), std::vector<int>(640 * 350, 0)); });
     hm.escape();
     ASSERT_TRUE(run());
@@ -456,7 +456,7 @@ TEST_F(DisplayMenu, MainMenuInTheMirrorSubMenuLeavesThePictureAndItsKind) {
     hm.escape();
     std::vector<int> shadow;
     then([&] { shadow = shadowPixels(); });
-    choose(4).choose(8);  // " Create mirror images ", " Main Menu "
+    choose("Create mirror images").choose("Main Menu");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU");
     EXPECT_EQ(app.state.fractalType, kind::kMandelbrot);

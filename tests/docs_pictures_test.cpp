@@ -62,7 +62,7 @@ void expectPointSymmetric(const RenderSetup& setup) {
 TEST(DocsImages, MandelbrotMap) {
     RenderSetup setup(overviewMap(kind::kMandelbrot, -2.25, 1.25, 2.5));
     setup.hm->escape();
-    ASSERT_EQ(setup.render(), 1);
+    ASSERT_EQ(setup.render(), RenderResult::Finished);
     expectInsideAt(setup, 432, 175);  // c = 0
     publish(setup, "mandelbrot-map.png");
 }
@@ -70,7 +70,7 @@ TEST(DocsImages, MandelbrotMap) {
 TEST(DocsImages, DragonlandMap) {
     RenderSetup setup(overviewMap(kind::kDragonland, -2.0, 2.25, 4.5));
     setup.hm->escape();
-    ASSERT_EQ(setup.render(), 1);
+    ASSERT_EQ(setup.render(), RenderResult::Finished);
     expectInsideAt(setup, 213, 175);  // lambda = 0
     publish(setup, "dragonland-map.png");
 }
@@ -78,7 +78,7 @@ TEST(DocsImages, DragonlandMap) {
 TEST(DocsImages, JuliaSet) {
     RenderSetup setup(standardView(kind::kJulia, -0.75, 0.1, 200));
     setup.hm->escape();
-    ASSERT_EQ(setup.render(), 1);
+    ASSERT_EQ(setup.render(), RenderResult::Finished);
     expectPointSymmetric(setup);
     publish(setup, "julia.png");
 }
@@ -86,7 +86,7 @@ TEST(DocsImages, JuliaSet) {
 TEST(DocsImages, SelfSquaredDragon) {
     RenderSetup setup(standardView(kind::kDragon, 2.9, 0.4, 500));
     setup.hm->escape();
-    ASSERT_EQ(setup.render(), 1);
+    ASSERT_EQ(setup.render(), RenderResult::Finished);
     expectPointSymmetric(setup);
     publish(setup, "dragon.png");
 }

@@ -58,7 +58,7 @@ TEST_F(DocsTools, MirroredPicture) {
 
 TEST_F(DocsTools, PaletteEditor) {
     loadMap();
-    choose(1);  // " Change colors on graphics screen "
+    choose("Change colors on graphics screen");
     hm.key(platform::scan::kRight).key(platform::scan::kRight).type("++++");
     then([&] {
         EXPECT_EQ(app.state.palette[3], 13);  // 9 + 4

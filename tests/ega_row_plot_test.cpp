@@ -62,18 +62,20 @@ void randomise(Ega& ega, std::mt19937& rng) {
     ega.outb(platform::port::kSequencerIndex, draw());
 }
 
-// Colours as a row hands them over: mostly indices of the routines, also the markers of pixels
-// without a colour (the colour in force stays) and any value setDrawColor may be given.
-int16_t randomColor(std::mt19937& rng) {
+// Colours as a row hands them over: mostly indices of the routines, also pixels without a colour
+// (the colour in force stays) and any index setDrawColor may be given.
+PixelColor randomColor(std::mt19937& rng) {
     std::uniform_int_distribution<int> kind(0, 9);
     switch (kind(rng)) {
         case 0:
         case 1:
-            return kNoColor;
+            return PixelColor::none();
         case 2:
-            return static_cast<int16_t>(std::uniform_int_distribution<int>(-32768, 32767)(rng));
+            return PixelColor::index(
+                static_cast<int16_t>(std::uniform_int_distribution<int>(-32766, 32767)(rng)));
         default:
-            return static_cast<int16_t>(std::uniform_int_distribution<int>(-12, 15)(rng));
+            return PixelColor::index(
+                static_cast<int16_t>(std::uniform_int_distribution<int>(-12, 15)(rng)));
     }
 }
 
@@ -110,14 +112,14 @@ TEST(PlotPixelRow, LeavesWhatThePixelsOneByOneLeave) {
             std::mt19937 state(seed);
             randomise(m->ega(), state);
         }
-        std::array<int16_t, 640> ahead;
-        for (int16_t& c : ahead) {
+        std::array<PixelColor, 640> ahead;
+        for (PixelColor& c : ahead) {
             c = randomColor(rng);
         }
         // One by one, as the renderers plot a row pixel by pixel.
         for (int16_t x = 0; x < 640; ++x) {
-            if (ahead[static_cast<size_t>(x)] != kNoColor) {
-                setDrawColor(onePixel.app.screen, ahead[static_cast<size_t>(x)]);
+            if (const PixelColor c = ahead[static_cast<size_t>(x)]; c.isIndex()) {
+                setDrawColor(onePixel.app.screen, c.indexOr(0));
             }
             plotPixel(onePixel.app.screen, x, y);
             if (mirror) {

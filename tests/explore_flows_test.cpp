@@ -56,7 +56,7 @@ TEST_F(ExploreFlows, AMapThatIsNotAScreenFileLeadsToTheReadErrorScreen) {
 TEST_F(ExploreFlows, MainMenuAtTheMapsNumericQuestionMakesNoMap) {
     choose(1).choose(0);
     hm.type("Y");
-    choose(2);  // " Main Menu "
+    choose("Main Menu");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU") << screen();
     EXPECT_FALSE(exists("mandelbr.map"));
@@ -67,13 +67,13 @@ TEST_F(ExploreFlows, AMapThatCannotBeWrittenLeadsToTheWriteErrorScreen) {
     std::filesystem::create_directory(directory() / "mandelbr.map");
     choose(1).choose(0);
     hm.type("Y");
-    choose(1);    // " Floating point "
+    choose("Floating point");
     hm.escape();  // the finished map
     then([&] {
         EXPECT_EQ(hm.textAt(14, 23, 34), "Write error on file \"mandelbr.map\"") << screen();
     });
     hm.enter();
-    choose(0);  // " Return to last menu "
+    choose("Return to last menu");
     ASSERT_TRUE(run());
     EXPECT_EQ(hm.textAt(6, 36, 9), "MAIN MENU") << screen();
     EXPECT_TRUE(std::filesystem::is_directory(directory() / "mandelbr.map"));
@@ -83,7 +83,7 @@ TEST_F(ExploreFlows, ZoomBoxOnTheMapTakesTheRegionUnderTheBox) {
     writeFile("mandelbr.map", referencePicture("mandel_map_float.kxt"));
     choose(1).choose(0);
     hm.escape();  // the box at its start place
-    choose(0);    // " Integer "
+    choose("Integer");
     line("10");
     choose(0);    // method 1
     hm.escape();  // the finished picture
@@ -104,9 +104,9 @@ TEST_F(ExploreFlows, CrossHairOnTheMandelbrotMapPicksTheJuliaConstant) {
     writeFile("mandelbr.map", referencePicture("mandel_map_float.kxt"));
     choose(2).choose(0);
     hm.escape();  // the cross-hair at (325, 175)
-    choose(1);    // " Floating point "
+    choose("Floating point");
     line("10");
-    choose(0);  // " Normal "
+    choose("Normal");
     hm.escape();
     ASSERT_TRUE(run());
     const double mapRealStep = headerDouble(referencePicture("mandel_map_float.kxt"), 33);
@@ -157,7 +157,7 @@ TEST_P(DragonlandKernel, IntegerModeFillsTheSlotForTheProcessor) {
     choose(3).choose(1);
     line("-2").line("2.25").line("4.5");
     hm.type("y");
-    choose(0);  // " Integer "
+    choose("Integer");
     line("5");
     choose(0);
     hm.escape();

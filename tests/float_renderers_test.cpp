@@ -40,18 +40,9 @@ TEST(FloatRenderers, PicturesMatchTheReferenceFiles) {
     for (const Reference& r : references) {
         RenderSetup setup(r.c);
         setup.hm->escape();
-        EXPECT_EQ(setup.render(), 1) << r.file;
+        EXPECT_EQ(setup.render(), RenderResult::Finished) << r.file;
         testing::expectMatchesReference(setup, r.file);
     }
-}
-
-// Types Esc at the key test after row `row` of a render that starts at row 0.
-void escapeAfterRow(RenderSetup& setup, int row) {
-    setup.hm->onKeyTest = [row](headless::HeadlessMachine& hm) {
-        if (hm.keyTests() == static_cast<uint64_t>(row) + 1) {
-            hm.machine().keyboard().pushByte(platform::kEscape);
-        }
-    };
 }
 
 std::vector<uint8_t> rowsOf(const std::vector<uint8_t>& pixels, int first, int last) {
@@ -70,11 +61,11 @@ RenderCase smallMandelbrot() {
 TEST(FloatRenderers, InterruptedPictureContinuesFromTheRowPlacedByMultiplication) {
     RenderSetup whole(smallMandelbrot());
     whole.hm->escape();
-    ASSERT_EQ(whole.render(), 1);
+    ASSERT_EQ(whole.render(), RenderResult::Finished);
 
     RenderSetup stopped(smallMandelbrot());
-    escapeAfterRow(stopped, 99);
-    ASSERT_EQ(stopped.render(), 2);
+    stopped.escapeAfterRow(99);
+    ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
     EXPECT_EQ(stopped.app->state.resumeRow, 100);
     for (const auto& page : {stopped.visiblePixels(), stopped.shadowPixels()}) {
         EXPECT_EQ(rowsOf(page, 0, 99), rowsOf(whole.visiblePixels(), 0, 99));
@@ -83,7 +74,7 @@ TEST(FloatRenderers, InterruptedPictureContinuesFromTheRowPlacedByMultiplication
 
     stopped.hm->onKeyTest = nullptr;
     stopped.hm->escape();
-    ASSERT_EQ(stopped.render(), 1);
+    ASSERT_EQ(stopped.render(), RenderResult::Finished);
     EXPECT_EQ(stopped.app->state.resumeRow, 0);
     EXPECT_EQ(rowsOf(stopped.visiblePixels(), 0, 99), rowsOf(whole.visiblePixels(), 0, 99));
 
@@ -91,7 +82,7 @@ TEST(FloatRenderers, InterruptedPictureContinuesFromTheRowPlacedByMultiplication
     shifted.imagStart = firstRowValue(1.25, 100, stopped.app->state.imagStep);
     RenderSetup placed(shifted);
     placed.hm->escape();
-    ASSERT_EQ(placed.render(), 1);
+    ASSERT_EQ(placed.render(), RenderResult::Finished);
     EXPECT_EQ(rowsOf(stopped.visiblePixels(), 100, 349), rowsOf(placed.visiblePixels(), 0, 249));
     double rowValue = shifted.imagStart;
     for (int y = 100; y < 350; ++y) {
@@ -111,15 +102,15 @@ TEST(FloatRenderers, EscapeInTheLastRowLeavesNothingToCompute) {
     juliaView.maxIterations = 40;
     for (const Case& k : {Case{smallMandelbrot(), 350}, Case{juliaView, 175}}) {
         RenderSetup setup(k.c);
-        escapeAfterRow(setup, k.rows - 1);
-        ASSERT_EQ(setup.render(), 2);
+        setup.escapeAfterRow(k.rows - 1);
+        ASSERT_EQ(setup.render(), RenderResult::Interrupted);
         EXPECT_EQ(setup.app->state.resumeRow, k.rows);
         const std::vector<uint8_t> picture = setup.visiblePixels();
 
         setup.hm->onKeyTest = nullptr;
         setup.hm->escape();
         const uint64_t keyTests = setup.hm->keyTests();
-        EXPECT_EQ(setup.render(), 1);
+        EXPECT_EQ(setup.render(), RenderResult::Finished);
         EXPECT_EQ(setup.hm->keyTests(), keyTests);
         EXPECT_EQ(setup.app->state.resumeRow, 0);
         EXPECT_EQ(setup.visiblePixels(), picture);
@@ -137,7 +128,7 @@ TEST(FloatRenderers, JuliaStandardViewIsMirroredAndACustomRegionIsNot) {
     c.imagSide = 7.0;
     RenderSetup standard(c);
     standard.hm->escape();
-    ASSERT_EQ(standard.render(), 1);
+    ASSERT_EQ(standard.render(), RenderResult::Finished);
     EXPECT_EQ(standard.hm->keyTests(), 175u);
     EXPECT_EQ(standard.app->state.realStart, -2.0);
     EXPECT_EQ(standard.app->state.imagStart, 1.5);
@@ -155,7 +146,7 @@ TEST(FloatRenderers, JuliaStandardViewIsMirroredAndACustomRegionIsNot) {
     c.imagSide = 1.0;
     RenderSetup custom(c);
     custom.hm->escape();
-    ASSERT_EQ(custom.render(), 1);
+    ASSERT_EQ(custom.render(), RenderResult::Finished);
     EXPECT_EQ(custom.hm->keyTests(), 350u);
     EXPECT_EQ(custom.app->state.realStart, -1.0);
     EXPECT_EQ(custom.app->state.imagSide, 1.0);
@@ -178,12 +169,12 @@ TEST(FloatRenderers, OtherKeysAreDroppedOnePerRow) {
             hm.machine().keyboard().pushText("ab\x1b");
         }
     };
-    ASSERT_EQ(setup.render(), 2);
+    ASSERT_EQ(setup.render(), RenderResult::Interrupted);
     EXPECT_EQ(setup.app->state.resumeRow, 3);
 
     setup.hm->onKeyTest = nullptr;
     setup.hm->type("x\r ").escape();
-    EXPECT_EQ(setup.render(), 1);
+    EXPECT_EQ(setup.render(), RenderResult::Finished);
     EXPECT_TRUE(setup.hm->scriptDone());
     EXPECT_TRUE(setup.hm->machine().keyboard().empty());
 }
@@ -205,7 +196,7 @@ TEST(FloatRenderers, BreakLeavesResumeRowAndShadowPageAlone) {
 
     setup.hm->onKeyTest = nullptr;
     setup.hm->escape();
-    EXPECT_EQ(setup.render(), 1);
+    EXPECT_EQ(setup.render(), RenderResult::Finished);
 }
 
 // resumeRow from a damaged file: a negative value counts as 0 (fill, every row), one at or
@@ -213,12 +204,12 @@ TEST(FloatRenderers, BreakLeavesResumeRowAndShadowPageAlone) {
 TEST(FloatRenderers, ResumeRowOutsideTheRowsIsHandledSafely) {
     RenderSetup fresh(smallMandelbrot());
     fresh.hm->escape();
-    ASSERT_EQ(fresh.render(), 1);
+    ASSERT_EQ(fresh.render(), RenderResult::Finished);
 
     RenderSetup negative(smallMandelbrot());
     negative.app->state.resumeRow = -30000;
     negative.hm->escape();
-    EXPECT_EQ(negative.render(), 1);
+    EXPECT_EQ(negative.render(), RenderResult::Finished);
     EXPECT_EQ(negative.app->state.resumeRow, 0);
     EXPECT_EQ(negative.hm->keyTests(), 350u);
     EXPECT_EQ(negative.visiblePixels(), fresh.visiblePixels());
@@ -228,7 +219,7 @@ TEST(FloatRenderers, ResumeRowOutsideTheRowsIsHandledSafely) {
         RenderSetup beyond(smallMandelbrot());
         beyond.app->state.resumeRow = resume;
         beyond.hm->escape();
-        EXPECT_EQ(beyond.render(), 1);
+        EXPECT_EQ(beyond.render(), RenderResult::Finished);
         EXPECT_EQ(beyond.app->state.resumeRow, 0);
         EXPECT_EQ(beyond.hm->keyTests(), 0u);
         EXPECT_EQ(beyond.visiblePixels(), std::vector<uint8_t>(640 * 350, 0));

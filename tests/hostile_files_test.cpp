@@ -14,6 +14,7 @@
 #include "draw/ega_screen.h"
 #include "program_session.h"
 #include "screen_file_fixture.h"
+#include "support/display_items.h"
 #include "support/same_state.h"
 
 namespace ixoral {
@@ -78,36 +79,6 @@ void PrintTo(const Hostile& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool computedKind(int16_t type) {
-    return type >= kind::kMandelbrot && type <= kind::kDragon;
-}
-
-bool zoomOffered(int16_t type) {
-    return type != 5 && type != 6 && type != kind::kMirrored;
-}
-
-// The DISPLAY menu's items for a picture of this kind.
-std::vector<std::string> displayItems(int16_t type) {
-    std::vector<std::string> items = {" Save graphics screen to disk ",
-                                      " Change colors on graphics screen ",
-                                      " Add a white border around graphics screen ",
-                                      " Animate colors on graphics screen ",
-                                      " Create mirror images ",
-                                      " Complete graphics screen ",
-                                      " Redisplay graphics screen "};
-    if (zoomOffered(type)) {
-        items.emplace_back(" Zoom in with box ");
-    }
-    if (type == kind::kMandelbrot) {
-        items.emplace_back(" Get Julia set coordinates with cursor ");
-    } else if (type == kind::kDragonland) {
-        items.emplace_back(" Get dragon coordinates with cursor ");
-    }
-    items.insert(items.end(),
-                 {" Main Menu ", " Temporarily exit to DOS ", " Exit Ixoral program "});
-    return items;
-}
-
 enum DisplayItem {
     kSave,
     kColors,
@@ -138,7 +109,7 @@ class HostileFileSession : public ProgramSession {
     void expectDisplayMenu(int16_t type, const char* where) {
         then([this, type, where] {
             ASSERT_EQ(hm.textAt(6, 37, 7), "DISPLAY") << where << "\n" << screen();
-            const std::vector<std::string> items = displayItems(type);
+            const std::vector<std::string>& items = testing::displayItemsFor(type);
             for (size_t i = 0; i < items.size(); ++i) {
                 EXPECT_EQ(hm.textAt(9 + static_cast<int>(i), 22, static_cast<int>(items[i].size())),
                           items[i])
@@ -184,7 +155,7 @@ class HostileFileSession : public ProgramSession {
         if (loaded.fractalType < 7) {
             choose(numericItem());
         }
-        if (computedKind(loaded.fractalType)) {
+        if (isComputedKind(loaded.fractalType)) {
             hm.escape();  // the end of the render
             then([this] { EXPECT_EQ(app.state.resumeRow, 0); });
         } else if (loaded.fractalType < 5 || loaded.fractalType > 9) {
@@ -202,7 +173,7 @@ class HostileFileSession : public ProgramSession {
         if (type == kind::kMandelbrot || type == kind::kDragonland || type == kind::kJulia) {
             choose(0);
         }
-        if (computedKind(type)) {
+        if (isComputedKind(type)) {
             hm.escape();
         }
         then([this, type] {
@@ -219,7 +190,7 @@ class HostileFileSession : public ProgramSession {
         hm.escape();
         choose(numericItem());
         if (type == kind::kMandelbrot) {
-            choose(0);  // " Normal "
+            choose("Normal");
         }
         line("5");
         hm.escape();
@@ -269,7 +240,7 @@ TEST_P(HostileScreenFile, EveryDisplayToolWorksOnTheLoadedValues) {
     hm.enter();  // "File "copy.kxt" successfully written."
 
     int16_t type = loaded.fractalType;
-    if (zoomOffered(type)) {
+    if (testing::offersDisplayItem(type, " Zoom in with box ")) {
         zoom(type);
         expectDisplayMenu(type, "after the zoom");
     }
@@ -281,7 +252,7 @@ TEST_P(HostileScreenFile, EveryDisplayToolWorksOnTheLoadedValues) {
     choose(kMirror).choose(c.mirror);
     hm.escape();
     expectDisplayMenu(kind::kMirrored, "after the mirror");
-    choose(7);  // " Main Menu "
+    choose("Main Menu");
 
     loadThroughViewer("copy.kxt");
     expectDisplayMenu(loaded.fractalType, "after loading the copy");
@@ -571,7 +542,7 @@ class HostileOverviewMap : public HostileFileSession,
         const auto type = static_cast<int16_t>(flow);
         expectDisplayMenu(type, "after the map");
         then([this, type] { EXPECT_EQ(app.state.fractalType, type); });
-        choose(static_cast<int>(displayItems(type).size()) - 3);  // " Main Menu "
+        choose("Main Menu");
     }
 };
 

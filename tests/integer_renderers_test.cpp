@@ -52,17 +52,9 @@ TEST(IntegerRenderers, PicturesMatchTheReferenceFiles) {
     for (const Reference& r : references) {
         RenderSetup setup(r.c);
         setup.hm->escape();
-        EXPECT_EQ(setup.render(), 1) << r.file;
+        EXPECT_EQ(setup.render(), RenderResult::Finished) << r.file;
         testing::expectMatchesReference(setup, r.file);
     }
-}
-
-void escapeAfterRow(RenderSetup& setup, int row) {
-    setup.hm->onKeyTest = [row](headless::HeadlessMachine& hm) {
-        if (hm.keyTests() == static_cast<uint64_t>(row) + 1) {
-            hm.machine().keyboard().pushByte(platform::kEscape);
-        }
-    };
 }
 
 // The typed overview region at 300 iterations, stopped after row 99 and completed: both
@@ -73,18 +65,18 @@ TEST(IntegerRenderers, InterruptedPictureCompletesExactlyAsOneRun) {
     c.mapPalette = false;
 
     RenderSetup stopped(c);
-    escapeAfterRow(stopped, 99);
-    ASSERT_EQ(stopped.render(), 2);
+    stopped.escapeAfterRow(99);
+    ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
     testing::expectMatchesReference(stopped, "mandel_stop100_int32.kxt");
 
     stopped.hm->onKeyTest = nullptr;
     stopped.hm->escape();
-    ASSERT_EQ(stopped.render(), 1);
+    ASSERT_EQ(stopped.render(), RenderResult::Finished);
     testing::expectMatchesReference(stopped, "mandel_completed_int32.kxt");
 
     RenderSetup whole(c);
     whole.hm->escape();
-    ASSERT_EQ(whole.render(), 1);
+    ASSERT_EQ(whole.render(), RenderResult::Finished);
     testing::expectSameOutcome(stopped, whole);
 }
 
@@ -95,15 +87,15 @@ TEST(IntegerRenderers, DragonContinuesOnTheSameRows) {
         RenderCase c = with(dragon(), a);
         c.maxIterations = 100;
         RenderSetup stopped(c);
-        escapeAfterRow(stopped, 99);
-        ASSERT_EQ(stopped.render(), 2);
+        stopped.escapeAfterRow(99);
+        ASSERT_EQ(stopped.render(), RenderResult::Interrupted);
         stopped.hm->onKeyTest = nullptr;
         stopped.hm->escape();
-        ASSERT_EQ(stopped.render(), 1);
+        ASSERT_EQ(stopped.render(), RenderResult::Finished);
 
         RenderSetup whole(c);
         whole.hm->escape();
-        ASSERT_EQ(whole.render(), 1);
+        ASSERT_EQ(whole.render(), RenderResult::Finished);
         testing::expectSameOutcome(stopped, whole);
     }
 }
@@ -117,7 +109,7 @@ TEST(IntegerRenderers, ParameterPlanesClearTheDoubleParameter) {
         c.paramImag = -5.0;
         RenderSetup setup(c);
         setup.hm->escape();
-        ASSERT_EQ(setup.render(), 1);
+        ASSERT_EQ(setup.render(), RenderResult::Finished);
         EXPECT_EQ(setup.app->state.paramReal, 0.0);
         EXPECT_EQ(setup.app->state.paramImag, 0.0);
         EXPECT_FALSE(std::signbit(setup.app->state.paramImag));
@@ -134,14 +126,14 @@ TEST(IntegerRenderers, EmptySlotAndNoColoringLeaveTheValuesAndTheColor) {
     empty.app->settings.colorFn = ColorFn::Method1;
     empty.app->render.iterCount = 3;
     empty.hm->escape();
-    ASSERT_EQ(empty.render(), 1);
+    ASSERT_EQ(empty.render(), RenderResult::Finished);
     EXPECT_EQ(empty.visiblePixels(), std::vector<uint8_t>(640 * 350, 4));
     EXPECT_EQ(empty.app->render.iterCount, 3);
 
     RenderSetup uncolored(c);
     uncolored.app->settings.colorFn = ColorFn::None;
     uncolored.hm->escape();
-    ASSERT_EQ(uncolored.render(), 1);
+    ASSERT_EQ(uncolored.render(), RenderResult::Finished);
     EXPECT_EQ(uncolored.visiblePixels(), std::vector<uint8_t>(640 * 350, 15));
 }
 

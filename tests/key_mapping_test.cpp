@@ -81,13 +81,22 @@ TEST_F(KeyMapping, WindowKeepsAltEnterF1AndF12) {
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_NONE, keyboard()), WindowCommand::None);
 }
 
+// Both break with breaks on and are the byte 03h for the shell; Pause (Ctrl-Break) breaks ahead
+// of the keys typed before it, Ctrl-C only when it comes to the head.
 TEST_F(KeyMapping, CtrlCAndCtrlBreakAreBreaksOrByte3ForTheShell) {
     for (const auto& [key, mod] : {std::pair<SDL_Keycode, uint16_t>{SDLK_c, KMOD_LCTRL},
                                    {SDLK_PAUSE, KMOD_LCTRL},
                                    {SDLK_PAUSE, KMOD_NONE}}) {
         SCOPED_TRACE(key);
+        const bool overtakes = key == SDLK_PAUSE;
+        keyboard().pushByte('a');
         feedKeyDown(key, mod, keyboard());
-        EXPECT_THROW(keyboard().keyWaiting(), platform::BreakEvent);
+        if (overtakes) {
+            EXPECT_THROW(keyboard().keyWaiting(), platform::BreakEvent);
+        } else {
+            EXPECT_EQ(keyboard().readByte(), 'a');
+            EXPECT_THROW(keyboard().keyWaiting(), platform::BreakEvent);
+        }
         EXPECT_TRUE(keyboard().empty());
 
         keyboard().setBreakEnabled(false);

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/headless/headless_machine.h"
@@ -42,6 +44,28 @@ class ProgramSession : public ::testing::Test {
                 keyboard.pushExtended(platform::scan::kDown);
             }
             keyboard.pushByte(platform::kEnter);
+        });
+        return *this;
+    }
+    // Picks the item of the menu on the screen whose text, without its leading and trailing
+    // blanks, is `label`.
+    ProgramSession& choose(std::string_view label) {
+        hm.stage([this, label = std::string(label)](platform::Keyboard& keyboard) {
+            const MenuPage& menu = app.menu;
+            for (int i = 0; i < menu.menuItemCount && i < MenuPage::kMaxItems; ++i) {
+                std::string_view item = menu.menuItems[static_cast<size_t>(i)];
+                item.remove_prefix(std::min(item.find_first_not_of(' '), item.size()));
+                item.remove_suffix(item.size() -
+                                   std::min(item.find_last_not_of(' ') + 1, item.size()));
+                if (item == label) {
+                    for (int down = 0; down < i; ++down) {
+                        keyboard.pushExtended(platform::scan::kDown);
+                    }
+                    keyboard.pushByte(platform::kEnter);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "\"" << label << "\" is not an item of " << menu.menuTitle;
         });
         return *this;
     }

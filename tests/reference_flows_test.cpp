@@ -83,7 +83,7 @@ TEST_P(TypedParameterPicture, SavedFileEqualsTheReference) {
         choose(c.coloringItem);
     }
     hm.escape();  // the finished picture
-    choose(0);    // DISPLAY: " Save graphics screen to disk "
+    choose("Save graphics screen to disk");
     line("picture.kxt");
     hm.enter();  // "File ... successfully written."
     ASSERT_TRUE(run());
@@ -116,11 +116,11 @@ TEST_F(CompletionThroughMenus, LoadedInterruptedPictureCompletesToTheReference) 
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
-    choose(0).choose(0);  // " Display a previously saved screen ", " Load the file and display it "
+    choose("Display a previously saved screen").choose("Load the file and display it");
     line("stopped.kxt");
     hm.escape();  // the loaded picture
-    choose(5);    // DISPLAY: " Complete graphics screen "
-    choose(0);    // " Integer "
+    choose("Complete graphics screen");
+    choose("Integer");
     hm.escape();  // the finished picture
     choose(0);
     line("completed.kxt");

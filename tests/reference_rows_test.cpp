@@ -75,9 +75,10 @@ std::vector<uint8_t> computePicture(const FractalState& state, bool useFloat, bo
             } else {
                 applyPixelValues(fixedOut[x], values);
             }
-            const auto color =
-                colorIndexFor(choice->colorFn, values, state.maxIterations, state.colorBounds);
-            const uint8_t c = static_cast<uint8_t>(*color & 15);
+            const PixelColor color =
+                colorOf(choice->colorFn, values, state.maxIterations, state.colorBounds);
+            EXPECT_TRUE(color.isIndex());
+            const uint8_t c = static_cast<uint8_t>(color.indexOr(0) & 15);
             picture[y * kColumns + x] = c;
             if (mirror) {
                 picture[(kRows - 1 - y) * kColumns + (kColumns - 1 - x)] = c;

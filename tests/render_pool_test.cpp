@@ -62,7 +62,7 @@ TEST(RenderPool, ManyThreadsGiveWhatOneThreadGives) {
                 const RenderCase c = caseFor(fractalType, arithmetic);
                 RenderSetup one(c, 1);
                 RenderSetup many(c, 8);
-                int16_t results[2] = {};
+                RenderResult results[2] = {};
                 int i = 0;
                 for (RenderSetup* run : {&one, &many}) {
                     if (interrupt) {
@@ -76,7 +76,8 @@ TEST(RenderPool, ManyThreadsGiveWhatOneThreadGives) {
                     }
                     results[i++] = run->render();
                 }
-                EXPECT_EQ(results[0], interrupt ? 2 : 1);
+                EXPECT_EQ(results[0],
+                          interrupt ? RenderResult::Interrupted : RenderResult::Finished);
                 EXPECT_EQ(results[1], results[0]);
                 testing::expectSameOutcome(one, many);
             }
@@ -114,7 +115,7 @@ TEST(RenderPool, ValuesCarriedFromPixelToPixelColorAlike) {
             run->app->render.modulusSqFixed = 0x00C00000;
             run->app->render.zImag = -1.0;
             run->hm->escape();
-            EXPECT_EQ(run->render(), 1);
+            EXPECT_EQ(run->render(), RenderResult::Finished);
         }
         testing::expectSameOutcome(one, many);
     }
@@ -141,7 +142,7 @@ TEST(RenderPool, RowsCommittedAtOnceLeaveWhatTheirPixelsLeave) {
             for (RenderSetup* run : {&ahead, &atCommit}) {
                 run->app->render.iterCount = 9;
                 run->hm->escape();
-                ASSERT_EQ(run->render(), 1);
+                ASSERT_EQ(run->render(), RenderResult::Finished);
             }
             testing::expectSameRenderValues(ahead.app->render, atCommit.app->render);
             EXPECT_GT(ahead.app->render.iterationTotal, 0u);
@@ -171,7 +172,7 @@ TEST(RenderPool, ExtremeRegionsAndLimitsAreSafe) {
                 RenderSetup setup(c, 2);
                 setup.app->state.resumeRow = 345;
                 setup.hm->escape();
-                EXPECT_EQ(setup.render(), 1);
+                EXPECT_EQ(setup.render(), RenderResult::Finished);
                 EXPECT_EQ(setup.app->state.resumeRow, 0);
             }
         }

@@ -350,60 +350,6 @@ TEST_F(ScreenFileTest, FilesThatAreNotScreenFilesChangeNothing) {
     EXPECT_EQ(app.state.maxIterations, 9);
 }
 
-// Reader column of the routine choice: kind, stored code, numeric type, processor.
-TEST(SelectRoutines, ColoringAndKernelFollowKindCodeNumericTypeAndProcessor) {
-    struct Case {
-        int16_t fractalType;
-        int16_t colorMethod;
-        bool useFloat;
-        bool cpuIs386;
-        ColorFn colorFn;
-        Kernel mandelbrot, julia, dragonland, dragon;
-    };
-    constexpr Kernel o = Kernel::None;  // slot left as it was
-    const std::vector<Case> cases = {
-        {1, 1, 0, 1, ColorFn::Method1, Kernel::Mandelbrot32, o, o, o},
-        {1, 2, 0, 0, ColorFn::Method2, Kernel::Quadratic16, o, o, o},
-        {1, 5, 1, 1, ColorFn::Method3, o, o, o, o},
-        {3, 0, 0, 1, ColorFn::Method3, o, o, Kernel::Dragonland32, o},
-        {3, 4, 0, 0, ColorFn::Method3, o, o, Kernel::Dragon16, o},
-        {2, 3, 1, 1, ColorFn::InteriorFloat, o, o, o, o},
-        {2, 3, 0, 1, ColorFn::InteriorInt, o, Kernel::JuliaNormal32, o, o},
-        {2, 4, 0, 1, ColorFn::BinaryInt, o, Kernel::JuliaBinary32, o, o},
-        {2, 5, 0, 1, ColorFn::BinaryInt, o, Kernel::JuliaBinary32, o, o},
-        {2, 3, 0, 0, ColorFn::InteriorInt, o, Kernel::Quadratic16, o, o},
-        {2, 1, 1, 0, ColorFn::BinaryFloat, o, o, o, o},
-        {4, 1, 1, 1, ColorFn::InteriorFloat, o, o, o, o},
-        {4, 4, 0, 1, ColorFn::InteriorInt, o, o, o, Kernel::Dragon32},
-        {4, 0, 0, 0, ColorFn::InteriorInt, o, o, o, Kernel::Dragon16},
-        {0, 1, 0, 1, ColorFn::Method2, o, o, o, o},
-        {99, 3, 0, 1, ColorFn::Method2, o, o, o, o},
-        {-5, 3, 0, 0, ColorFn::Method2, o, o, o, o},
-    };
-    for (const Case& c : cases) {
-        // The reader leaves the binary flag as it finds it.
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.fractalType << "/" << c.colorMethod << "/"
-                                              << c.useFloat << "/" << c.cpuIs386 << "/" << binary);
-            headless::HeadlessMachine hm;
-            App app(hm.machine());
-            app.settings.colorFn = ColorFn::Method2;
-            app.settings.binaryDecomposition = binary;
-            app.state.fractalType = c.fractalType;
-            app.state.colorMethod = c.colorMethod;
-            app.settings.useFloat = c.useFloat;
-            app.settings.cpuIs386 = c.cpuIs386;
-            selectRoutines(app.state, app.settings);
-            EXPECT_EQ(app.settings.colorFn, c.colorFn);
-            EXPECT_EQ(app.settings.mandelbrotKernel, c.mandelbrot);
-            EXPECT_EQ(app.settings.juliaKernel, c.julia);
-            EXPECT_EQ(app.settings.dragonlandKernel, c.dragonland);
-            EXPECT_EQ(app.settings.dragonKernel, c.dragon);
-            EXPECT_EQ(app.settings.binaryDecomposition, binary);
-        }
-    }
-}
-
 // Saves that fail: the file under the name keeps its old bytes and no temporary file is left.
 class FailedSaveTest : public ScreenFileTest {
   protected:

@@ -71,12 +71,12 @@ TEST_F(Screenshot, MainMenuAndFinishedPictureAreSavedAsTheyAreShown) {
     std::array<int, 16> palette{};
     int cornerIndex = -1;
     shoot(menu);
-    choose(2).choose(1);  // " Plot a Julia Set ", " Type in coordinates "
+    choose("Plot a Julia Set").choose("Type in coordinates");
     line("-0.75").line("0.1");
     hm.type("y");
-    choose(1);  // " Floating point "
+    choose("Floating point");
     line("30");
-    choose(1);  // " Binary Decomposition "
+    choose("Binary Decomposition");
     shoot(picture);
     then([&] {
         cornerIndex = hm.pixel(0, 0);
@@ -135,7 +135,7 @@ TEST_F(Screenshot, TakesTheFirstFreeNumber) {
 TEST_F(Screenshot, FailureIsReportedAndTheProgramGoesOn) {
     const std::filesystem::path missing = directory() / "no-such-folder";
     hm.screenshot(missing);
-    choose(2);  // the program still takes its keys: " Plot a Julia Set "
+    choose("Plot a Julia Set");  // the program still takes its keys
     ASSERT_TRUE(run());
     ASSERT_EQ(hm.screenshots().size(), 1u);
     const image::Screenshot& shot = hm.screenshots()[0];

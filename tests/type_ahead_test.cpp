@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/render_loop.h"
 #include "frontend/headless/headless_machine.h"
 #include "platform/host/events.h"
 #include "platform/keyboard/keyboard.h"
@@ -131,7 +132,7 @@ TEST(TypeAhead, ARenderFloodedWithKeysStillBreaksAtOnce) {
             }
         };
         bool broke = false;
-        int16_t result = 0;
+        ixoral::RenderResult result = ixoral::RenderResult::NotComputed;
         try {
             result = setup.render();
         } catch (const BreakEvent&) {
@@ -140,7 +141,7 @@ TEST(TypeAhead, ARenderFloodedWithKeysStillBreaksAtOnce) {
         const uint64_t rows = setup.hm->keyTests() - stoppedAt;
         EXPECT_EQ(broke, c.stop != Stop::Escape);
         if (c.stop == Stop::Escape) {
-            EXPECT_EQ(result, 2);
+            EXPECT_EQ(result, ixoral::RenderResult::Interrupted);
             EXPECT_EQ(static_cast<uint64_t>(setup.app->state.resumeRow), kFloodRow + 1 + rows);
         }
         EXPECT_LE(rows, c.mostRows);

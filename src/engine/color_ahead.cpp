@@ -37,39 +37,35 @@ Coloring coloringOf(const RenderContext& ctx) {
     return Coloring{ctx.settings.colorFn, ctx.state.maxIterations, ctx.state.colorBounds};
 }
 
-int16_t colorAhead(const Coloring& coloring, PixelValues& values) {
+PixelColor colorAhead(const Coloring& coloring, PixelValues& values) {
     if (coloring.colorFn == ColorFn::None) {
-        return kNoColor;
+        return PixelColor::none();
     }
     const unsigned needs = valuesRead(coloring.colorFn, values, coloring.maxIterations);
     if ((needs & ~unsigned{values.writes}) != 0) {
-        return kColorAtCommit;
+        return PixelColor::atCommit();
     }
     RenderValues read;
     applyPixelValues(values, read);
-    const std::optional<int16_t> index =
-        colorIndexFor(coloring.colorFn, read, coloring.maxIterations, coloring.bounds);
+    const PixelColor color =
+        colorOf(coloring.colorFn, read, coloring.maxIterations, coloring.bounds);
     if (coloring.colorFn == ColorFn::InteriorFloat && values.iterCount >= coloring.maxIterations) {
         values.modulusSqFixed = read.modulusSqFixed;
         values.writes |= PixelValues::kModulusSqFixed;
     }
-    return index.value_or(kNoColor);
+    return color;
 }
 
 int16_t drawColorInForce(const Screen& screen) {
     return screen.ega.get<platform::gc::SetReset>().color;
 }
 
-int16_t drawnColor(RenderContext& ctx, int16_t colorAhead, int16_t inForce) {
-    if (colorAhead == kNoColor) {
-        return inForce;
+int16_t drawnColor(RenderContext& ctx, PixelColor ahead, int16_t inForce) {
+    if (!ahead.isAtCommit()) {
+        return ahead.indexOr(inForce);
     }
-    if (colorAhead != kColorAtCommit) {
-        return colorAhead;
-    }
-    return colorIndexFor(ctx.settings.colorFn, ctx.render, ctx.state.maxIterations,
-                         ctx.state.colorBounds)
-        .value_or(inForce);
+    return colorOf(ctx.settings.colorFn, ctx.render, ctx.state.maxIterations, ctx.state.colorBounds)
+        .indexOr(inForce);
 }
 
 }  // namespace ixoral

@@ -1,4 +1,4 @@
-// The seven colouring routines and their codes.
+// The seven colouring routines.
 #include "iterate/coloring.h"
 
 #include "iterate/fixed_point.h"
@@ -73,27 +73,27 @@ int16_t colorBinaryInt(const RenderValues& values) {
     return values.zImagFixed < 0 ? 2 : 1;
 }
 
-int32_t chosenColorIndex(ColorFn fn, RenderValues& values, int16_t maxIterations,
-                         const ColorBounds& bounds) {
+PixelColor colorOf(ColorFn fn, RenderValues& values, int16_t maxIterations,
+                   const ColorBounds& bounds) {
     switch (fn) {
         case ColorFn::Method1:
-            return colorMethod1(values, maxIterations);
+            return PixelColor::index(colorMethod1(values, maxIterations));
         case ColorFn::Method2:
-            return colorMethod2(values, maxIterations, bounds);
+            return PixelColor::index(colorMethod2(values, maxIterations, bounds));
         case ColorFn::Method3:
-            return colorMethod3(values, maxIterations, bounds);
+            return PixelColor::index(colorMethod3(values, maxIterations, bounds));
         case ColorFn::InteriorFloat:
-            return colorInteriorFloat(values, maxIterations);
+            return PixelColor::index(colorInteriorFloat(values, maxIterations));
         case ColorFn::InteriorInt:
-            return colorInteriorInt(values, maxIterations);
+            return PixelColor::index(colorInteriorInt(values, maxIterations));
         case ColorFn::BinaryFloat:
-            return colorBinaryFloat(values);
+            return PixelColor::index(colorBinaryFloat(values));
         case ColorFn::BinaryInt:
-            return colorBinaryInt(values);
+            return PixelColor::index(colorBinaryInt(values));
         case ColorFn::None:
             break;
     }
-    return kNoColorChosen;
+    return PixelColor::none();
 }
 
 }  // namespace ixoral

@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "model/render_values.h"
 #include "model/run_settings.h"
@@ -34,22 +33,39 @@ int16_t colorInteriorInt(const RenderValues& values, int16_t maxIterations);
 int16_t colorBinaryFloat(const RenderValues& values);
 int16_t colorBinaryInt(const RenderValues& values);
 
-// The routine `fn` applied to the pixel's values, or kNoColorChosen: ColorFn::None chooses no
-// colour, and the drawing colour stays as it was. (A plain number comes back in a register; an
-// optional returned from another unit is put together in memory and read back at once, a stall on
-// every pixel.)
-constexpr int32_t kNoColorChosen = INT16_MIN - 1;
-int32_t chosenColorIndex(ColorFn fn, RenderValues& values, int16_t maxIterations,
-                         const ColorBounds& bounds);
+// A pixel's colour as far as it is decided: a colour index, or no colour at all (no routine is in
+// force: the drawing colour stays as it was), or, where the rows are coloured ahead of their
+// commit, a colour still to be chosen at the commit (the routine reads a value the pixel's own
+// computation did not write). The routines give indices from -12 to 14 (methods 1 and 3 give
+// negative ones for the negative counts a negative limit from a file allows), so the two markers
+// lie below every index. Two bytes, handed back in a register.
+class PixelColor {
+  public:
+    // Undetermined: for rows of colours that are all written before they are read.
+    PixelColor() = default;
+    static constexpr PixelColor index(int16_t colorIndex) { return PixelColor(colorIndex); }
+    static constexpr PixelColor none() { return PixelColor(kNone); }
+    static constexpr PixelColor atCommit() { return PixelColor(kAtCommit); }
 
-// The same as an optional, empty for ColorFn::None.
-inline std::optional<int16_t> colorIndexFor(ColorFn fn, RenderValues& values, int16_t maxIterations,
-                                            const ColorBounds& bounds) {
-    const int32_t index = chosenColorIndex(fn, values, maxIterations, bounds);
-    if (index == kNoColorChosen) {
-        return std::nullopt;
-    }
-    return static_cast<int16_t>(index);
-}
+    constexpr bool isIndex() const { return value_ > kNone; }
+    constexpr bool isNone() const { return value_ == kNone; }
+    constexpr bool isAtCommit() const { return value_ == kAtCommit; }
+    // The colour index, or `otherwise` where there is none.
+    constexpr int16_t indexOr(int16_t otherwise) const { return isIndex() ? value_ : otherwise; }
+
+    constexpr bool operator==(const PixelColor&) const = default;
+
+  private:
+    static constexpr int16_t kAtCommit = INT16_MIN;
+    static constexpr int16_t kNone = INT16_MIN + 1;
+
+    constexpr explicit PixelColor(int16_t value) : value_(value) {}
+
+    int16_t value_;
+};
+
+// The routine `fn` applied to the pixel's values: an index, or none for ColorFn::None.
+PixelColor colorOf(ColorFn fn, RenderValues& values, int16_t maxIterations,
+                   const ColorBounds& bounds);
 
 }  // namespace ixoral

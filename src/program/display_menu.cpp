@@ -8,6 +8,7 @@
 #include "dialogs/option_dialogs.h"
 #include "draw/ega_screen.h"
 #include "model/routine_selection.h"
+#include "program/finished_picture.h"
 #include "render/render_picture.h"
 #include "screen_file/screen_file.h"
 #include "tools/color_animation.h"
@@ -178,7 +179,7 @@ bool completeGraphicsScreen(App& app) {
     if (const auto routines = routinesForCompletion(state.fractalType, state.colorMethod,
                                                     app.settings.useFloat, app.settings.cpuIs386)) {
         applyRoutines(app.settings, state.fractalType, *routines);
-        renderPicture(app.renderContext, state.fractalType);
+        computePicture(app, state.fractalType);
     } else if (state.fractalType < kind::kFirstFileOnly ||
                state.fractalType > kind::kLastUncomputed) {
         waitForEscape(app);
@@ -196,7 +197,7 @@ void renderNewPicture(App& app) {
         app.settings.colorFn = interiorColoring(app.settings.useFloat);
     }
     fillKernelSlot(app.settings, kind);
-    renderPicture(app.renderContext, kind);
+    computePicture(app, kind);
 }
 
 void startNewPicture(App& app, int16_t customRegion) {

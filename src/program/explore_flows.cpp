@@ -9,6 +9,7 @@
 #include "draw/ega_screen.h"
 #include "model/routine_selection.h"
 #include "program/display_menu.h"
+#include "program/finished_picture.h"
 #include "program/overview_map.h"
 #include "render/render_picture.h"
 #include "tools/cross_hair.h"
@@ -107,7 +108,7 @@ void runFlow(App& app, const Flow& flow) {
     }
     prepareNewPicture(app, flow.kind, flow.customRegion);
     fillKernelSlot(app.settings, flow.kind);
-    renderPicture(app.renderContext, flow.kind);
+    computePicture(app, flow.kind);
     displayMenu(app);
 }
 

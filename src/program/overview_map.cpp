@@ -6,6 +6,7 @@
 #include "dialogs/option_dialogs.h"
 #include "draw/ega_screen.h"
 #include "model/routine_selection.h"
+#include "program/finished_picture.h"
 #include "render/render_picture.h"
 #include "screen_file/screen_file.h"
 #include "ui/file_error_screens.h"
@@ -84,7 +85,7 @@ SaveResult createOverviewMap(App& app, MapKind mapKind) {
     }
     const int16_t kind = setUpOverviewMap(app, mapKind);
     fillKernelSlot(app.settings, kind);
-    renderPicture(app.renderContext, kind);
+    computePicture(app, kind);
 
     const SaveResult written =
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);

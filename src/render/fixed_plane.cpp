@@ -50,4 +50,12 @@ void FixedPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const
     }
 }
 
+RowJob FixedPlane::job(const RowRange& range) const {
+    RowJob job{range,
+               [this](int16_t y, PixelValues* row, IterationWork& work) { compute(y, row, work); },
+               [this](RenderContext& ctx, int16_t y) { finishRow(ctx, y); }};
+    job.stepsTooFine = stepsTooFine_;
+    return job;
+}
+
 }  // namespace ixoral

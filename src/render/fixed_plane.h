@@ -43,6 +43,9 @@ class FixedPlane {
         }
     }
 
+    // The rows of `range` as the row loop takes them; the plane must outlive the render.
+    RowJob job(const RowRange& range) const;
+
   private:
     int32_t rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
@@ -53,7 +56,5 @@ class FixedPlane {
     std::array<int32_t, kPictureColumns + 1> columns_{};
     std::array<int32_t, kPictureRows + 1> rows_{};
 };
-
-static_assert(RowSource<FixedPlane>);
 
 }  // namespace ixoral

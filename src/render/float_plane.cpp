@@ -45,4 +45,11 @@ void FloatPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const
     }
 }
 
+RowJob FloatPlane::job(const RowRange& range) const {
+    RowJob job{range,
+               [this](int16_t y, PixelValues* row, IterationWork& work) { compute(y, row, work); },
+               [this](RenderContext& ctx, int16_t y) { finishRow(ctx, y); }};
+    return job;
+}
+
 }  // namespace ixoral

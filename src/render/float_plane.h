@@ -29,6 +29,9 @@ class FloatPlane {
         keep_(ctx, columnAfterRow_, rowValueOf(static_cast<int16_t>(y + 1)));
     }
 
+    // The rows of `range` as the row loop takes them; the plane must outlive the render.
+    RowJob job(const RowRange& range) const;
+
   private:
     double rowValueOf(int16_t y) const { return rows_[static_cast<size_t>(y - first_)]; }
 
@@ -39,7 +42,5 @@ class FloatPlane {
     double columnAfterRow_ = 0.0;
     std::array<double, kPictureRows + 1> rows_{};
 };
-
-static_assert(RowSource<FloatPlane>);
 
 }  // namespace ixoral

@@ -21,7 +21,8 @@ double startRegion(RenderContext& ctx, int16_t fractalType, const RowRange& rang
     return firstRowValue(state.imagStart, range.first, state.imagStep);
 }
 
-int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap map, double z0Real) {
+RenderResult renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
+                                  double z0Real) {
     FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
     state.paramImag = startRegion(ctx, fractalType, range);
@@ -34,11 +35,11 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap m
     };
     const FloatPlane rows(Grid::Parameter, job, range, state.realStart, state.paramImag,
                           state.realStep, state.imagStep, keep);
-    return renderRows(ctx, rows, range);
+    return renderRows(ctx, rows.job(range));
 }
 
-int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
-                         const StandardView& view) {
+RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
+                              const StandardView& view) {
     FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
     ctx.render.rowImag = startRegion(ctx, fractalType, range);
@@ -50,24 +51,24 @@ int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
     };
     const FloatPlane rows(Grid::Start, job, range, state.realStart, ctx.render.rowImag,
                           state.realStep, state.imagStep, keep);
-    return renderRows(ctx, rows, range);
+    return renderRows(ctx, rows.job(range));
 }
 
 }  // namespace
 
-int16_t renderMandelbrotFloat(RenderContext& ctx) {
+RenderResult renderMandelbrotFloat(RenderContext& ctx) {
     return renderParameterPlane(ctx, kind::kMandelbrot, FloatMap::Quadratic, 0.0);
 }
 
-int16_t renderDragonlandFloat(RenderContext& ctx) {
+RenderResult renderDragonlandFloat(RenderContext& ctx) {
     return renderParameterPlane(ctx, kind::kDragonland, FloatMap::Dragon, 0.5);
 }
 
-int16_t renderJuliaFloat(RenderContext& ctx) {
+RenderResult renderJuliaFloat(RenderContext& ctx) {
     return renderStartPlane(ctx, kind::kJulia, FloatMap::Quadratic, kJuliaView);
 }
 
-int16_t renderDragonFloat(RenderContext& ctx) {
+RenderResult renderDragonFloat(RenderContext& ctx) {
     return renderStartPlane(ctx, kind::kDragon, FloatMap::Dragon, kDragonView);
 }
 

@@ -30,8 +30,8 @@ int32_t placeRow(int32_t rowValue, int16_t first, int32_t dIm) {
 }
 
 // The Mandelbrot set and Dragonland: the pixel is the parameter, z0 fixed.
-int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
-                             int32_t z0Real) {
+RenderResult renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
+                                  int32_t z0Real) {
     FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
     const int32_t rowStartReal = fixed::fix(state.realStart);
@@ -51,7 +51,7 @@ int16_t renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel ker
     const FixedPlane rows(Grid::Parameter, FixedRow{kernel, state.maxIterations, start}, range,
                           rowStartReal, placeRow(topImag, range.first, d.dIm), d, keep);
     ctx.render.paramImagFixed = rows.firstRowValue();
-    return renderRows(ctx, rows, range);
+    return renderRows(ctx, rows.job(range));
 }
 
 // The value v x 2^24 + 0.5 formed in extended precision, truncated toward zero as a 64-bit
@@ -80,9 +80,9 @@ int32_t placeFirstRowScaled(const FractalState& state, int16_t first, int32_t dI
 
 // The Julia set and the dragon: the pixel is z0, the parameter fixed and held in the routine's
 // inputs from the start.
-int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
-                         const StandardView& view,
-                         int32_t (*firstRowValue)(const FractalState&, int16_t, int32_t)) {
+RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
+                              const StandardView& view,
+                              int32_t (*firstRowValue)(const FractalState&, int16_t, int32_t)) {
     FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
     KernelInputs param;
@@ -96,25 +96,25 @@ int16_t renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
     state.fractalType = fractalType;
     const FixedPlane rows(Grid::Start, FixedRow{kernel, state.maxIterations, param}, range,
                           rowStartReal, rowImag, d, nullptr);
-    return renderRows(ctx, rows, range);
+    return renderRows(ctx, rows.job(range));
 }
 
 }  // namespace
 
-int16_t renderMandelbrotInt(RenderContext& ctx) {
+RenderResult renderMandelbrotInt(RenderContext& ctx) {
     return renderParameterPlane(ctx, kind::kMandelbrot, ctx.settings.mandelbrotKernel, 0);
 }
 
-int16_t renderDragonlandInt(RenderContext& ctx) {
+RenderResult renderDragonlandInt(RenderContext& ctx) {
     return renderParameterPlane(ctx, kind::kDragonland, ctx.settings.dragonlandKernel,
                                 fixed::kHalf);
 }
 
-int16_t renderJuliaInt(RenderContext& ctx) {
+RenderResult renderJuliaInt(RenderContext& ctx) {
     return renderStartPlane(ctx, kind::kJulia, ctx.settings.juliaKernel, kJuliaView, placeFirstRow);
 }
 
-int16_t renderDragonInt(RenderContext& ctx) {
+RenderResult renderDragonInt(RenderContext& ctx) {
     return renderStartPlane(ctx, kind::kDragon, ctx.settings.dragonKernel, kDragonView,
                             placeFirstRowScaled);
 }

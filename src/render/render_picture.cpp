@@ -15,7 +15,7 @@ void fillKernelSlot(RunSettings& settings, int16_t kind) {
     }
 }
 
-int16_t renderPicture(RenderContext& ctx, int16_t kind) {
+RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
     const bool useFloat = ctx.settings.useFloat;
     switch (kind) {
         case kind::kMandelbrot:
@@ -27,7 +27,7 @@ int16_t renderPicture(RenderContext& ctx, int16_t kind) {
         case kind::kDragon:
             return useFloat ? renderDragonFloat(ctx) : renderDragonInt(ctx);
         default:
-            return 0;
+            return RenderResult::NotComputed;
     }
 }
 

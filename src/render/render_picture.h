@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/render_context.h"
+#include "engine/render_loop.h"
 
 namespace ixoral {
 
@@ -14,7 +15,7 @@ namespace ixoral {
 void fillKernelSlot(RunSettings& settings, int16_t kind);
 
 // Runs the floating-point or the integer renderer of `kind` (1..4) by useFloat and returns its
-// result (1 complete, 2 interrupted). Other kinds compute nothing and give 0.
-int16_t renderPicture(RenderContext& ctx, int16_t kind);
+// result. Other kinds compute nothing (NotComputed).
+RenderResult renderPicture(RenderContext& ctx, int16_t kind);
 
 }  // namespace ixoral

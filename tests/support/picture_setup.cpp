@@ -53,7 +53,7 @@ void preparePicture(App& a, const RenderCase& c) {
     }
 }
 
-int16_t renderCase(App& a, int16_t fractalType) {
+RenderResult renderCase(App& a, int16_t fractalType) {
     const bool useFloat = a.settings.useFloat != 0;
     switch (fractalType) {
         case kind::kMandelbrot:

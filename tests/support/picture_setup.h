@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/render_loop.h"
 #include "program/app.h"
 
 namespace ixoral::testing {
@@ -34,7 +35,7 @@ void preparePicture(App& app, const RenderCase& c);
 
 // The renderer of the kind (the dragon's for kinds above 3) in the arithmetic of useFloat; keys
 // as the caller scripted them.
-int16_t renderCase(App& app, int16_t fractalType);
+RenderResult renderCase(App& app, int16_t fractalType);
 
 // The overview maps' boundaries and their colouring (method 3).
 void setOverviewColoring(App& app);

@@ -9,6 +9,8 @@
 #include "draw/ega_screen.h"
 #include "iterate/coloring.h"
 #include "model/routine_selection.h"
+#include "platform/keyboard/keyboard.h"
+#include "program/finished_picture.h"
 
 namespace ixoral::testing {
 
@@ -22,8 +24,20 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
     preparePicture(*app, c);
 }
 
-int16_t RenderSetup::render() {
-    return renderCase(*app, fractalKind);
+RenderResult RenderSetup::render() {
+    const RenderResult result = renderCase(*app, fractalKind);
+    if (result == RenderResult::Finished) {
+        waitOnFinishedPicture(*app);
+    }
+    return result;
+}
+
+void RenderSetup::escapeAfterRow(int row) {
+    hm->onKeyTest = [row](headless::HeadlessMachine& machine) {
+        if (machine.keyTests() == static_cast<uint64_t>(row) + 1) {
+            machine.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
 }
 
 std::vector<uint8_t> RenderSetup::visiblePixels() const {

@@ -18,8 +18,11 @@ namespace ixoral::testing {
 // A machine and the program's state, ready to render `c` from the top.
 struct RenderSetup {
     explicit RenderSetup(const RenderCase& c, unsigned threads = 0);
-    // The renderer of the kind and arithmetic; keys as the test scripted them.
-    int16_t render();
+    // The renderer of the kind and arithmetic, and the wait for Esc on a finished picture that
+    // follows it in the program; keys as the test scripted them.
+    RenderResult render();
+    // Types Esc at the key test after row `row` of a render that starts at row 0.
+    void escapeAfterRow(int row);
     std::vector<uint8_t> visiblePixels() const;
     std::vector<uint8_t> shadowPixels() const;
 

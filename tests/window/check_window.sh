@@ -16,7 +16,7 @@ build=$(cd "${1:-$root/build}" && pwd)
 ixoral="$build/ixoral"
 map="$root/tests/data/reference/mandel_map_int32.kxt"
 image="python3 $here/xwd_image.py"
-work=$(mktemp -d /tmp/ixoral-window-XXXXXX)
+work=$(mktemp -d -t ixoral-window-XXXXXX)
 failures=0
 pids=()
 

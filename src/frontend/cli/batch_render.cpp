@@ -97,8 +97,6 @@ BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& file
     }
     startUp(app);
     const int16_t kind = setUpPicture(app, request);
-    // The finished picture waits for Esc.
-    hm.escape();
     IterationWork work;
     app.renderContext.iterationWork = &work;
     const auto start = std::chrono::steady_clock::now();

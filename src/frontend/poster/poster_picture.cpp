@@ -46,9 +46,9 @@ int32_t fixedStart(int16_t fractalType) {
 // What a pixel is drawn in: the routine's index as Set/Reset keeps it (its low four bits), or
 // with no routine the colour 15 that every picture starts from.
 uint8_t drawnIndex(const Coloring& coloring, RenderValues& values) {
-    const std::optional<int16_t> index =
-        colorIndexFor(coloring.colorFn, values, coloring.maxIterations, coloring.bounds);
-    return static_cast<uint8_t>(static_cast<uint16_t>(index.value_or(15)) & 0x0F);
+    const PixelColor color =
+        colorOf(coloring.colorFn, values, coloring.maxIterations, coloring.bounds);
+    return static_cast<uint8_t>(static_cast<uint16_t>(color.indexOr(15)) & 0x0F);
 }
 
 }  // namespace
