@@ -11,7 +11,11 @@ CLANG_FORMAT := clang-format-14
 FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
-.PHONY: deps build run test test-fast test-sanitize fuzz format format-check bench install clean
+# The tests whose code runs on several threads (the worker pool, the renders on it, the posters
+# in the background), under ThreadSanitizer.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster)\.
+
+.PHONY: deps build run test test-fast test-sanitize test-thread fuzz format format-check bench install clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || echo $$p; done); \
@@ -42,6 +46,12 @@ test-sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+test-thread: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_SANITIZE_THREAD=ON -DIXORAL_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target ixoral_tests
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_BUILD_FUZZ=ON -DIXORAL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
@@ -50,7 +60,7 @@ fuzz: deps
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
 
-test: format-check test-fast test-sanitize fuzz
+test: format-check test-fast test-sanitize test-thread fuzz
 
 bench: build
 	./build/ixoral_bench
@@ -62,4 +72,4 @@ install: build
 	else $(SUDO) cmake --install build --prefix "$(PREFIX)"; fi
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize build-tsan build-fuzz
