@@ -68,10 +68,11 @@ constexpr int kLanes = kWidth * kVectors;
 constexpr double kSmallest = 0x1p-200;
 constexpr double kLargest = 0x1p400;
 // The lanes stop for the exact escape test when the sum of the heads of x^2 and y^2 reaches this.
-// Each head and their sum are rounded once to 53 bits, so near 4 the sum lies within about
-// 2^-50 of the squared modulus of the extended-precision step: every lane whose squared modulus
-// reaches 4 stops. The margin of 2^-40 is ample, and a false alarm (a stop whose exact squared
-// modulus is below 4, after which the lane goes on) needs a sum within 2^-40 of 4.
+// The heads and their sum are each rounded to 53 bits; the extended-precision step rounds the
+// squares and their sum to 64 bits and the sum once more to 53. Near 4 the two results lie
+// within 2^-49 of each other, so every lane whose squared modulus reaches 4 stops. The margin of
+// 2^-40 is ample, and a false alarm (a stop whose exact squared modulus is below 4, after which
+// the lane goes on) needs a sum within 2^-40 of 4.
 constexpr double kNearFour = 4.0 - 0x1p-40;
 
 // The bound on what the four roundings to 64 bits inside x' = (cr + x^2) - y^2 (of x^2, of y^2,
