@@ -6,7 +6,9 @@
 # each build, the ratio new / old of the fastest and of the medians, and the ratio of the
 # fastest processor time (every thread of the process where the benchmark counts it, as
 # cpu_ms; else the benchmark's own thread). The machine is shared: only the ratios mean
-# anything, and the load average is printed before and after.
+# anything, and the load average is printed before and after. Code that did not change runs at
+# another speed where the linker places it elsewhere: docs/performance.md tells how to pad the
+# old build so that it sits where the new one puts it.
 # Usage: bench/compare_builds.sh OLD_BUILD NEW_BUILD [FILTER] [ROUNDS] [REPS]
 #        (default: whole pictures, the kernels on one thread but for the minutes-long plain
 #        iteration of the inside, the drawing and the scan-out; 2 rounds of 5)
