@@ -12,13 +12,17 @@ CLANG_FORMAT := clang-format-14
 FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
+# The tests whose code runs on several threads (the worker pool, the renders on it, the posters
+# in the background), under ThreadSanitizer.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster)\.
+
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.
 DEB_DIR := out/deb
 DEB_VERSION = $(shell dpkg-parsechangelog -S Version)
 DEB_FILE = $(DEB_DIR)/ixoral_$(DEB_VERSION)_$(shell dpkg-architecture -q DEB_HOST_ARCH).deb
 
-.PHONY: deps build run test test-fast test-sanitize fuzz format format-check bench install clean \
+.PHONY: deps build run test test-fast test-sanitize test-thread fuzz format format-check bench install clean \
         deb lintian check-deb
 
 deps:
@@ -50,6 +54,12 @@ test-sanitize: deps
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
 
+test-thread: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_SANITIZE_THREAD=ON -DIXORAL_BUILD_BENCH=OFF
+	cmake --build build-tsan -j $(JOBS) --target ixoral_tests
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  ctest --output-on-failure -j $(JOBS) -R '$(THREAD_TESTS)'
+
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_BUILD_FUZZ=ON -DIXORAL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
@@ -58,7 +68,7 @@ fuzz: deps
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
 
-test: format-check test-fast test-sanitize fuzz
+test: format-check test-fast test-sanitize test-thread fuzz
 
 bench: build
 	./build/ixoral_bench
@@ -97,4 +107,4 @@ check-deb:
 	$(SUDO) bash tests/package/check_deb.sh $(DEB_FILE)
 
 clean:
-	rm -rf build build-sanitize build-fuzz $(DEB_DIR)
+	rm -rf build build-sanitize build-tsan build-fuzz $(DEB_DIR)

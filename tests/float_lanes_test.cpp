@@ -17,16 +17,12 @@
 
 #include "iterate/pixel_rows.h"
 #include "iterate/row_batches.h"
+#include "support/same_results.h"
 
 namespace ixoral {
 namespace {
 
-bool sameOrbit(const FloatOrbit& a, const FloatOrbit& b) {
-    return a.iterCount == b.iterCount &&
-           std::bit_cast<uint64_t>(a.zReal) == std::bit_cast<uint64_t>(b.zReal) &&
-           std::bit_cast<uint64_t>(a.zImag) == std::bit_cast<uint64_t>(b.zImag) &&
-           std::bit_cast<uint64_t>(a.modulusSq) == std::bit_cast<uint64_t>(b.modulusSq);
-}
+using testing::sameOrbit;
 
 std::string describe(const FloatRow& row) {
     char text[256];

@@ -1,54 +1,72 @@
 // The fixed-point iteration routines and the floating-point iteration of one pixel.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 
-#include "iterate/fixed_kernels.h"
 #include "iterate/fixed_point.h"
 #include "iterate/float_iteration.h"
+#include "iterate/pixel_rows.h"
+#include "support/same_results.h"
 
 namespace ixoral {
 namespace {
 
+using testing::sameOrbit;
+using testing::sameResult;
+
 constexpr int32_t kOne = fixed::kOne;
+
+// What the routine `kernel` leaves for one pixel: a row of one, by the routines of one pixel
+// (the lanes are held to these in pixel_rows_test.cpp).
+PixelValues onePixel(Kernel kernel, const KernelInputs& in, int16_t maxIterations,
+                     Cycles cycles = Cycles::Detect) {
+    PixelValues result;
+    iterateFixedRow(FixedRow{kernel, maxIterations, in, 0, false, cycles}, std::span(&result, 1),
+                    Simd::Scalar);
+    return result;
+}
 
 TEST(Mandelbrot32, CountsOnTheRealAxis) {
     struct Case {
         int32_t c;
-        uint32_t count;
+        int16_t count;
     };
     const Case cases[] = {
         {0, 500},       {2 * kOne, 2},                     // z1 = 2, then r = 4.0 exactly escapes
         {-2 * kOne, 2}, {kOne, 3},     {0x00400000, 500},  // 0.25
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mandelbrot32(c.c, 0, 500), c.count) << c.c;
-        EXPECT_EQ(mandelbrot32(c.c, 0, 500, Cycles::Iterate), c.count) << c.c;
+        EXPECT_EQ(onePixel(Kernel::Mandelbrot32, {c.c, 0, 0, 0}, 500).iterCount, c.count) << c.c;
+        EXPECT_EQ(onePixel(Kernel::Mandelbrot32, {c.c, 0, 0, 0}, 500, Cycles::Iterate).iterCount,
+                  c.count)
+            << c.c;
     }
 }
 
 TEST(Dragonland32, ZeroAndFourStayAndFiveWrapsToAnEscape) {
-    EXPECT_EQ(dragonland32(0, 0, fixed::kHalf, 0, 300), 300u);
-    EXPECT_EQ(dragonland32(4 * kOne, 0, fixed::kHalf, 0, 300), 300u);  // 1/2 -> 1 -> 0
-    EXPECT_EQ(dragonland32(5 * kOne, 0, fixed::kHalf, 0, 300), 4u);    // r wraps past 2^31
+    const auto count = [](int32_t lambda) {
+        return onePixel(Kernel::Dragonland32, {lambda, 0, fixed::kHalf, 0}, 300).iterCount;
+    };
+    EXPECT_EQ(count(0), 300);
+    EXPECT_EQ(count(4 * kOne), 300);  // 1/2 -> 1 -> 0
+    EXPECT_EQ(count(5 * kOne), 4);    // r wraps past 2^31
 }
 
 TEST(JuliaNormal32, OriginUnderZeroReachesTheLimitWithModulusZero) {
-    EXPECT_EQ(juliaNormal32(0, 0, 0, 0, 100), 0u);
     RenderValues values;
     values.modulusSqFixed = 12345;
-    const PixelValues r = runJuliaNormal32({0, 0, 0, 0}, 100);
+    const PixelValues r = onePixel(Kernel::JuliaNormal32, {0, 0, 0, 0}, 100);
+    EXPECT_EQ(r.writes, PixelValues::kIterCount | PixelValues::kModulusSqFixed);
     applyPixelValues(r, values);
     EXPECT_EQ(values.iterCount, 101);
     EXPECT_EQ(values.modulusSqFixed, 0);
 }
 
 TEST(JuliaNormal32, EscapedPointsReportTheCountAndLeaveTheModulus) {
-    EXPECT_EQ(juliaNormal32(2 * kOne, 0, 0, 0, 100), 0xFFFF0002u);
-    const PixelValues r = runJuliaNormal32({2 * kOne, 0, 0, 0}, 100);
+    const PixelValues r = onePixel(Kernel::JuliaNormal32, {2 * kOne, 0, 0, 0}, 100);
     EXPECT_EQ(r.writes, PixelValues::kIterCount);
     EXPECT_EQ(r.iterCount, 2);
 }
@@ -65,14 +83,14 @@ TEST(SlotRoutines, OnePassAtALimitOfOne) {
     for (const Case c : {Case{Kernel::Mandelbrot32, 1}, Case{Kernel::JuliaNormal32, 2},
                          Case{Kernel::Dragonland32, 1}, Case{Kernel::Dragon32, 2},
                          Case{Kernel::Quadratic16, 1}, Case{Kernel::Dragon16, 1}}) {
-        const PixelValues r = runKernel(c.kernel, in, 1);
+        const PixelValues r = onePixel(c.kernel, in, 1);
         EXPECT_EQ(r.iterCount, c.iterCount) << static_cast<int>(c.kernel);
         if (c.kernel == Kernel::JuliaNormal32 || c.kernel == Kernel::Dragon32) {
             EXPECT_EQ(r.modulusSqFixed, r0);
         }
     }
     // The 16-bit routines leave the last iterate: z1 = z0^2 + c.
-    const PixelValues q = quadratic16(in, 1);
+    const PixelValues q = onePixel(Kernel::Quadratic16, in, 1);
     EXPECT_EQ(q.modulusSqFixed, r0);
     EXPECT_EQ(q.zRealFixed, fixed::mul16(z0Re, z0Re) - fixed::mul16(z0Im, z0Im) + kOne / 8);
     EXPECT_EQ(q.zImagFixed, fixed::mul2_16(z0Re, z0Im));
@@ -83,20 +101,25 @@ TEST(JuliaBinary32, WritesOnlyTheImaginaryPart) {
     values.iterCount = 77;
     values.modulusSqFixed = 99;
     values.zImagFixed = -5;
-    applyPixelValues(runJuliaBinary32({0, 0, 0, 0}, 50), values);  // limit reached: 0
+    applyPixelValues(onePixel(Kernel::JuliaBinary32, {0, 0, 0, 0}, 50), values);  // limit: 0
     EXPECT_EQ(values.zImagFixed, 0);
     EXPECT_EQ(values.iterCount, 77);
     EXPECT_EQ(values.modulusSqFixed, 99);
     // Escaped: Im z after the last update. From z0 = 2i under c = 0: z1 = -4, z2 = 16.
-    EXPECT_EQ(juliaBinary32(0, 0, 0, 2 * kOne, 50), 0);
+    const auto imag = [](const KernelInputs& in) {
+        const PixelValues r = onePixel(Kernel::JuliaBinary32, in, 50);
+        EXPECT_EQ(r.writes, PixelValues::kZImagFixed);
+        return r.zImagFixed;
+    };
+    EXPECT_EQ(imag({0, 0, 0, 2 * kOne}), 0);
     // z0 = 1 + i: z1 = 2i (r = 2), z2 = -4 (r = 4 escapes after the pass) ... Im of z2 is 0;
     // with c = 0.5i: z1 = 2.5i, z2 = -6.25 + 0.5i.
-    EXPECT_EQ(juliaBinary32(0, kOne / 2, kOne, kOne, 50), kOne / 2);
+    EXPECT_EQ(imag({0, kOne / 2, kOne, kOne}), kOne / 2);
 }
 
 TEST(SlotRoutines, ALimitOf32767KeepsReachedPointsInside) {
     for (Kernel k : {Kernel::JuliaNormal32, Kernel::Dragon32}) {
-        const PixelValues r = runKernel(k, {0, 0, 0, 0}, INT16_MAX);
+        const PixelValues r = onePixel(k, {0, 0, 0, 0}, INT16_MAX);
         EXPECT_EQ(r.iterCount, INT16_MAX) << static_cast<int>(k);
         EXPECT_EQ(r.writes, PixelValues::kIterCount | PixelValues::kModulusSqFixed);
     }
@@ -106,33 +129,34 @@ TEST(SlotRoutines, LimitsOfZeroOrLessEndAndStayDefined) {
     // A limit of 0 stops before the first pass everywhere.
     for (Kernel k :
          {Kernel::Mandelbrot32, Kernel::Dragonland32, Kernel::Quadratic16, Kernel::Dragon16}) {
-        EXPECT_EQ(runKernel(k, {0, 0, 0, 0}, 0).iterCount, 0) << static_cast<int>(k);
+        EXPECT_EQ(onePixel(k, {0, 0, 0, 0}, 0).iterCount, 0) << static_cast<int>(k);
     }
     // A negative limit: the 16-bit quadratic routine stops at once (signed test); the others
     // count in an unsigned word up to 65536 + limit, which reads back as the limit.
-    EXPECT_EQ(quadratic16({0, 0, 0, 0}, -5).iterCount, 0);
+    EXPECT_EQ(onePixel(Kernel::Quadratic16, {0, 0, 0, 0}, -5).iterCount, 0);
     for (Cycles cycles : {Cycles::Detect, Cycles::Iterate}) {
-        EXPECT_EQ(mandelbrot32(0, 0, -1, cycles), 65535u);
-        EXPECT_EQ(dragon16({0, 0, fixed::kHalf, 0}, -3, cycles).iterCount, -3);
-        EXPECT_EQ(runJuliaNormal32({0, 0, 0, 0}, -1, cycles).iterCount, 0);  // -1 + 1
+        EXPECT_EQ(onePixel(Kernel::Mandelbrot32, {0, 0, 0, 0}, -1, cycles).iterCount, -1);  // 65535
+        EXPECT_EQ(onePixel(Kernel::Dragon16, {0, 0, fixed::kHalf, 0}, -3, cycles).iterCount, -3);
+        EXPECT_EQ(onePixel(Kernel::JuliaNormal32, {0, 0, 0, 0}, -1, cycles).iterCount,
+                  0);  // -1 + 1
     }
     // Escaping before the wrapped limit gives the plain count.
-    EXPECT_EQ(mandelbrot32(2 * kOne, 0, -1), 2u);
+    EXPECT_EQ(onePixel(Kernel::Mandelbrot32, {2 * kOne, 0, 0, 0}, -1).iterCount, 2);
 }
 
 TEST(SlotRoutines, AWrappedModulusEscapesExceptInTheQuadratic16Routine) {
     // z0 = 12: |z0|^2 = 144 wraps to -112.0 (bit 31 set).
     const KernelInputs in{0, 0, 12 * kOne, 0};
-    EXPECT_EQ(runJuliaNormal32(in, 10).iterCount, 1);
-    EXPECT_EQ(dragon16(in, 10).iterCount, 1);
+    EXPECT_EQ(onePixel(Kernel::JuliaNormal32, in, 10).iterCount, 1);
+    EXPECT_EQ(onePixel(Kernel::Dragon16, in, 10).iterCount, 1);
     // The signed test does not fire: z1 = -112.0, whose square wraps to 0, and z2 = 0 stays.
-    const PixelValues q = quadratic16(in, 10);
+    const PixelValues q = onePixel(Kernel::Quadratic16, in, 10);
     EXPECT_EQ(q.iterCount, 10);
     EXPECT_EQ(q.zRealFixed, 0);
 }
 
 TEST(SlotRoutines, SixteenBitResultsWrittenAtEveryStop) {
-    const PixelValues q = quadratic16({2 * kOne, 0, 0, 0}, 100);
+    const PixelValues q = onePixel(Kernel::Quadratic16, {2 * kOne, 0, 0, 0}, 100);
     EXPECT_EQ(q.iterCount, 2);
     EXPECT_EQ(q.modulusSqFixed, 4 * kOne);
     EXPECT_EQ(q.zRealFixed, 6 * kOne);
@@ -180,11 +204,8 @@ TEST(CycleDetection, GivesThePlainResultForEveryRoutine) {
                         ? KernelInputs{re, im, g.kernel == Kernel::Mandelbrot32 ? 0 : half, 0}
                         : KernelInputs{g.paramRe, g.paramIm, re, im};
                 for (int16_t limit : limits) {
-                    const PixelValues a = runKernel(g.kernel, in, limit, Cycles::Detect);
-                    const PixelValues b = runKernel(g.kernel, in, limit, Cycles::Iterate);
-                    ASSERT_TRUE(a.writes == b.writes && a.iterCount == b.iterCount &&
-                                a.modulusSqFixed == b.modulusSqFixed &&
-                                a.zRealFixed == b.zRealFixed && a.zImagFixed == b.zImagFixed)
+                    ASSERT_TRUE(sameResult(onePixel(g.kernel, in, limit, Cycles::Detect),
+                                           onePixel(g.kernel, in, limit, Cycles::Iterate)))
                         << "kernel " << static_cast<int>(g.kernel) << " at " << re << ", " << im
                         << " limit " << limit;
                 }
@@ -267,13 +288,7 @@ TEST(FloatCycleDetection, GivesThePlainResultBitForBit) {
                          iterateFloat(map, pr, pi, re, im, limit, Cycles::Iterate)},
                     };
                     for (const auto& c : cases) {
-                        ASSERT_EQ(c[0].iterCount, c[1].iterCount) << re << " " << im;
-                        ASSERT_EQ(std::bit_cast<uint64_t>(c[0].zReal),
-                                  std::bit_cast<uint64_t>(c[1].zReal));
-                        ASSERT_EQ(std::bit_cast<uint64_t>(c[0].zImag),
-                                  std::bit_cast<uint64_t>(c[1].zImag));
-                        ASSERT_EQ(std::bit_cast<uint64_t>(c[0].modulusSq),
-                                  std::bit_cast<uint64_t>(c[1].modulusSq));
+                        ASSERT_TRUE(sameOrbit(c[0], c[1])) << re << " " << im << " " << limit;
                     }
                 }
             }

@@ -1,31 +1,41 @@
-// The row batches against the routines of one pixel: vector lanes and period detection must
-// give every stored value exactly as plain one-pixel iteration does.
+// The row batches against the routines of one pixel: vector lanes, lockstep and period detection
+// must give every stored value exactly as plain one-pixel iteration does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "iterate/fixed_point.h"
 #include "iterate/pixel_rows.h"
+#include "iterate/row_batches.h"
+#include "support/same_results.h"
 
 namespace ixoral {
 namespace {
 
+using testing::sameOrbit;
+using testing::sameResult;
+
 constexpr int32_t kOne = fixed::kOne;
 
-bool sameResult(const PixelValues& a, const PixelValues& b) {
-    return a.writes == b.writes && a.iterCount == b.iterCount &&
-           a.modulusSqFixed == b.modulusSqFixed && a.zRealFixed == b.zRealFixed &&
-           a.zImagFixed == b.zImagFixed;
-}
+// The paths of a floating-point row besides the routines of one pixel: the fastest this
+// processor has (Simd::Best), and the x87 steps in lockstep, which processors without AVX2 and
+// FMA take for every row (and IXORAL_FLOAT_PATH=x87 chooses). A row without passes takes
+// neither.
+enum class FloatPath { Best, Lockstep };
 
-bool sameOrbit(const FloatOrbit& a, const FloatOrbit& b) {
-    return a.iterCount == b.iterCount &&
-           std::bit_cast<uint64_t>(a.zReal) == std::bit_cast<uint64_t>(b.zReal) &&
-           std::bit_cast<uint64_t>(a.zImag) == std::bit_cast<uint64_t>(b.zImag) &&
-           std::bit_cast<uint64_t>(a.modulusSq) == std::bit_cast<uint64_t>(b.modulusSq);
+// The row by `path` into `out`, which first holds values no path leaves, so that a pixel the
+// path does not write fails.
+double floatRowBy(FloatPath path, const FloatRow& row, std::span<FloatOrbit> out) {
+    std::fill(out.begin(), out.end(), FloatOrbit{-0.0, -0.0, -0.0, -1});
+    if (path == FloatPath::Lockstep && row.maxIterations > 0) {
+        return row_batches::floatRowLockstep(row, out);
+    }
+    return iterateFloatRow(row, out, Simd::Best);
 }
 
 // A row of the picture of each routine, crossing the inside of its set.
@@ -97,10 +107,14 @@ TEST(FixedRows, RowLengthsAndLimitsFromDamagedFiles) {
         std::vector<PixelValues> three(3);
         iterateFixedRow(row, three, Simd::Best);
         for (size_t x = 0; x < three.size(); ++x) {
-            KernelInputs in = c.first;
-            (c.sweepsParameter ? in.paramRealFixed : in.zRealFixed) +=
+            // The pixel on its own, from its own inputs.
+            FixedRow pixel = row;
+            (c.sweepsParameter ? pixel.first.paramRealFixed : pixel.first.zRealFixed) +=
                 static_cast<int32_t>(x) * c.step;
-            EXPECT_TRUE(sameResult(three[x], runKernel(c.kernel, in, 100, Cycles::Iterate)));
+            pixel.cycles = Cycles::Iterate;
+            PixelValues alone;
+            iterateFixedRow(pixel, std::span(&alone, 1), Simd::Scalar);
+            EXPECT_TRUE(sameResult(three[x], alone));
         }
         iterateFixedRow(row, std::span<PixelValues>{}, Simd::Best);
         // Rows longer than the batches' working chunks.
@@ -142,12 +156,50 @@ TEST(FloatRows, LockstepAndPeriodsGiveThePlainResultsBitForBit) {
                 std::vector<FloatOrbit> plain(640), fast(640);
                 const double endPlain = iterateFloatRow(row, plain, Simd::Scalar);
                 row.cycles = Cycles::Detect;
-                const double endFast = iterateFloatRow(row, fast, Simd::Best);
-                EXPECT_EQ(std::bit_cast<uint64_t>(endPlain), std::bit_cast<uint64_t>(endFast));
-                for (size_t x = 0; x < plain.size(); ++x) {
-                    ASSERT_TRUE(sameOrbit(plain[x], fast[x]))
-                        << "map " << static_cast<int>(c.map) << " row " << rowValue << " limit "
-                        << limit << " column " << x;
+                for (const FloatPath path : {FloatPath::Best, FloatPath::Lockstep}) {
+                    const double endFast = floatRowBy(path, row, fast);
+                    EXPECT_EQ(std::bit_cast<uint64_t>(endPlain), std::bit_cast<uint64_t>(endFast));
+                    for (size_t x = 0; x < plain.size(); ++x) {
+                        ASSERT_TRUE(sameOrbit(plain[x], fast[x]))
+                            << "map " << static_cast<int>(c.map) << " row " << rowValue << " limit "
+                            << limit << " column " << x << " path " << static_cast<int>(path);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A poster's rows are longer than the chunks the lanes take at a time, and each chunk runs both
+// stages again: rows of three chunks and a part, crossing the inside of each set at a sixth of
+// the screen's column step, with and without period detection.
+TEST(FloatRows, RowsLongerThanAChunkGiveThePlainResults) {
+    const double realStep = 3.0 / 350.0 * 0.729166666 / 6;
+    const size_t columns = 3 * row_batches::kChunk + 77;
+    const FloatRow rows[] = {
+        {FloatMap::Quadratic, 0, -2.25, 0.1, 0.0, 0.0, realStep * 5 / 6, true},
+        {FloatMap::Quadratic, 0, -0.75, 0.1, -2.0, 0.35, realStep, false},
+        {FloatMap::Quadratic, 0, -2.25, 0x1p-20, 0.0, 0.0, realStep * 5 / 6, true},
+        {FloatMap::Dragon, 0, -2.0, 0.2, 0.5, 0.0, realStep * 1.5, true},
+        {FloatMap::Dragon, 0, 2.9, 0.4, -0.4, 0.05, 1.6 * 1.8 / 1024 / 6, false},
+    };
+    std::vector<FloatOrbit> plain(columns), fast(columns);
+    for (FloatRow row : rows) {
+        for (const int16_t limit : {17, 300}) {
+            row.maxIterations = limit;
+            row.cycles = Cycles::Iterate;
+            const double endPlain = iterateFloatRow(row, plain, Simd::Scalar);
+            for (const Cycles cycles : {Cycles::Detect, Cycles::Iterate}) {
+                row.cycles = cycles;
+                for (const FloatPath path : {FloatPath::Best, FloatPath::Lockstep}) {
+                    const double endFast = floatRowBy(path, row, fast);
+                    EXPECT_EQ(std::bit_cast<uint64_t>(endPlain), std::bit_cast<uint64_t>(endFast));
+                    for (size_t x = 0; x < columns; ++x) {
+                        ASSERT_TRUE(sameOrbit(plain[x], fast[x]))
+                            << "map " << static_cast<int>(row.map) << " from " << row.paramReal
+                            << " limit " << limit << " column " << x << " path "
+                            << static_cast<int>(path);
+                    }
                 }
             }
         }
@@ -218,21 +270,26 @@ TEST(FloatRows, NonNumbersInfinitiesAndExtremeLimitsGiveThePlainResults) {
                                      0.5, step,  sweeps, Cycles::Detect};
                         std::vector<FloatOrbit> scalar(20), lanes(20), plain(20);
                         const double endScalar = iterateFloatRow(row, scalar, Simd::Scalar);
-                        const double endLanes = iterateFloatRow(row, lanes, Simd::Best);
-                        EXPECT_EQ(std::bit_cast<uint64_t>(endScalar),
-                                  std::bit_cast<uint64_t>(endLanes));
                         const bool cheap = limit <= 300;
                         if (cheap) {
                             row.cycles = Cycles::Iterate;
                             iterateFloatRow(row, plain, Simd::Scalar);
+                            row.cycles = Cycles::Detect;
                         }
-                        for (size_t x = 0; x < scalar.size(); ++x) {
-                            ASSERT_TRUE(sameOrbit(scalar[x], lanes[x]))
-                                << "map " << static_cast<int>(map) << " value " << value << " step "
-                                << step << " limit " << limit << " column " << x;
-                            ASSERT_TRUE(!cheap || sameOrbit(plain[x], lanes[x]))
-                                << "map " << static_cast<int>(map) << " value " << value << " step "
-                                << step << " limit " << limit << " column " << x;
+                        for (const FloatPath path : {FloatPath::Best, FloatPath::Lockstep}) {
+                            const double endLanes = floatRowBy(path, row, lanes);
+                            EXPECT_EQ(std::bit_cast<uint64_t>(endScalar),
+                                      std::bit_cast<uint64_t>(endLanes));
+                            for (size_t x = 0; x < scalar.size(); ++x) {
+                                ASSERT_TRUE(sameOrbit(scalar[x], lanes[x]))
+                                    << "map " << static_cast<int>(map) << " value " << value
+                                    << " step " << step << " limit " << limit << " column " << x
+                                    << " path " << static_cast<int>(path);
+                                ASSERT_TRUE(!cheap || sameOrbit(plain[x], lanes[x]))
+                                    << "map " << static_cast<int>(map) << " value " << value
+                                    << " step " << step << " limit " << limit << " column " << x
+                                    << " path " << static_cast<int>(path);
+                            }
                         }
                     }
                 }

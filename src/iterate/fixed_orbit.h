@@ -9,6 +9,7 @@
 #include "iterate/fixed_kernels.h"
 #include "iterate/fixed_point.h"
 #include "iterate/period_schedule.h"
+#include "iterate/pixel_values.h"
 
 namespace ixoral::fixed_orbit {
 
@@ -138,7 +139,8 @@ Stop iterate(const Map& map, int32_t x, int32_t y, uint32_t passes, Cycles cycle
 // The loop of a routine, from the inputs to where it stopped.
 Stop run(Kernel kernel, const KernelInputs& in, int16_t maxIterations, Cycles cycles);
 
-// The result of juliaNormal32 and dragon32.
+// The result word of JuliaNormal32 and Dragon32: FFFFh in the high word and the count in the low
+// word for a point that escaped, r of the last pass for one that reached the limit.
 inline uint32_t normalResult(const Stop& s) {
     return s.escaped ? 0xFFFF0000u | s.count : s.r;
 }
@@ -148,7 +150,8 @@ inline int16_t lowWord(uint32_t v) {
     return static_cast<int16_t>(static_cast<uint16_t>(v));
 }
 
-// runJuliaNormal32 and runDragon32: a non-negative high word means the limit was reached.
+// The slot result of JuliaNormal32 and Dragon32: a non-negative high word means the limit was
+// reached.
 inline PixelValues normalSlotResult(uint32_t v, int16_t maxIterations) {
     PixelValues result;
     if (static_cast<int16_t>(static_cast<uint16_t>(v >> 16)) < 0) {

@@ -2,6 +2,7 @@
 // wrap modulo 2^32; everything goes through unsigned types, so no input is undefined.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace ixoral::fixed {
@@ -57,6 +58,14 @@ constexpr int32_t mul2_16(int32_t a, int32_t b) {
 // The conversion of a double: v x 16777216.0 + 0.5 in extended precision, truncated towards
 // zero as a 64-bit integer of which the low 32 bits are kept. A NaN, or a value whose magnitude
 // reaches 2^63 (where the 64-bit conversion has no answer), gives 0.
-int32_t fix(double v);
+inline int32_t fix(double v) {
+    const long double scaled = static_cast<long double>(v) * 16777216.0L + 0.5L;
+    constexpr long double kLimit = 9223372036854775808.0L;  // 2^63
+    if (!(std::fabs(scaled) < kLimit)) {
+        return 0;
+    }
+    const auto whole = static_cast<int64_t>(scaled);
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+}
 
 }  // namespace ixoral::fixed

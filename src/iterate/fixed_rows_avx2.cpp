@@ -1,15 +1,10 @@
-// The fixed-point routines on eight pixels at once, in the 32-bit lanes of AVX2 vectors.
+// The fixed-point routines on eight pixels at once, in the 32-bit lanes of AVX2 vectors, in the
+// two stages of row_batches.h. The lanes report where each pixel stopped; the caller turns the
+// stops into the routines' results.
 //
 // A 32 x 32 -> 64-bit product exists for the even lanes only (vpmuldq, vpmuludq), so every
 // product is formed twice, for the even lanes and for the odd lanes shifted down, and the bits
 // 24..55 of both are merged back.
-//
-// A row goes through two stages. In the first, eight neighbouring pixels run their first passes
-// side by side, and those that stop wait for the others; most pixels of a picture end here. In
-// the second, each lane carries its own pixel: when one stops (limit, escape or a repeated
-// iterate), where it stopped is written and the next surviving pixel takes its place, so the
-// lanes stay busy until the row runs out. Each lane runs the loop of one pixel exactly; the
-// caller turns the stops into the routines' results.
 //
 // The whole file is compiled for AVX2; it is entered only through fixedRowAvx2, which the
 // caller chooses when the processor has AVX2.
@@ -170,12 +165,9 @@ inline LaneStop laneStop(Kernel kernel, uint32_t passes, uint32_t count, int32_t
     return {count, ur, x, y, kind};
 }
 
-// The first stage: eight neighbouring pixels start together and run the first passes side by
-// side; a lane that stops is frozen (its values no longer change) until all eight have stopped
-// or the passes are done. Most pixels of a picture stop here, neighbours after similar counts,
-// at the cost of one exit per eight pixels. The others go on to the second stage as survivors.
-// The stage ends before the first count at which an iterate is kept after count 0, so the only
-// kept iterate here is z0.
+// The first stage for the pixels of `out` (at most kChunk), eight at a time: the passes before
+// the first count at which an iterate is kept after count 0, so that the only kept iterate is
+// z0. Writes the stops of the pixels that end here and returns the number of survivors.
 template <class Map, Vec (*Escaped)(Vec), bool kDetect>
 size_t firstPasses(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
                    std::span<Survivor> survivors) {
@@ -188,30 +180,31 @@ size_t firstPasses(const FixedRow& row, uint32_t passes, std::span<LaneStop> out
     const int32_t z0Re = mandelbrot ? 0 : row.first.zRealFixed;
     const int32_t z0Im = mandelbrot ? 0 : row.first.zImagFixed;
     size_t kept = 0;
-    alignas(32) std::array<int32_t, kLanes> ax, ay, ar, an, ap, aq;
+    // The lanes' values at the end of the stage, one by one.
+    alignas(32) std::array<int32_t, kLanes> laneX, laneY, laneR, laneCount, laneParamRe, laneSwept;
     for (size_t base = 0; base < out.size(); base += kLanes) {
-        const size_t lanes = std::min<size_t>(kLanes, out.size() - base);
+        const size_t pixels = std::min<size_t>(kLanes, out.size() - base);
         // The swept coordinate of the eight pixels.
         const Vec swept = _mm256_add_epi32(
             splat(fixed::add(first, fixed::mulLow(static_cast<int32_t>(base), row.columnStep))),
             laneSteps);
-        Params p;
-        p.re = row.sweepsParameter ? swept : splat(row.first.paramRealFixed);
-        p.im = splat(row.first.paramImagFixed);
-        p.reOdd = oddDown(p.re);
-        p.imOdd = oddDown(p.im);
+        Params param;
+        param.re = row.sweepsParameter ? swept : splat(row.first.paramRealFixed);
+        param.im = splat(row.first.paramImagFixed);
+        param.reOdd = oddDown(param.re);
+        param.imOdd = oddDown(param.im);
         const Vec x0 = row.sweepsParameter ? splat(z0Re) : swept;
         const Vec y0 = splat(z0Im);
         Vec x = x0, y = y0, r = _mm256_setzero_si256(), n = _mm256_setzero_si256();
         // Lanes past the end of the row count as stopped from the start.
-        Vec frozen = _mm256_cmpgt_epi32(laneIndex, splat(static_cast<int32_t>(lanes) - 1));
-        for (uint32_t c = 0; c < kPasses; ++c) {
-            if (c == passes) {
+        Vec frozen = _mm256_cmpgt_epi32(laneIndex, splat(static_cast<int32_t>(pixels) - 1));
+        for (uint32_t pass = 0; pass < kPasses; ++pass) {
+            if (pass == passes) {
                 frozen = _mm256_set1_epi32(-1);
                 break;
             }
             Vec stop = Escaped(r);
-            if (kDetect && c > 0) {
+            if (kDetect && pass > 0) {
                 stop = _mm256_or_si256(
                     stop, _mm256_and_si256(_mm256_cmpeq_epi32(x, x0), _mm256_cmpeq_epi32(y, y0)));
             }
@@ -220,7 +213,7 @@ size_t firstPasses(const FixedRow& row, uint32_t passes, std::span<LaneStop> out
                 break;
             }
             Vec nx = x, ny = y;
-            const Vec nr = Map::step(p, nx, ny);
+            const Vec nr = Map::step(param, nx, ny);
             x = _mm256_blendv_epi8(nx, x, frozen);
             y = _mm256_blendv_epi8(ny, y, frozen);
             r = _mm256_blendv_epi8(nr, r, frozen);
@@ -228,21 +221,28 @@ size_t firstPasses(const FixedRow& row, uint32_t passes, std::span<LaneStop> out
         }
         const uint32_t stopped =
             static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(frozen)));
-        store(ax, x);
-        store(ay, y);
-        store(ar, r);
-        store(an, n);
-        store(ap, p.re);
-        store(aq, swept);
-        for (size_t k = 0; k < lanes; ++k) {
-            const uint32_t nk = static_cast<uint32_t>(an[k]);
+        store(laneX, x);
+        store(laneY, y);
+        store(laneR, r);
+        store(laneCount, n);
+        store(laneParamRe, param.re);
+        store(laneSwept, swept);
+        for (size_t k = 0; k < pixels; ++k) {
+            const uint32_t count = static_cast<uint32_t>(laneCount[k]);
             if ((stopped >> k & 1) != 0) {
-                out[base + k] = laneStop(row.kernel, passes, nk, ar[k], ax[k], ay[k]);
+                out[base + k] = laneStop(row.kernel, passes, count, laneR[k], laneX[k], laneY[k]);
             } else {
-                const int32_t kx = row.sweepsParameter ? z0Re : aq[k];
-                survivors[kept++] = {
-                    static_cast<int32_t>(base + k), ax[k], ay[k], ar[k], kx, z0Im, ap[k],
-                    row.first.paramImagFixed,       nk};
+                // The kept iterate is z0.
+                const int32_t keptX = row.sweepsParameter ? z0Re : laneSwept[k];
+                survivors[kept++] = {static_cast<int32_t>(base + k),
+                                     laneX[k],
+                                     laneY[k],
+                                     laneR[k],
+                                     keptX,
+                                     z0Im,
+                                     laneParamRe[k],
+                                     row.first.paramImagFixed,
+                                     count};
             }
         }
     }
@@ -267,30 +267,30 @@ struct alignas(32) LaneState {
 template <class Map, Vec (*Escaped)(Vec), bool kDetect>
 void runLanes(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
               std::span<const Survivor> survivors) {
-    LaneState s;
+    LaneState lanes;
     size_t next = 0;
     int32_t live = 0;
 
     // Puts the next survivor into lane `k`, or makes the lane idle.
     auto start = [&](int k) {
         if (next < survivors.size()) {
-            const Survivor& v = survivors[next++];
-            s.x[k] = v.x;
-            s.y[k] = v.y;
-            s.r[k] = v.r;
-            s.count[k] = v.count;
-            s.keptX[k] = v.keptX;
-            s.keptY[k] = v.keptY;
-            s.paramRe[k] = v.paramRe;
-            s.paramIm[k] = v.paramIm;
-            s.pixel[k] = v.pixel;
+            const Survivor& survivor = survivors[next++];
+            lanes.x[k] = survivor.x;
+            lanes.y[k] = survivor.y;
+            lanes.r[k] = survivor.r;
+            lanes.count[k] = survivor.count;
+            lanes.keptX[k] = survivor.keptX;
+            lanes.keptY[k] = survivor.keptY;
+            lanes.paramRe[k] = survivor.paramRe;
+            lanes.paramIm[k] = survivor.paramIm;
+            lanes.pixel[k] = survivor.pixel;
             ++live;
         } else {
-            s.x[k] = s.y[k] = s.r[k] = 0;
-            s.paramRe[k] = s.paramIm[k] = 0;
-            s.count[k] = kIdleCount;
-            s.keptX[k] = s.keptY[k] = -1;
-            s.pixel[k] = -1;
+            lanes.x[k] = lanes.y[k] = lanes.r[k] = 0;
+            lanes.paramRe[k] = lanes.paramIm[k] = 0;
+            lanes.count[k] = kIdleCount;
+            lanes.keptX[k] = lanes.keptY[k] = -1;
+            lanes.pixel[k] = -1;
         }
     };
     for (int k = 0; k < kLanes; ++k) {
@@ -300,10 +300,10 @@ void runLanes(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
     const Vec one = splat(1);
     const Vec firstGapMask = splat(static_cast<int32_t>(period::kFirstGap - 1));
     while (live > 0) {
-        Vec x = load(s.x), y = load(s.y), r = load(s.r), n = load(s.count);
-        Vec keptX = load(s.keptX), keptY = load(s.keptY);
-        Params p;
-        p.load(s.paramRe.data(), s.paramIm.data());
+        Vec x = load(lanes.x), y = load(lanes.y), r = load(lanes.r), n = load(lanes.count);
+        Vec keptX = load(lanes.keptX), keptY = load(lanes.keptY);
+        Params param;
+        param.load(lanes.paramRe.data(), lanes.paramIm.data());
         uint32_t stopped;
         for (;;) {
             Vec stop = _mm256_or_si256(_mm256_cmpeq_epi32(n, limit), Escaped(r));
@@ -324,19 +324,19 @@ void runLanes(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
                 keptX = _mm256_blendv_epi8(keptX, x, keep);
                 keptY = _mm256_blendv_epi8(keptY, y, keep);
             }
-            r = Map::step(p, x, y);
+            r = Map::step(param, x, y);
             n = _mm256_add_epi32(n, one);
         }
-        store(s.x, x);
-        store(s.y, y);
-        store(s.r, r);
-        store(s.count, n);
-        store(s.keptX, keptX);
-        store(s.keptY, keptY);
+        store(lanes.x, x);
+        store(lanes.y, y);
+        store(lanes.r, r);
+        store(lanes.count, n);
+        store(lanes.keptX, keptX);
+        store(lanes.keptY, keptY);
         for (uint32_t bits = stopped; bits != 0; bits &= bits - 1) {
             const int k = std::countr_zero(bits);
-            out[static_cast<size_t>(s.pixel[k])] =
-                laneStop(row.kernel, passes, s.count[k], s.r[k], s.x[k], s.y[k]);
+            out[static_cast<size_t>(lanes.pixel[k])] =
+                laneStop(row.kernel, passes, lanes.count[k], lanes.r[k], lanes.x[k], lanes.y[k]);
             --live;
             start(k);
         }
@@ -346,7 +346,7 @@ void runLanes(const FixedRow& row, uint32_t passes, std::span<LaneStop> out,
 template <class Map, Vec (*Escaped)(Vec), bool kDetect>
 void runStages(const FixedRow& row, std::span<LaneStop> out) {
     const uint32_t passes = fixed_orbit::passesFor(row.kernel, row.maxIterations);
-    std::array<Survivor, 640> survivors;
+    std::array<Survivor, kChunk> survivors;
     for (size_t at = 0; at < out.size(); at += survivors.size()) {
         FixedRow part = row;
         int32_t& swept = part.sweepsParameter ? part.first.paramRealFixed : part.first.zRealFixed;

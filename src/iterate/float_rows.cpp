@@ -125,14 +125,14 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 continue;
             }
             // The tests in their order: the limit, the escape, the repeat, then the keep.
-            FloatOrbit o{lane.x, lane.y, lane.modulusSq, static_cast<int16_t>(n)};
+            FloatOrbit orbit{lane.x, lane.y, lane.modulusSq, static_cast<int16_t>(n)};
             stepped += n;
             if (n == passes || float_orbit::escapes(lane.modulusSq)) {
                 // Stopped by the limit or the escape test.
             } else if (kDetect && std::bit_cast<uint64_t>(lane.x) == lane.keptX &&
                        std::bit_cast<uint64_t>(lane.y) == lane.keptY) {
                 stepped +=
-                    float_orbit::completePeriodic(lane.step, o, n, n - lane.keptCount, passes);
+                    float_orbit::completePeriodic(lane.step, orbit, n, n - lane.keptCount, passes);
             } else {
                 stepped -= n;
                 lane.keptX = std::bit_cast<uint64_t>(lane.x);
@@ -142,11 +142,11 @@ double runLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
                 continue;
             }
             FloatOrbit& to = out[static_cast<size_t>(lane.pixel)];
-            to.zReal = o.zReal;
-            to.zImag = o.zImag;
-            to.modulusSq = o.modulusSq;
-            to.iterCount = o.iterCount;
-            plain += static_cast<uint16_t>(o.iterCount);
+            to.zReal = orbit.zReal;
+            to.zImag = orbit.zImag;
+            to.modulusSq = orbit.modulusSq;
+            to.iterCount = orbit.iterCount;
+            plain += static_cast<uint16_t>(orbit.iterCount);
             --live;
             start(lane);
         }

@@ -1,12 +1,19 @@
 // The quadratic floating-point step z -> z^2 + c on eight pixels at once, in two AVX2 vectors of
-// four doubles, with exactly the results of the extended-precision steps.
+// four doubles, with exactly the results of the extended-precision steps, in the two stages of
+// row_batches.h.
+//
+// The exact values are carried by error-free transformations, each giving a result as a rounded
+// double and the error of that rounding, exactly: the product a b as p = a b rounded and
+// fma(a, b, -p); TwoSum, the sum a + b as s = a + b rounded and (a - (s - b')) + (b - b') with
+// b' = s - a, for any operands; FastTwoSum, the same as b - (s - a), where a is zero or of an
+// exponent at least that of b.
 //
 // Each stored value of the step (x y, and the new x and y) is its formula's exact value rounded
 // twice: the extended intermediates round to 64-bit significands, the store to 53 bits. That is
 // the double nearest the exact value except where the exact value lies within about 2^-63 of its
 // magnitudes from a point halfway between two doubles. So a step goes in three tiers:
 // - quickStep forms the exact value of each formula to far better than a double (the products'
-//   errors by fused multiply-adds, the sums' by two-sums), takes the nearest double, and doubts
+//   errors by fused multiply-adds, the sums' by TwoSums), takes the nearest double, and doubts
 //   the lanes where the exact value lies that near a halfway point (a few in a thousand);
 // - exactStep takes the doubted lanes again with every extended intermediate emulated: an
 //   extended value is a pair h + r of doubles, r a multiple of the value's last significand
@@ -15,7 +22,7 @@
 //   significand); a stored value is h + r rounded once more;
 // - where the emulation itself would need more than doubles hold, the lane is marked and its
 //   pixel computed again by the extended-precision steps: a sum whose rest (the error of the
-//   two-sum and the rests of the operands) is not exact in one double, which takes operands some
+//   TwoSum and the rests of the operands) is not exact in one double, which takes operands some
 //   40 binary orders of magnitude apart, and coordinates below kSmallest (zero included), so
 //   that products and their errors stay far inside the range of doubles. The parameter and the
 //   start value are checked before a pixel enters a lane.
@@ -60,8 +67,23 @@ constexpr int kLanes = kWidth * kVectors;
 // [kSmallest, kLargest] or be zero.
 constexpr double kSmallest = 0x1p-200;
 constexpr double kLargest = 0x1p400;
-// The lanes stop for the exact escape test when the sum of the heads reaches this.
+// The lanes stop for the exact escape test when the sum of the heads of x^2 and y^2 reaches this.
+// The heads and their sum are each rounded to 53 bits; the extended-precision step rounds the
+// squares and their sum to 64 bits and the sum once more to 53. Near 4 the two results lie
+// within 2^-49 of each other, so every lane whose squared modulus reaches 4 stops. The margin of
+// 2^-40 is ample, and a false alarm (a stop whose exact squared modulus is below 4, after which
+// the lane goes on) needs a sum within 2^-40 of 4.
 constexpr double kNearFour = 4.0 - 0x1p-40;
+
+// The bound on what the four roundings to 64 bits inside x' = (cr + x^2) - y^2 (of x^2, of y^2,
+// of cr + x^2 and of the difference) move it, per unit of the sum of their magnitudes. Rounding
+// to nearest moves a value by at most half a unit in the last place of its 64-bit significand,
+// 2^-64 of its magnitude, so the four together move x' by at most 2^-64 times the sum of the
+// four magnitudes. The lanes have that sum only from the double heads (each term and each sum
+// within a few 2^-53 of its value) and the rest of x' to within about 2^-100 of the magnitudes;
+// the factor 1 + 2^-7 covers both many times over, at the cost of a doubted interval 1/128
+// wider than the roundings need.
+constexpr double kRoundingSlack = 0x1.02p-64;
 
 [[gnu::always_inline]] inline Vec splat(double v) {
     return _mm256_set1_pd(v);
@@ -73,14 +95,14 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
     return _mm256_castsi256_pd(v);
 }
 
-// The sum a + b as s + e exactly.
+// TwoSum: the sum a + b as s + e exactly.
 [[gnu::always_inline]] inline void twoSum(Vec a, Vec b, Vec& s, Vec& e) {
     s = _mm256_add_pd(a, b);
     const Vec bb = _mm256_sub_pd(s, a);
     e = _mm256_add_pd(_mm256_sub_pd(a, _mm256_sub_pd(s, bb)), _mm256_sub_pd(b, bb));
 }
 
-// The same, where a is zero or of an exponent at least that of b.
+// FastTwoSum: the same, where a is zero or of an exponent at least that of b.
 [[gnu::always_inline]] inline void fastTwoSum(Vec a, Vec b, Vec& s, Vec& e) {
     s = _mm256_add_pd(a, b);
     e = _mm256_sub_pd(b, _mm256_sub_pd(s, a));
@@ -109,47 +131,47 @@ constexpr double kNearFour = 4.0 - 0x1p-40;
 // One step z <- z^2 + c with every extended-precision intermediate emulated. Adds to `marked`
 // the lanes where the emulation is not exact.
 [[gnu::always_inline]] inline void exactStep(Vec cr, Vec ci, Vec& x, Vec& y, Vec& marked) {
-    // x^2 and y^2 in extended precision.
-    const Vec px = _mm256_mul_pd(x, x);
-    const Vec xr = roundRest(px, _mm256_fmsub_pd(x, x, px));
-    const Vec py = _mm256_mul_pd(y, y);
-    const Vec yr = roundRest(py, _mm256_fmsub_pd(y, y, py));
+    // x^2 and y^2 in extended precision: the nearest double and the rest rounded to 64 bits.
+    const Vec xSq = _mm256_mul_pd(x, x);
+    const Vec xSqRest = roundRest(xSq, _mm256_fmsub_pd(x, x, xSq));
+    const Vec ySq = _mm256_mul_pd(y, y);
+    const Vec ySqRest = roundRest(ySq, _mm256_fmsub_pd(y, y, ySq));
     // t = x y, stored.
-    const Vec pt = _mm256_mul_pd(x, y);
-    const Vec t = _mm256_add_pd(pt, roundRest(pt, _mm256_fmsub_pd(x, y, pt)));
+    const Vec xy = _mm256_mul_pd(x, y);
+    const Vec t = _mm256_add_pd(xy, roundRest(xy, _mm256_fmsub_pd(x, y, xy)));
 
     // y' = (t + t) + ci, stored.
-    Vec s, e;
-    twoSum(_mm256_add_pd(t, t), ci, s, e);
-    const Vec ny = _mm256_add_pd(s, roundRest(s, e));
+    Vec yHead, yErr;
+    twoSum(_mm256_add_pd(t, t), ci, yHead, yErr);
+    const Vec newY = _mm256_add_pd(yHead, roundRest(yHead, yErr));
 
-    // P = cr + x^2 in extended precision.
-    Vec s1, e1;
-    twoSum(cr, px, s1, e1);
-    const Vec rest1 = _mm256_add_pd(e1, xr);
-    Vec miss = inexact(rest1, e1, xr);
-    Vec ph, pl;
-    fastTwoSum(s1, rest1, ph, pl);
-    const Vec pr = roundRest(ph, pl);
+    // P = cr + x^2 in extended precision, as pHead + pRest.
+    Vec sumP, errP;
+    twoSum(cr, xSq, sumP, errP);
+    const Vec tailP = _mm256_add_pd(errP, xSqRest);
+    Vec miss = inexact(tailP, errP, xSqRest);
+    Vec pHead, pLow;
+    fastTwoSum(sumP, tailP, pHead, pLow);
+    const Vec pRest = roundRest(pHead, pLow);
 
     // x' = P - y^2, stored.
-    Vec s2, e2;
-    twoSum(ph, _mm256_sub_pd(_mm256_setzero_pd(), py), s2, e2);
-    const Vec rests = _mm256_sub_pd(pr, yr);
-    miss = _mm256_or_pd(miss, inexact(rests, pr, _mm256_sub_pd(_mm256_setzero_pd(), yr)));
-    const Vec rest2 = _mm256_add_pd(e2, rests);
-    miss = _mm256_or_pd(miss, inexact(rest2, e2, rests));
-    Vec h, l;
-    twoSum(s2, rest2, h, l);
-    const Vec nx = _mm256_add_pd(h, roundRest(h, l));
+    Vec sumX, errX;
+    twoSum(pHead, _mm256_sub_pd(_mm256_setzero_pd(), ySq), sumX, errX);
+    const Vec rests = _mm256_sub_pd(pRest, ySqRest);
+    miss = _mm256_or_pd(miss, inexact(rests, pRest, _mm256_sub_pd(_mm256_setzero_pd(), ySqRest)));
+    const Vec tailX = _mm256_add_pd(errX, rests);
+    miss = _mm256_or_pd(miss, inexact(tailX, errX, rests));
+    Vec xHead, xLow;
+    twoSum(sumX, tailX, xHead, xLow);
+    const Vec newX = _mm256_add_pd(xHead, roundRest(xHead, xLow));
 
     // Coordinates too small for the next step.
     const Vec magnitude =
-        _mm256_min_pd(_mm256_andnot_pd(splat(-0.0), nx), _mm256_andnot_pd(splat(-0.0), ny));
+        _mm256_min_pd(_mm256_andnot_pd(splat(-0.0), newX), _mm256_andnot_pd(splat(-0.0), newY));
     miss = _mm256_or_pd(miss, _mm256_cmp_pd(magnitude, splat(kSmallest), _CMP_LT_OQ));
     marked = _mm256_or_pd(marked, miss);
-    x = nx;
-    y = ny;
+    x = newX;
+    y = newY;
 }
 
 // a + b and a - b, rounded once as the plain operations: the product by one is exact. Formed on
@@ -218,53 +240,55 @@ template <bool kNearAxis>
 [[gnu::always_inline]] inline Vec quickStep(Vec cr, const ImagPart& im, Vec& x, Vec& y,
                                             Vec& doubt) {
     const Vec ci = im.ci;
-    const Vec px = _mm256_mul_pd(x, x);
-    const Vec ex = _mm256_fmsub_pd(x, x, px);
-    const Vec py = _mm256_mul_pd(y, y);
-    const Vec ey = _mm256_fmsub_pd(y, y, py);
+    // x^2, y^2 and x y, each exact as the rounded product and its error.
+    const Vec xSq = _mm256_mul_pd(x, x);
+    const Vec xSqErr = _mm256_fmsub_pd(x, x, xSq);
+    const Vec ySq = _mm256_mul_pd(y, y);
+    const Vec ySqErr = _mm256_fmsub_pd(y, y, ySq);
     const Vec t = _mm256_mul_pd(x, y);
-    const Vec et = _mm256_fmsub_pd(x, y, t);
-    const Vec modulusSq = addOnMul(px, py);
-    // t = x y, exact as t + et.
-    Vec miss = nearBoundary(t, et);
+    const Vec tErr = _mm256_fmsub_pd(x, y, t);
+    const Vec modulusSq = addOnMul(xSq, ySq);
+    // The stored t.
+    Vec miss = nearBoundary(t, tErr);
 
-    Vec s;
+    Vec newY;
     if constexpr (kNearAxis) {
-        // y' = 2t + ci, exact as s + e.
-        Vec e;
-        twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, s, e);
-        miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(s, e));
+        // y' = 2t + ci, exact as newY + newYErr.
+        Vec newYErr;
+        twoSumOnMul(_mm256_mul_pd(t, splat(2.0)), ci, newY, newYErr);
+        miss = _mm256_or_pd(miss, nearBoundaryNotHalfway(newY, newYErr));
     } else {
         const Vec twoT = _mm256_mul_pd(t, splat(2.0));
-        s = _mm256_add_pd(twoT, ci);
+        newY = _mm256_add_pd(twoT, ci);
         const Vec size = _mm256_andnot_pd(splat(-0.0), twoT);
         miss = _mm256_or_pd(miss, _mm256_or_pd(_mm256_cmp_pd(size, im.small, _CMP_LT_OQ),
                                                _mm256_cmp_pd(size, im.large, _CMP_GT_OQ)));
     }
 
-    // x' = cr + x^2 - y^2 as c + rest, the rests of both sums and both squares gathered (to
-    // within 2^-100 of the magnitudes). The roundings of x^2, y^2, cr + x^2 and x' to 64 bits
-    // move it by at most 2^-64 of their magnitudes, so the extended value lies between
-    // c + (rest - slack) and c + (rest + slack); rounding is monotonic, so where both ends round
-    // to the same double, so does it.
-    Vec a, b, c, d;
-    twoSumOnMul(cr, px, a, b);
-    twoDifference(a, py, c, d);
-    const Vec rest = _mm256_add_pd(subOnMul(addOnMul(b, ex), ey), d);
-    const Vec nx = _mm256_add_pd(c, rest);
-    const Vec magnitudes = _mm256_add_pd(
-        modulusSq, addOnMul(_mm256_andnot_pd(splat(-0.0), a), _mm256_andnot_pd(splat(-0.0), c)));
-    const Vec above = _mm256_fmadd_pd(magnitudes, splat(0x1.02p-64), rest);
-    const Vec below = _mm256_fnmadd_pd(magnitudes, splat(0x1.02p-64), rest);
-    miss =
-        _mm256_or_pd(miss, _mm256_cmp_pd(addOnMul(c, above), _mm256_add_pd(c, below), _CMP_NEQ_OQ));
-    const Vec absX = _mm256_andnot_pd(splat(-0.0), nx);
+    // x' = cr + x^2 - y^2 as xHead + rest: cr + xSq = sumP + errP and sumP - ySq = xHead + errX
+    // exactly, the errors of both sums and both squares gathered in `rest` (to within 2^-100 of
+    // the magnitudes). The roundings to 64 bits move the extended value by at most
+    // kRoundingSlack times the sum of the magnitudes, so it lies between xHead + (rest - slack)
+    // and xHead + (rest + slack); rounding is monotonic, so where both ends round to the same
+    // double, so does it.
+    Vec sumP, errP, xHead, errX;
+    twoSumOnMul(cr, xSq, sumP, errP);
+    twoDifference(sumP, ySq, xHead, errX);
+    const Vec rest = _mm256_add_pd(subOnMul(addOnMul(errP, xSqErr), ySqErr), errX);
+    const Vec newX = _mm256_add_pd(xHead, rest);
+    const Vec magnitudes = _mm256_add_pd(modulusSq, addOnMul(_mm256_andnot_pd(splat(-0.0), sumP),
+                                                             _mm256_andnot_pd(splat(-0.0), xHead)));
+    const Vec above = _mm256_fmadd_pd(magnitudes, splat(kRoundingSlack), rest);
+    const Vec below = _mm256_fnmadd_pd(magnitudes, splat(kRoundingSlack), rest);
+    miss = _mm256_or_pd(
+        miss, _mm256_cmp_pd(addOnMul(xHead, above), _mm256_add_pd(xHead, below), _CMP_NEQ_OQ));
+    const Vec absX = _mm256_andnot_pd(splat(-0.0), newX);
 
-    const Vec smaller = _mm256_min_pd(absX, _mm256_andnot_pd(splat(-0.0), s));
+    const Vec smaller = _mm256_min_pd(absX, _mm256_andnot_pd(splat(-0.0), newY));
     miss = _mm256_or_pd(miss, _mm256_cmp_pd(smaller, splat(kSmallest), _CMP_LT_OQ));
     doubt = miss;
-    x = nx;
-    y = s;
+    x = newX;
+    y = newY;
     return modulusSq;
 }
 
@@ -305,28 +329,28 @@ template <bool kEmulateAll, bool kNearAxis>
     const Vec ci = im.ci;
     const Vec x0 = x, y0 = y;
     Vec doubt;
-    const Vec m = quickStep<kNearAxis>(cr, im, x, y, doubt);
+    const Vec modulusSq = quickStep<kNearAxis>(cr, im, x, y, doubt);
     // Idle lanes are never doubted in quick steps.
     doubt = kEmulateAll ? live : doubt;
     if (__builtin_expect(_mm256_movemask_pd(doubt) != 0, 0)) {
         emulateDoubted(cr, ci, doubt, x0, y0, x, y, marked);
     }
-    return m;
+    return modulusSq;
 }
 
 // One step of a vector's lanes (laneStep), and the lanes that stop there as bits: those the
 // emulation could not follow, those whose squared modulus nears 4 and, with detection, those back
 // at their kept iterate.
 template <bool kDetect, bool kEmulateAll, bool kNearAxis>
-[[gnu::always_inline]] inline uint32_t stepAndStops(Vec cr, const ImagPart& im, Vec live, Vec kx,
-                                                    Vec ky, Vec& x, Vec& y, Vec& marked) {
-    const Vec m = laneStep<kEmulateAll, kNearAxis>(cr, im, live, x, y, marked);
-    Vec s = _mm256_or_pd(marked, _mm256_cmp_pd(m, splat(kNearFour), _CMP_GE_OQ));
+[[gnu::always_inline]] inline uint32_t stepAndStops(Vec cr, const ImagPart& im, Vec live, Vec keptX,
+                                                    Vec keptY, Vec& x, Vec& y, Vec& marked) {
+    const Vec modulusSq = laneStep<kEmulateAll, kNearAxis>(cr, im, live, x, y, marked);
+    Vec stops = _mm256_or_pd(marked, _mm256_cmp_pd(modulusSq, splat(kNearFour), _CMP_GE_OQ));
     if constexpr (kDetect) {
-        s = _mm256_or_pd(
-            s, _mm256_and_pd(_mm256_cmp_pd(x, kx, _CMP_EQ_OQ), _mm256_cmp_pd(y, ky, _CMP_EQ_OQ)));
+        stops = _mm256_or_pd(stops, _mm256_and_pd(_mm256_cmp_pd(x, keptX, _CMP_EQ_OQ),
+                                                  _mm256_cmp_pd(y, keptY, _CMP_EQ_OQ)));
     }
-    return static_cast<uint32_t>(_mm256_movemask_pd(s));
+    return static_cast<uint32_t>(_mm256_movemask_pd(stops));
 }
 
 // The value of every coordinate of an idle lane: each test of a quick step is false there (the
@@ -335,10 +359,12 @@ template <bool kDetect, bool kEmulateAll, bool kNearAxis>
 // its squared modulus reaches 4, before a coordinate can overflow.
 constexpr double kIdle = std::numeric_limits<double>::quiet_NaN();
 
-[[gnu::always_inline]] inline void storeLanes(double* to, Vec lanes, Vec v) {
-    _mm256_maskstore_pd(to, _mm256_castpd_si256(lanes), v);
+// Stores the lanes of v that `which` selects.
+[[gnu::always_inline]] inline void storeLanes(double* to, Vec which, Vec v) {
+    _mm256_maskstore_pd(to, _mm256_castpd_si256(which), v);
 }
 
+// The lanes of one vector whose bits are set, as a mask.
 [[gnu::always_inline]] inline Vec laneMask(uint32_t bits) {
     return fromBits(_mm256_setr_epi64x(
         -static_cast<int64_t>(bits & 1), -static_cast<int64_t>(bits >> 1 & 1),
@@ -346,7 +372,7 @@ constexpr double kIdle = std::numeric_limits<double>::quiet_NaN();
 }
 
 // The state of a pixel in or between the stages below.
-struct alignas(32) Lanes {
+struct alignas(32) LaneState {
     std::array<double, kLanes> x{}, y{}, prevX{}, prevY{}, cr{}, keptX{}, keptY{};
     // The pixel's start value, for the extended-precision steps when the lane gives it up.
     std::array<double, kLanes> startX{}, startY{};
@@ -362,12 +388,9 @@ struct Survivor {
     double x, y, cr, startX, startY;
 };
 
-// A row goes through two stages, as in the fixed-point lanes. In the first, eight neighbouring
-// pixels run their first passes side by side, and those that stop wait for the others; most
-// pixels of a picture end here, at the cost of one exit per eight pixels. In the second, each
-// lane carries its own pixel: when one stops, the next survivor of the first stage takes its
-// place. Iterates are kept for the repeat test at count 0 (the start value) and then, in the
-// second stage, from the first gap on as period::nextFloatKeep schedules them.
+// The two stages of row_batches.h for a row of the quadratic step. Iterates are kept for the
+// repeat test at count 0 (the start value) and then, in the second stage, from the first gap on
+// as period::nextFloatKeep schedules them, at the ticks of kKeepClock.
 template <bool kDetect, bool kEmulateAll, bool kNearAxis>
 class RowLanes {
   public:
@@ -395,16 +418,16 @@ class RowLanes {
 
   private:
     // The iterate, the parameter's real part and the kept iterate of vector v of the lanes.
-    [[gnu::always_inline]] void loadVector(int v, Vec& x, Vec& y, Vec& cr, Vec& kx, Vec& ky) const {
-        x = _mm256_load_pd(&s_.x[v * kWidth]);
-        y = _mm256_load_pd(&s_.y[v * kWidth]);
-        cr = _mm256_load_pd(&s_.cr[v * kWidth]);
-        kx = _mm256_load_pd(&s_.keptX[v * kWidth]);
-        ky = _mm256_load_pd(&s_.keptY[v * kWidth]);
+    [[gnu::always_inline]] void loadVector(int v, Vec& x, Vec& y, Vec& cr, Vec& keptX,
+                                           Vec& keptY) const {
+        x = _mm256_load_pd(&lanes_.x[v * kWidth]);
+        y = _mm256_load_pd(&lanes_.y[v * kWidth]);
+        cr = _mm256_load_pd(&lanes_.cr[v * kWidth]);
+        keptX = _mm256_load_pd(&lanes_.keptX[v * kWidth]);
+        keptY = _mm256_load_pd(&lanes_.keptY[v * kWidth]);
     }
 
     using Step = float_orbit::QuadraticStep;
-    static constexpr size_t kChunk = 640;
 
     ImagPart imagPart() const {
         const double ci = row_.paramImag;
@@ -415,49 +438,49 @@ class RowLanes {
     // The pixel by the loop of one pixel, its steps counted.
     FloatOrbit onItsOwn(double cr, double x0, double y0) {
         uint32_t steps = 0;
-        const FloatOrbit o = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0,
-                                          row_.maxIterations, row_.cycles, &steps);
+        const FloatOrbit orbit = iterateFloat(FloatMap::Quadratic, cr, row_.paramImag, x0, y0,
+                                              row_.maxIterations, row_.cycles, &steps);
         stepped_ += steps;
-        return o;
+        return orbit;
     }
 
-    void store(int32_t pixel, const FloatOrbit& o) {
-        plain_ += static_cast<uint16_t>(o.iterCount);
+    void store(int32_t pixel, const FloatOrbit& orbit) {
+        plain_ += static_cast<uint16_t>(orbit.iterCount);
         FloatOrbit& to = out_[static_cast<size_t>(pixel)];
-        to.zReal = o.zReal;
-        to.zImag = o.zImag;
-        to.modulusSq = o.modulusSq;
-        to.iterCount = o.iterCount;
+        to.zReal = orbit.zReal;
+        to.zImag = orbit.zImag;
+        to.modulusSq = orbit.modulusSq;
+        to.iterCount = orbit.iterCount;
     }
 
-    // Lane k of s_ stopped at count n (a test fired or the limit came): writes its result and
+    // Lane k stopped at count n (a test fired or the limit came): writes its result and
     // returns true, or (a false alarm of the escape test) returns false.
     bool stopped(int k, uint32_t n, bool marked) {
-        const double cr = s_.cr[k];
+        const double cr = lanes_.cr[k];
         const Step stepper{cr, row_.paramImag};
         stepped_ += n;
         if (marked) {
             // The lanes cannot follow this pixel exactly.
-            store(s_.pixel[k], onItsOwn(cr, s_.startX[k], s_.startY[k]));
+            store(lanes_.pixel[k], onItsOwn(cr, lanes_.startX[k], lanes_.startY[k]));
             return true;
         }
-        FloatOrbit o{s_.x[k], s_.y[k], 0.0, static_cast<int16_t>(n)};
+        FloatOrbit orbit{lanes_.x[k], lanes_.y[k], 0.0, static_cast<int16_t>(n)};
         {
             // The exact squared modulus of the iterate before the step.
-            double px = s_.prevX[k];
-            double py = s_.prevY[k];
-            o.modulusSq = stepper(px, py);
+            double prevX = lanes_.prevX[k];
+            double prevY = lanes_.prevY[k];
+            orbit.modulusSq = stepper(prevX, prevY);
         }
         // The tests in their order: the limit, the escape, the repeat.
-        if (n == passes_ || float_orbit::escapes(o.modulusSq)) {
-            store(s_.pixel[k], o);
+        if (n == passes_ || float_orbit::escapes(orbit.modulusSq)) {
+            store(lanes_.pixel[k], orbit);
             return true;
         }
-        if (kDetect && float_orbit::sameBits(o.zReal, s_.keptX[k]) &&
-            float_orbit::sameBits(o.zImag, s_.keptY[k])) {
-            const uint32_t period = n - static_cast<uint32_t>(s_.keptCount[k]);
-            stepped_ += float_orbit::completePeriodic(stepper, o, n, period, passes_);
-            store(s_.pixel[k], o);
+        if (kDetect && float_orbit::sameBits(orbit.zReal, lanes_.keptX[k]) &&
+            float_orbit::sameBits(orbit.zImag, lanes_.keptY[k])) {
+            const uint32_t period = n - static_cast<uint32_t>(lanes_.keptCount[k]);
+            stepped_ += float_orbit::completePeriodic(stepper, orbit, n, period, passes_);
+            store(lanes_.pixel[k], orbit);
             return true;
         }
         stepped_ -= n;
@@ -472,8 +495,8 @@ class RowLanes {
         uint32_t active = 0;
         uint32_t startsAtOne = 0;
         for (int k = 0; k < kLanes; ++k) {
-            s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
-            s_.keptX[k] = s_.keptY[k] = 0.0;
+            lanes_.x[k] = lanes_.y[k] = lanes_.cr[k] = kIdle;
+            lanes_.keptX[k] = lanes_.keptY[k] = 0.0;
             if (begin + static_cast<size_t>(k) >= end) {
                 continue;
             }
@@ -482,21 +505,21 @@ class RowLanes {
             const double y0 = row_.zImag;
             column_ = walkAdd(column_, row_.columnStep);
             const int32_t pixel = static_cast<int32_t>(begin) + k;
-            s_.pixel[k] = pixel;
-            s_.cr[k] = cr;
-            s_.startX[k] = s_.keptX[k] = x0;
-            s_.startY[k] = s_.keptY[k] = y0;
+            lanes_.pixel[k] = pixel;
+            lanes_.cr[k] = cr;
+            lanes_.startX[k] = lanes_.keptX[k] = x0;
+            lanes_.startY[k] = lanes_.keptY[k] = y0;
             const bool fits =
                 inLaneRange(cr) && inLaneRange(ci) && inLaneRange(x0) && inLaneRange(y0);
             const bool big = std::fabs(x0) >= kSmallest && std::fabs(y0) >= kSmallest;
             if (fits && big) {
-                s_.x[k] = x0;
-                s_.y[k] = y0;
+                lanes_.x[k] = x0;
+                lanes_.y[k] = y0;
             } else if (fits && x0 == 0.0 && y0 == 0.0 && passes_ > 1 &&
                        std::fabs(cr) >= kSmallest && std::fabs(ci) >= kSmallest) {
                 // The first step from 0 gives c (a zero sum is +0).
-                s_.x[k] = cr + 0.0;
-                s_.y[k] = ci + 0.0;
+                lanes_.x[k] = cr + 0.0;
+                lanes_.y[k] = ci + 0.0;
                 startsAtOne |= 1u << k;
             } else {
                 store(pixel, onItsOwn(cr, x0, y0));
@@ -508,10 +531,10 @@ class RowLanes {
         // gap end the stage.
         uint32_t frozen = ~active & ((1u << kLanes) - 1);
         std::array<uint32_t, kLanes> stopCount{};
-        Vec x[kVectors], y[kVectors], px[kVectors], py[kVectors], cr[kVectors], kx[kVectors],
-            ky[kVectors], marked[kVectors], still[kVectors];
+        Vec x[kVectors], y[kVectors], prevX[kVectors], prevY[kVectors], cr[kVectors],
+            keptX[kVectors], keptY[kVectors], marked[kVectors], still[kVectors];
         for (int v = 0; v < kVectors; ++v) {
-            loadVector(v, x[v], y[v], cr[v], kx[v], ky[v]);
+            loadVector(v, x[v], y[v], cr[v], keptX[v], keptY[v]);
             marked[v] = _mm256_setzero_pd();
             still[v] = laneMask(active >> (v * kWidth));
         }
@@ -522,10 +545,10 @@ class RowLanes {
             uint32_t stop = 0;
 #pragma GCC unroll 2
             for (int v = 0; v < kVectors; ++v) {
-                px[v] = x[v];
-                py[v] = y[v];
-                stop |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(cr[v], im, still[v], kx[v],
-                                                                      ky[v], x[v], y[v], marked[v])
+                prevX[v] = x[v];
+                prevY[v] = y[v];
+                stop |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(
+                            cr[v], im, still[v], keptX[v], keptY[v], x[v], y[v], marked[v])
                         << (v * kWidth);
             }
             if (pass + 1 == passes_) {
@@ -544,22 +567,22 @@ class RowLanes {
                 // The stopped lanes leave their state and go idle.
 #pragma GCC unroll 2
                 for (int v = 0; v < kVectors; ++v) {
-                    const Vec lanes = laneMask(stop >> (v * kWidth));
-                    storeLanes(&s_.x[v * kWidth], lanes, x[v]);
-                    storeLanes(&s_.y[v * kWidth], lanes, y[v]);
-                    storeLanes(&s_.prevX[v * kWidth], lanes, px[v]);
-                    storeLanes(&s_.prevY[v * kWidth], lanes, py[v]);
-                    x[v] = _mm256_blendv_pd(x[v], splat(kIdle), lanes);
-                    y[v] = _mm256_blendv_pd(y[v], splat(kIdle), lanes);
-                    cr[v] = _mm256_blendv_pd(cr[v], splat(kIdle), lanes);
-                    still[v] = _mm256_andnot_pd(lanes, still[v]);
+                    const Vec stopping = laneMask(stop >> (v * kWidth));
+                    storeLanes(&lanes_.x[v * kWidth], stopping, x[v]);
+                    storeLanes(&lanes_.y[v * kWidth], stopping, y[v]);
+                    storeLanes(&lanes_.prevX[v * kWidth], stopping, prevX[v]);
+                    storeLanes(&lanes_.prevY[v * kWidth], stopping, prevY[v]);
+                    x[v] = _mm256_blendv_pd(x[v], splat(kIdle), stopping);
+                    y[v] = _mm256_blendv_pd(y[v], splat(kIdle), stopping);
+                    cr[v] = _mm256_blendv_pd(cr[v], splat(kIdle), stopping);
+                    still[v] = _mm256_andnot_pd(stopping, still[v]);
                 }
             }
         }
         uint32_t markedBits = 0;
         for (int v = 0; v < kVectors; ++v) {
-            storeLanes(&s_.x[v * kWidth], still[v], x[v]);
-            storeLanes(&s_.y[v * kWidth], still[v], y[v]);
+            storeLanes(&lanes_.x[v * kWidth], still[v], x[v]);
+            storeLanes(&lanes_.y[v * kWidth], still[v], y[v]);
             markedBits |= static_cast<uint32_t>(_mm256_movemask_pd(marked[v])) << (v * kWidth);
         }
         for (int k = 0; k < kLanes; ++k) {
@@ -568,12 +591,13 @@ class RowLanes {
             }
             const bool stop = (frozen >> k & 1) != 0;
             const uint32_t n = stop ? stopCount[k] : pass + (startsAtOne >> k & 1);
-            s_.keptCount[k] = 0;
+            lanes_.keptCount[k] = 0;
             if (stop && stopped(k, n, (markedBits >> k & 1) != 0)) {
                 continue;
             }
-            survivors[kept++] = {s_.pixel[k],  n,           s_.x[k], s_.y[k], s_.cr[k],
-                                 s_.startX[k], s_.startY[k]};
+            survivors[kept++] = {
+                lanes_.pixel[k], n, lanes_.x[k], lanes_.y[k], lanes_.cr[k], lanes_.startX[k],
+                lanes_.startY[k]};
         }
         return kept;
     }
@@ -581,26 +605,26 @@ class RowLanes {
     // The next survivor into lane k, or the lane idle.
     void start(int k) {
         if (next_ < survivors_.size()) {
-            const Survivor& v = survivors_[next_++];
-            s_.x[k] = v.x;
-            s_.y[k] = v.y;
-            s_.cr[k] = v.cr;
-            s_.startX[k] = v.startX;
-            s_.startY[k] = v.startY;
+            const Survivor& survivor = survivors_[next_++];
+            lanes_.x[k] = survivor.x;
+            lanes_.y[k] = survivor.y;
+            lanes_.cr[k] = survivor.cr;
+            lanes_.startX[k] = survivor.startX;
+            lanes_.startY[k] = survivor.startY;
             // The start value stays the kept iterate until the first gap; from there on the
             // iterate at the lane's start is kept.
-            const bool keepsNow = v.count >= period::kFirstGap;
-            s_.keptX[k] = keepsNow ? v.x : v.startX;
-            s_.keptY[k] = keepsNow ? v.y : v.startY;
-            const uint32_t keptCount = keepsNow ? v.count : 0;
-            s_.keptCount[k] = keptCount;
-            s_.nextKeep[k] = period::nextFloatKeep(keptCount);
-            s_.startPass[k] = static_cast<double>(clock_) - v.count;
-            s_.pixel[k] = v.pixel;
+            const bool keepsNow = survivor.count >= period::kFirstGap;
+            lanes_.keptX[k] = keepsNow ? survivor.x : survivor.startX;
+            lanes_.keptY[k] = keepsNow ? survivor.y : survivor.startY;
+            const uint32_t keptCount = keepsNow ? survivor.count : 0;
+            lanes_.keptCount[k] = keptCount;
+            lanes_.nextKeep[k] = period::nextFloatKeep(keptCount);
+            lanes_.startPass[k] = static_cast<double>(clock_) - survivor.count;
+            lanes_.pixel[k] = survivor.pixel;
             liveMask_ |= 1u << k;
             return;
         }
-        s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
+        lanes_.x[k] = lanes_.y[k] = lanes_.cr[k] = kIdle;
         liveMask_ &= ~(1u << k);
     }
 
@@ -639,12 +663,13 @@ class RowLanes {
             while ((liveMask_ >> to & 1) != 0) {
                 ++to;
             }
-            for (auto* field : {&s_.x, &s_.y, &s_.cr, &s_.keptX, &s_.keptY, &s_.startX, &s_.startY,
-                                &s_.startPass, &s_.keptCount, &s_.nextKeep}) {
+            for (auto* field :
+                 {&lanes_.x, &lanes_.y, &lanes_.cr, &lanes_.keptX, &lanes_.keptY, &lanes_.startX,
+                  &lanes_.startY, &lanes_.startPass, &lanes_.keptCount, &lanes_.nextKeep}) {
                 (*field)[to] = (*field)[k];
             }
-            s_.pixel[to] = s_.pixel[k];
-            s_.x[k] = s_.y[k] = s_.cr[k] = kIdle;
+            lanes_.pixel[to] = lanes_.pixel[k];
+            lanes_.x[k] = lanes_.y[k] = lanes_.cr[k] = kIdle;
             liveMask_ = (liveMask_ & ~(1u << k)) | 1u << to;
         }
     }
@@ -653,7 +678,7 @@ class RowLanes {
         uint32_t event = UINT32_MAX;
         for (int k = 0; k < kLanes; ++k) {
             if ((liveMask_ >> k & 1) != 0) {
-                event = std::min(event, static_cast<uint32_t>(s_.startPass[k] + passes_));
+                event = std::min(event, static_cast<uint32_t>(lanes_.startPass[k] + passes_));
             }
         }
         return event;
@@ -662,40 +687,40 @@ class RowLanes {
     // The passes of the lanes in the first kUsed vectors up to `event` or the first stop.
     template <int kUsed>
     void iterateUntil(uint32_t event, uint32_t& stop, uint32_t& markedBits) {
-        Vec x[kUsed], y[kUsed], px[kUsed], py[kUsed], cr[kUsed];
-        Vec kx[kUsed], ky[kUsed], marked[kUsed], live[kUsed];
+        Vec x[kUsed], y[kUsed], prevX[kUsed], prevY[kUsed], cr[kUsed];
+        Vec keptX[kUsed], keptY[kUsed], marked[kUsed], live[kUsed];
         for (int v = 0; v < kUsed; ++v) {
-            loadVector(v, x[v], y[v], cr[v], kx[v], ky[v]);
+            loadVector(v, x[v], y[v], cr[v], keptX[v], keptY[v]);
             marked[v] = _mm256_setzero_pd();
             live[v] = laneMask(liveMask_ >> (v * kWidth));
         }
         const ImagPart im = imagPart();
         uint32_t clock = clock_;
         do {
-            uint32_t s = 0;
+            uint32_t stops = 0;
 #pragma GCC unroll 2
             for (int v = 0; v < kUsed; ++v) {
-                px[v] = x[v];
-                py[v] = y[v];
-                s |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(cr[v], im, live[v], kx[v], ky[v],
-                                                                   x[v], y[v], marked[v])
-                     << (v * kWidth);
+                prevX[v] = x[v];
+                prevY[v] = y[v];
+                stops |= stepAndStops<kDetect, kEmulateAll, kNearAxis>(
+                             cr[v], im, live[v], keptX[v], keptY[v], x[v], y[v], marked[v])
+                         << (v * kWidth);
             }
             ++clock;
-            stop = s & liveMask_;
+            stop = stops & liveMask_;
             if (kDetect && __builtin_expect(clock % kKeepClock == 0 && stop == 0, 0)) {
-                keepDue<kUsed>(clock, x, y, kx, ky);
+                keepDue<kUsed>(clock, x, y, keptX, keptY);
             }
         } while (stop == 0 && clock < event);
         clock_ = clock;
         markedBits = 0;
         for (int v = 0; v < kUsed; ++v) {
-            _mm256_store_pd(&s_.keptX[v * kWidth], kx[v]);
-            _mm256_store_pd(&s_.keptY[v * kWidth], ky[v]);
-            _mm256_store_pd(&s_.x[v * kWidth], x[v]);
-            _mm256_store_pd(&s_.y[v * kWidth], y[v]);
-            _mm256_store_pd(&s_.prevX[v * kWidth], px[v]);
-            _mm256_store_pd(&s_.prevY[v * kWidth], py[v]);
+            _mm256_store_pd(&lanes_.keptX[v * kWidth], keptX[v]);
+            _mm256_store_pd(&lanes_.keptY[v * kWidth], keptY[v]);
+            _mm256_store_pd(&lanes_.x[v * kWidth], x[v]);
+            _mm256_store_pd(&lanes_.y[v * kWidth], y[v]);
+            _mm256_store_pd(&lanes_.prevX[v * kWidth], prevX[v]);
+            _mm256_store_pd(&lanes_.prevY[v * kWidth], prevY[v]);
             markedBits |= static_cast<uint32_t>(_mm256_movemask_pd(marked[v])) << (v * kWidth);
         }
         markedBits &= liveMask_;
@@ -703,17 +728,17 @@ class RowLanes {
 
     // The lanes whose count has reached their next keep keep their iterate (x, y) at `clock`.
     template <int kUsed>
-    [[gnu::always_inline]] void keepDue(uint32_t clock, const Vec* x, const Vec* y, Vec* kx,
-                                        Vec* ky) {
+    [[gnu::always_inline]] void keepDue(uint32_t clock, const Vec* x, const Vec* y, Vec* keptX,
+                                        Vec* keptY) {
         const Vec now = splat(static_cast<double>(clock));
         for (int v = 0; v < kUsed; ++v) {
-            double* keptCount = &s_.keptCount[v * kWidth];
-            double* nextKeep = &s_.nextKeep[v * kWidth];
-            const Vec n = _mm256_sub_pd(now, _mm256_load_pd(&s_.startPass[v * kWidth]));
+            double* keptCount = &lanes_.keptCount[v * kWidth];
+            double* nextKeep = &lanes_.nextKeep[v * kWidth];
+            const Vec n = _mm256_sub_pd(now, _mm256_load_pd(&lanes_.startPass[v * kWidth]));
             const Vec next = _mm256_load_pd(nextKeep);
             const Vec due = _mm256_cmp_pd(n, next, _CMP_GE_OQ);
-            kx[v] = _mm256_blendv_pd(kx[v], x[v], due);
-            ky[v] = _mm256_blendv_pd(ky[v], y[v], due);
+            keptX[v] = _mm256_blendv_pd(keptX[v], x[v], due);
+            keptY[v] = _mm256_blendv_pd(keptY[v], y[v], due);
             _mm256_store_pd(keptCount, _mm256_blendv_pd(_mm256_load_pd(keptCount), n, due));
             _mm256_store_pd(nextKeep, _mm256_blendv_pd(next, nextFloatKeeps(n), due));
         }
@@ -725,7 +750,7 @@ class RowLanes {
             if ((liveMask_ >> k & 1) == 0) {
                 continue;
             }
-            const auto n = static_cast<uint32_t>(clock_ - s_.startPass[k]);
+            const auto n = static_cast<uint32_t>(clock_ - lanes_.startPass[k]);
             if (((stop >> k & 1) != 0 || n == passes_) && stopped(k, n, (marked >> k & 1) != 0)) {
                 start(k);
             }
@@ -743,7 +768,7 @@ class RowLanes {
     // The steps the pixels took, and those of plain iteration.
     uint64_t stepped_ = 0;
     uint64_t plain_ = 0;
-    Lanes s_;
+    LaneState lanes_;
 };
 
 }  // namespace

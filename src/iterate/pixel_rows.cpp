@@ -35,7 +35,7 @@ void fixedRowScalar(const FixedRow& row, std::span<PixelValues> out) {
 // The vector lanes report where each pixel stopped; the slot results (and the completion of
 // periodic points) follow here, a chunk of the row at a time.
 void fixedRowLanes(const FixedRow& row, std::span<PixelValues> out) {
-    constexpr size_t kChunk = 640;
+    constexpr size_t kChunk = row_batches::kChunk;
     std::array<row_batches::LaneStop, kChunk> stops;
     FixedRow chunk = row;
     int32_t& swept = chunk.sweepsParameter ? chunk.first.paramRealFixed : chunk.first.zRealFixed;

@@ -11,6 +11,7 @@
 #include "iterate/fixed_kernels.h"
 #include "iterate/float_iteration.h"
 #include "iterate/iteration_work.h"
+#include "iterate/pixel_values.h"
 
 namespace ixoral {
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/fractal_state.h"
+
 namespace ixoral {
 
 struct RegionSteps {
@@ -14,6 +16,17 @@ struct RegionSteps {
 // imagStep = imagSide / 350; realStep = that quotient, before it is rounded, times pixelAspect,
 // except for the self-squared dragon (kind 4): imagSide x 1.8, then / 1024. Intermediate values
 // are held in extended precision, as the floating-point unit holds them within one formula.
-RegionSteps computeSteps(int16_t fractalType, double imagSide);
+inline RegionSteps computeSteps(int16_t fractalType, double imagSide) {
+    const long double quotient = static_cast<long double>(imagSide) / 350.0L;
+    RegionSteps steps;
+    steps.imagStep = static_cast<double>(quotient);
+    if (fractalType == kind::kDragon) {
+        const long double product = static_cast<long double>(imagSide) * 1.8;
+        steps.realStep = static_cast<double>(product / 1024.0L);
+    } else {
+        steps.realStep = static_cast<double>(quotient * static_cast<long double>(pixelAspect));
+    }
+    return steps;
+}
 
 }  // namespace ixoral
