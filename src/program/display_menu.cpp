@@ -254,7 +254,9 @@ int16_t runDisplayMenu(App& app) {
     }
     struct Shown {
         PictureExplorer& explorer;
-        explicit Shown(PictureExplorer& e) : explorer(e) { explorer.displayMenuShown(true, kRedisplay); }
+        explicit Shown(PictureExplorer& e) : explorer(e) {
+            explorer.displayMenuShown(true, kRedisplay);
+        }
         ~Shown() { explorer.displayMenuShown(false, kRedisplay); }
         Shown(const Shown&) = delete;
         Shown& operator=(const Shown&) = delete;

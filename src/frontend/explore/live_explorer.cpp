@@ -268,8 +268,7 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
     const double factor = std::exp2(zoom_.out ? -seconds : seconds);
     zoom_.last = now;
     zoom_.next = now + kFrameInterval;
-    const RenderResult result =
-        computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
+    const RenderResult result = computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
     if (result == RenderResult::Interrupted) {
         zoom_ = {};
         return ExploreStep::Interrupted;
@@ -292,8 +291,7 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
         pan_.next = now + kFrameInterval;
         pan_.shownDx = pan_.dx;
         pan_.shownDy = pan_.dy;
-        const RenderResult result =
-            computeView(app, pannedRegion(pan_.origin, pan_.dx, pan_.dy));
+        const RenderResult result = computeView(app, pannedRegion(pan_.origin, pan_.dx, pan_.dy));
         if (result == RenderResult::Interrupted) {
             pan_ = {};
             return ExploreStep::Interrupted;
@@ -339,8 +337,8 @@ ExploreStep LiveExplorer::step(App& app) {
                     notice(*refused);
                     break;
                 }
-                return zoomOnce(app, boxRegion(app.state, intent.box.x, intent.box.y,
-                                               intent.box.height));
+                return zoomOnce(
+                    app, boxRegion(app.state, intent.box.x, intent.box.y, intent.box.height));
             case Intent::Kind::Pan:
                 startPan(app, intent);
                 break;

@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/render_loop.h"
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/mouse_gestures.h"
 #include "frontend/explore/picture_history.h"
-#include "engine/render_loop.h"
 #include "model/fractal_state.h"
 #include "platform/host/activity.h"
 #include "program/app.h"

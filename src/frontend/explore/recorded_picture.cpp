@@ -39,7 +39,8 @@ HistoryEntry recordPicture(App& app) {
     auto picture = std::make_unique<PlanarPicture>();
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kPlaneRowBytes; ++column) {
-            putPlanes(*picture, row, column, ega.planeBytes(offsetOf(kShadowPageRow + row, column)));
+            putPlanes(*picture, row, column,
+                      ega.planeBytes(offsetOf(kShadowPageRow + row, column)));
         }
     }
     return {screen_file::encodeScreenFile(app.state, *picture), app.settings};

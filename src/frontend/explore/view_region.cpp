@@ -75,8 +75,9 @@ std::string describeView(const FractalState& state) {
     const double side = std::fabs(state.imagSide);
     // Enough decimals to tell one pixel from the next.
     const double step = side / 350.0;
-    const int decimals =
-        step > 0.0 && std::isfinite(step) ? std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 1, 17) : 6;
+    const int decimals = step > 0.0 && std::isfinite(step)
+                             ? std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 1, 17)
+                             : 6;
     const double magnification = side > 0.0 ? referenceSide(state.fractalType) / side : 0.0;
     std::array<char, 160> text{};
     std::snprintf(text.data(), text.size(), "centre %.*f %+.*fi  side %.3g  x%.4g", decimals, real,

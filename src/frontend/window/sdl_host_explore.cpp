@@ -34,8 +34,7 @@ bool shiftHeld() {
 }  // namespace
 
 void SdlHost::waitUntil(Clock::time_point until) {
-    const auto waitMs =
-        std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     if (waitMs > 0) {
         SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs));
     }
@@ -73,9 +72,8 @@ void SdlHost::historyCommand(int direction, uint16_t modifiers, platform::Machin
     if (explorer_ == nullptr ||
         !explorer_->historyKey(direction, machine.activity(), machine.keyboard())) {
         // Elsewhere Alt with a cursor key is the cursor key, as it always was.
-        machine.keyboard().pushExtended(direction < 0 ? platform::scan::kLeft
-                                                      : platform::scan::kRight,
-                                        shiftFlags(modifiers));
+        machine.keyboard().pushExtended(
+            direction < 0 ? platform::scan::kLeft : platform::scan::kRight, shiftFlags(modifiers));
     }
 }
 
@@ -103,8 +101,8 @@ bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
             }
             // Off the picture a gesture goes on from where the pointer left it.
             return pointerPixel_ && explorer_->atPicture() &&
-                   explorer_->mouse({Kind::Move, explore::Button::Left, pointerPixel_->x,
-                                     pointerPixel_->y});
+                   explorer_->mouse(
+                       {Kind::Move, explore::Button::Left, pointerPixel_->x, pointerPixel_->y});
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
