@@ -147,10 +147,12 @@ zoomed_picture() {
     if [ "$with" = keys ]; then
         keys Down Return Return
         sleep 1
-        # The box's centre from (320, 175) to (400, 100), two sizes larger, back to the pointer.
+        # The box's centre from (320, 175) to (400, 100), then two notches of the wheel larger
+        # (78 x 43) about its centre.
         keys shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right \
             shift+Right shift+Right shift+Up shift+Up shift+Up shift+Up shift+Up shift+Up \
-            shift+Up Up Up Up Up Up plus plus Left Left Up Escape
+            shift+Up Up Up Up Up Up shift+Left Left Left Up Up Up Up Up Up \
+            plus plus plus plus plus plus plus plus plus plus plus plus plus Escape
         keys Return
         typed "20"; keys Return
         keys Return
