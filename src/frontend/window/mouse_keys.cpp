@@ -114,8 +114,9 @@ void sizeZoomBox(Feeder& feed, const platform::ZoomBoxWait& box, int notches) {
     }
     int height = box.height;
     for (int i = 0; i < std::abs(notches); ++i) {
-        height = notches > 0 ? std::max(height + 1, static_cast<int>(std::lround(height * kBoxNotch)))
-                             : std::min(height - 1, static_cast<int>(std::lround(height / kBoxNotch)));
+        height = notches > 0
+                     ? std::max(height + 1, static_cast<int>(std::lround(height * kBoxNotch)))
+                     : std::min(height - 1, static_cast<int>(std::lround(height / kBoxNotch)));
     }
     height = std::max(height, kSmallestBox);
     // The box's width is its height times its shape, cut to whole pixels.
