@@ -54,7 +54,8 @@ class DocsWalkthrough : public ProgramSession {
 
 // The box over seahorse valley, about -0.75 + 0.1i: twice its first height, centred there.
 TEST_F(DocsWalkthrough, ZoomBox) {
-    choose("Explore the Mandelbrot Set").choose("Select coordinates using map of the Mandelbrot set");
+    choose("Explore the Mandelbrot Set")
+        .choose("Select coordinates using map of the Mandelbrot set");
     hm.type(std::string(30, '+'));
     keys(scan::kLeft, 59);
     keys(scan::kUp, 29);
@@ -90,9 +91,9 @@ TEST(DocsImages, KeyHelp) {
         }
         all += std::string(line) + "\n";
     }
-    for (const char* key : {"\nF1 ", "\nF12 ", "\nShift+F12 ", "\nAlt+Enter ", "\nAlt+Left/Right ",
-                            "buttons 8 and 9", "\nWheel ", "\nLeft drag ", "\nLeft held ",
-                            "\nMiddle drag "}) {
+    for (const char* key :
+         {"\nF1 ", "\nF12 ", "\nShift+F12 ", "\nAlt+Enter ", "\nAlt+Left/Right ", "buttons 8 and 9",
+          "\nWheel ", "\nLeft drag ", "\nLeft held ", "\nMiddle drag "}) {
         EXPECT_NE(all.find(key), std::string::npos) << key;
     }
     const std::string path = docsPath(std::filesystem::current_path(), "key-help.png");
