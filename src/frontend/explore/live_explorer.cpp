@@ -100,6 +100,9 @@ bool LiveExplorer::mouse(const MouseInput& input) {
     if (!waiting_ || (button && input.button == Button::Right)) {
         return false;
     }
+    if (input.kind == MouseInput::Kind::Press || input.kind == MouseInput::Kind::Wheel) {
+        lastNotice_.clear();  // a new gesture is told why it is refused again
+    }
     gestures_.input(input, host_.now(), aspect_, intents_);
     return true;
 }
