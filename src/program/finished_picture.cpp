@@ -71,8 +71,4 @@ void waitOnPicture(App& app, EscapeRead read, PictureArrival arrival, Exploring 
     }
 }
 
-void waitOnFinishedPicture(App& app) {
-    waitOnPicture(app, EscapeRead::Bytes, PictureArrival::Arrived, Exploring::Not);
-}
-
 }  // namespace ixoral

@@ -29,7 +29,4 @@ RenderResult computePicture(App& app, int16_t kind, Exploring exploring = Explor
 void waitOnPicture(App& app, EscapeRead read, PictureArrival arrival,
                    Exploring exploring = Exploring::Allowed);
 
-// The renderers' wait on a finished picture, without the explorer: bytes until Esc.
-void waitOnFinishedPicture(App& app);
-
 }  // namespace ixoral
