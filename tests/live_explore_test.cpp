@@ -4,7 +4,6 @@
 // are ever presented.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -186,14 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 300,
                                 200}),
     [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
-
-}  // namespace
-}  // namespace ixoral
-
-namespace ixoral {
-namespace {
-
-using testing::ExploringSession;
 
 class Exploring : public ExploringSession {
   public:
