@@ -47,8 +47,8 @@ struct ScratchFolder {
 
 // One machine per processor model for the whole run; every input starts the program anew on it
 // with a fresh App.
-struct Session {
-    explicit Session(platform::CpuModel cpu) : hm(cpu) {
+struct Harness {
+    explicit Harness(platform::CpuModel cpu) : hm(cpu) {
         hm.machine().files().setSyncing(false);  // nothing of the scratch folder must reach a disk
     }
     headless::HeadlessMachine hm;
@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Header h{int16At(data, 3), int16At(data, 5), int16At(data, 65), int16At(data, 67)};
     const bool is386 = (size & 2) == 0;
     const bool useFloat = (size & 1) != 0;
-    static Session session386(platform::CpuModel::I386);
-    static Session session8086(platform::CpuModel::I8086);
+    static Harness session386(platform::CpuModel::I386);
+    static Harness session8086(platform::CpuModel::I8086);
     headless::HeadlessMachine& hm = (is386 ? session386 : session8086).hm;
 
     static ScratchFolder folder;
