@@ -79,6 +79,33 @@ TEST_F(KeyMapping, WindowKeepsAltEnterF1AndF12) {
     EXPECT_EQ(feedKeyDown(SDLK_F12, KMOD_RSHIFT, keyboard()), WindowCommand::Poster);
     EXPECT_EQ(feedKeyDown(SDLK_F1, KMOD_NONE, keyboard()), WindowCommand::KeyHelp);
     EXPECT_EQ(feedKeyDown(SDLK_RETURN, KMOD_NONE, keyboard()), WindowCommand::None);
+    drain();
+    // Alt with Left or Right goes through the pictures; what it does elsewhere the window decides.
+    EXPECT_EQ(feedKeyDown(SDLK_LEFT, KMOD_LALT, keyboard()), WindowCommand::HistoryBack);
+    EXPECT_EQ(feedKeyDown(SDLK_RIGHT, KMOD_RALT | KMOD_LSHIFT, keyboard()),
+              WindowCommand::HistoryForward);
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(feedKeyDown(SDLK_LEFT, KMOD_LALT | KMOD_LCTRL, keyboard()), WindowCommand::None);
+    EXPECT_EQ(drain(), (Bytes{{0, 0}, {0x4B, 0}}));
+}
+
+TEST_F(KeyMapping, ProgramKeysAreTheOnesThatReachTheKeyboard) {
+    for (const auto& [key, mod] : {std::pair<SDL_Keycode, uint16_t>{SDLK_a, KMOD_NONE},
+                                   {SDLK_ESCAPE, KMOD_NONE},
+                                   {SDLK_LEFT, KMOD_LALT},
+                                   {SDLK_F2, KMOD_NONE}}) {
+        EXPECT_TRUE(isProgramKey(key, mod)) << key;
+    }
+    for (const auto& [key, mod] : {std::pair<SDL_Keycode, uint16_t>{SDLK_F1, KMOD_NONE},
+                                   {SDLK_F12, KMOD_LSHIFT},
+                                   {SDLK_RETURN, KMOD_LALT},
+                                   {SDLK_c, KMOD_LCTRL},
+                                   {SDLK_PAUSE, KMOD_NONE},
+                                   {SDLK_LSHIFT, KMOD_LSHIFT},
+                                   {SDLK_RCTRL, KMOD_RCTRL},
+                                   {SDLK_CAPSLOCK, KMOD_NONE}}) {
+        EXPECT_FALSE(isProgramKey(key, mod)) << key;
+    }
 }
 
 // Both break with breaks on and are the byte 03h for the shell; Pause (Ctrl-Break) breaks ahead

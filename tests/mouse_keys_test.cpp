@@ -85,8 +85,16 @@ TEST(MouseKeys, EachActionIsTheKeysOfTheScreenThatIsUp) {
          box,
          keys(scan::kRight, 2, 2) + keys(scan::kRight, 3) + keys(scan::kUp, 1, 2) +
              keys(scan::kUp, 2)},
-        {"box: wheel toward the user", {Kind::Wheel, 0, 0, -2}, box, {{'-', 0}, {'-', 0}}},
-        {"box: wheel away", {Kind::Wheel, 0, 0, 1}, box, {{'+', 0}}},
+        // A fifth smaller twice (30 rows to 25 to 21), then the box moved back to its centre.
+        {"box: wheel toward the user",
+         {Kind::Wheel, 0, 0, -2},
+         box,
+         Bytes(9, {'-', 0}) + keys(scan::kRight, 8) + keys(scan::kDown, 4)},
+        // A fifth larger (36 rows, 65 columns), moved up and left by half of that first.
+        {"box: wheel away",
+         {Kind::Wheel, 0, 0, 1},
+         box,
+         keys(scan::kLeft, 5) + keys(scan::kUp, 3) + Bytes(6, {'+', 0})},
         {"box: a click accepts", {Kind::LeftClick, 320, 175}, box, kEsc},
         {"box: so does a right click", {Kind::RightClick, 320, 175}, box, kEsc},
         {"cross-hair: to the pointer",
@@ -215,9 +223,13 @@ struct ZoomedPicture : testing::ProgramSession {
             for (int i = 0; i < 5; ++i) {
                 hm.key(scan::kUp);
             }
-            // Two sizes larger the box is 58 x 32: its centre goes back with 2 left and 1 up.
-            hm.type("++");
-            hm.key(scan::kLeft).key(scan::kLeft).key(scan::kUp).escape();
+            // Two notches larger the box is 78 x 43: its centre goes back with 12 left and 6 up.
+            hm.key(scan::kLeft, platform::shift::kLeft).key(scan::kLeft).key(scan::kLeft);
+            for (int i = 0; i < 6; ++i) {
+                hm.key(scan::kUp);
+            }
+            hm.type(std::string(13, '+'));
+            hm.escape();
         }
         then([this] { box = app.pointer; });
         pick(withMouse, 0);  // Integer
@@ -247,7 +259,7 @@ TEST(MousePicture, IsTheFileTheKeysMake) {
     const std::vector<uint8_t> byMouse = mouse.make(true);
     EXPECT_EQ(mouse.box.boxX + mouse.box.boxWidth / 2, 400);
     EXPECT_EQ(mouse.box.boxY + mouse.box.boxHeight / 2, 100);
-    EXPECT_EQ(mouse.box.boxHeight, 32);
+    EXPECT_EQ(mouse.box.boxHeight, 43);
     ASSERT_GT(byKeys.size(), 1000u);
     EXPECT_EQ(byMouse, byKeys);
 }

@@ -26,6 +26,15 @@ TEST(WindowStatus, TellsWhatTheProgramDoesUnderAPostedMessage) {
     status.post("saved ixoral-0003.png", seconds(4), t0 + seconds(1));
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(2)), "saved ixoral-0003.png");
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(5)), "Esc: continue");
+    // At a finished picture the explorer's line stands for the wait and the progress of its own
+    // pictures; a message still stands over it.
+    status.showPicture("Esc: continue  centre -0.5 +0.0i  side 2.5  x1  1 of 1");
+    EXPECT_EQ(status.text(platform::Computing{3, 350}, t0 + seconds(6)),
+              "Esc: continue  centre -0.5 +0.0i  side 2.5  x1  1 of 1");
+    status.post("no earlier picture", seconds(4), t0 + seconds(6));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(7)), "no earlier picture");
+    status.showPicture("");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(11)), "Esc: continue");
     EXPECT_EQ(WindowStatus::title(""), "Ixoral");
     EXPECT_EQ(WindowStatus::title("Esc: continue"), "Ixoral - Esc: continue");
 }

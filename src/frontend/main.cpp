@@ -12,6 +12,7 @@
 
 #include "frontend/cli/program_command_line.h"
 
+#include "frontend/explore/live_explorer.h"
 #include "frontend/poster/poster_picture.h"
 #include "frontend/window/sdl_host.h"
 #include "platform/bios/font.h"
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
     platform::RealTimeRetrace clock;
     platform::Machine machine(*host, clock, std::move(*font), *cpu);
     App app(machine);
+    explore::LiveExplorer explorer(*host);
+    app.explorer = &explorer;
+    host->setExplorer(&explorer);
     host->setPosterSource([&app] {
         return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine));
     });

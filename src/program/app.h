@@ -9,6 +9,7 @@
 #include "engine/worker_pool.h"
 #include "model/render_values.h"
 #include "platform/machine/machine.h"
+#include "program/picture_explorer.h"
 #include "tools/tool_context.h"
 
 namespace ixoral {
@@ -22,6 +23,9 @@ struct App : ToolContext {
     // What the renderers take of all this.
     RenderContext renderContext{state,   settings,          render, screen, machine.keyboard(),
                                 workers, machine.activity()};
+    // What explores a finished picture beyond the program's keys (the window's); none in the
+    // program's tests and tools.
+    PictureExplorer* explorer = nullptr;
 };
 
 }  // namespace ixoral

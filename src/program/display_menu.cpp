@@ -247,6 +247,24 @@ bool pickParameterWithCursor(App& app) {
     return true;
 }
 
+// runMenu on the DISPLAY menu, with the explorer told that the menu is up while it is.
+int16_t runDisplayMenu(App& app) {
+    if (app.explorer == nullptr) {
+        return runMenu(app);
+    }
+    struct Shown {
+        PictureExplorer& explorer;
+        explicit Shown(PictureExplorer& e) : explorer(e) {
+            explorer.displayMenuShown(true, kRedisplay);
+        }
+        ~Shown() { explorer.displayMenuShown(false, kRedisplay); }
+        Shown(const Shown&) = delete;
+        Shown& operator=(const Shown&) = delete;
+    };
+    const Shown shown(*app.explorer);
+    return runMenu(app);
+}
+
 }  // namespace
 
 void displayMenu(App& app) {
@@ -254,7 +272,7 @@ void displayMenu(App& app) {
     for (;;) {
         const int16_t tools = toolItemCount(app.state.fractalType);
         fillDisplayMenu(app, tools);
-        const int16_t choice = actOnMenuTail(app, runMenu(app), tools);
+        const int16_t choice = actOnMenuTail(app, runDisplayMenu(app), tools);
         if (choice == kMainMenuChosen) {
             return;
         }
@@ -292,7 +310,7 @@ void displayMenu(App& app) {
                 break;
             case kRedisplay:
                 showPicture(app);
-                waitForEscape(app);
+                waitOnPicture(app, EscapeRead::Keys, PictureArrival::ShownAgain);
                 break;
             case kZoom:
                 if (!zoomInWithBox(app)) {

@@ -3,6 +3,7 @@
 #include "platform/keyboard/keyboard.h"
 #include "program/display_menu.h"
 #include "program/explore_flows.h"
+#include "program/finished_picture.h"
 #include "program/program.h"
 #include "program/saved_screen_viewer.h"
 #include "ui/menu_driver.h"
@@ -24,7 +25,7 @@ void displayGraphicsScreen(App& app) {
     }
     enterGraphicsMode(app.screen, app.state.palette, 0);
     restoreScreenRect(app.screen);
-    waitForEscape(app);
+    waitOnPicture(app, EscapeRead::Keys, PictureArrival::ShownAgain);
     displayMenu(app);
 }
 

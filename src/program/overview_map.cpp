@@ -85,7 +85,7 @@ SaveResult createOverviewMap(App& app, MapKind mapKind) {
     }
     const int16_t kind = setUpOverviewMap(app, mapKind);
     fillKernelSlot(app.settings, kind);
-    computePicture(app, kind);
+    computePicture(app, kind, Exploring::Not);
 
     const SaveResult written =
         saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, file);

@@ -4,6 +4,7 @@
 
 #include "draw/ega_screen.h"
 #include "program/display_menu.h"
+#include "program/finished_picture.h"
 #include "screen_file/screen_file.h"
 #include "ui/menu_driver.h"
 #include "ui/message_text.h"
@@ -45,7 +46,7 @@ bool showSavedScreen(App& app, const std::string& name) {
         showLoadError(app, result, name);
         return false;
     }
-    waitForEscape(app);
+    waitOnPicture(app, EscapeRead::Keys, PictureArrival::Arrived);
     displayMenu(app);
     return true;
 }

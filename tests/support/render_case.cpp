@@ -27,7 +27,7 @@ RenderSetup::RenderSetup(const RenderCase& c, unsigned threads)
 RenderResult RenderSetup::render() {
     const RenderResult result = renderCase(*app, fractalKind);
     if (result == RenderResult::Finished) {
-        waitOnFinishedPicture(*app);
+        waitOnPicture(*app, EscapeRead::Bytes, PictureArrival::Arrived);
     }
     return result;
 }

@@ -7,6 +7,9 @@
 #     the OpenGL driver, unless SDL_RENDER_DRIVER names another renderer;
 #   - a picture made only with the mouse (MAIN MENU, map of the Mandelbrot set, the zoom box
 #     moved and made larger, accepted, the options clicked, saved) is the file the keys make.
+#   - on a finished picture (the map, shown from the command line) a notch of the wheel zooms in
+#     by 2 and the left button held zooms on, each view entering the history that the title
+#     tells; Alt+Left twice brings the map back, and saved it is the map's file.
 # Needs Xvfb, xdotool, xprop, xwd and python3 (openbox for the second half). Not part of ctest:
 # it sleeps for the window to settle. Usage: tests/window/check_window.sh [BUILD_DIR]
 set -u
@@ -147,10 +150,12 @@ zoomed_picture() {
     if [ "$with" = keys ]; then
         keys Down Return Return
         sleep 1
-        # The box's centre from (320, 175) to (400, 100), two sizes larger, back to the pointer.
+        # The box's centre from (320, 175) to (400, 100), then two notches of the wheel larger
+        # (78 x 43) about its centre.
         keys shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right \
             shift+Right shift+Right shift+Up shift+Up shift+Up shift+Up shift+Up shift+Up \
-            shift+Up Up Up Up Up Up plus plus Left Left Up Escape
+            shift+Up Up Up Up Up Up shift+Left Left Left Up Up Up Up Up Up \
+            plus plus plus plus plus plus plus plus plus plus plus plus plus Escape
         keys Return
         typed "20"; keys Return
         keys Return
@@ -183,6 +188,38 @@ mouse_picture() {
         "$work/mouse-$wm/zoomed"
 }
 
+live_zoom() {
+    local dir="$work/live-$wm"
+    mkdir -p "$dir"
+    cp "$map" "$dir/map.kxt"
+    (cd "$dir" && exec "$ixoral" map.kxt >"$work/ixoral.log" 2>&1) &
+    program=$!
+    pids+=("$program")
+    window=""
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.1
+        window=$(xdotool search --onlyvisible --pid "$program" --name Ixoral 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+    done
+    [ -n "$window" ] || { echo "no window appeared"; return 1; }
+    sleep 1
+    point 288 161
+    xdotool click 4
+    check "$wm: a notch of the wheel zooms in by 2" wait_for 30 title_has "x2  2 of 2"
+    xdotool mousedown 1
+    sleep 1
+    xdotool mouseup 1
+    check "$wm: the held button zoomed on" wait_for 30 title_has "3 of 3"
+    echo "     title: $(title)"
+    keys alt+Left alt+Left
+    check "$wm: Alt+Left twice is the map again" wait_for 30 title_has "x1  1 of 3"
+    keys Escape Return
+    typed "back"; keys Return
+    wait_for 50 test -s "$dir/back"
+    check "$wm: the map from the history saves as the map's file" cmp -s "$map" "$dir/back"
+    stop
+}
+
 for wm in none openbox; do
     if [ "$wm" = openbox ] && ! command -v openbox >/dev/null; then
         echo "skip openbox: not installed"
@@ -202,6 +239,7 @@ for wm in none openbox; do
     full_screen_twice
     renderer_choice
     mouse_picture
+    live_zoom
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     pids=()
     sleep 0.5

@@ -6,7 +6,7 @@ namespace ixoral::window {
 
 namespace {
 
-constexpr std::array<std::string_view, 42> kLines = {
+constexpr auto kLines = std::to_array<std::string_view>({
     "KEYS                                                (any key closes this list)",
     "",
     "Menus          Up, Down: move the highlight    Enter: choose that item",
@@ -32,24 +32,37 @@ constexpr std::array<std::string_view, 42> kLines = {
     "MOUSE (the same as the keys it stands for)",
     "",
     "Menus          point at an item: highlight it    left click: choose it",
-    "Zoom box       the box follows the pointer    wheel: larger or smaller",
-    "               left click: zoom into the box",
+    "Zoom box       the box follows the pointer    wheel: larger or smaller about",
+    "               its centre    left click: zoom into the box",
     "Cross-hair     it follows the pointer    left click: take the point",
     "Boundaries     click: select the boundary under the pointer   wheel: change it",
     "Palette        click: select the register under the pointer   wheel: change it",
     "Everywhere     right click: Esc, wherever Esc continues or accepts",
     "",
+    "ON A FINISHED PICTURE (a new view at once, as the zoom box would give it)",
+    "",
+    "Wheel          up: zoom in by 2 about the pointer    down: zoom out by 2",
+    "Left drag      a box from where it started: zoom into it when let go",
+    "Left held      hold still: zoom into the pointer, about 2 times a second,",
+    "               steered by the pointer, until let go (with Shift: out);",
+    "               any key stops it",
+    "Middle drag    move the picture with the pointer",
+    "Alt+Left/Right the picture before or after (also mouse buttons 8 and 9);",
+    "               in the DISPLAY menu they redisplay that picture",
+    "",
     "WINDOW",
     "",
     "F1             this list",
     "F12            save what the window shows as ixoral-NNNN.png (working folder)",
+    "Shift+F12      a poster of the picture (IXORAL_POSTER_SIZE, default 3840x2880)",
     "Alt+Enter      full screen and back",
     "",
     "The title tells what the program is doing: the row a picture has come to,",
-    "\"Esc: continue\" while a picture or a tool waits for Esc, the name of a saved",
-    "screenshot or why it failed. In full screen, and where no title is drawn, the",
-    "same text shows for a few seconds at the foot of the window.",
-};
+    "\"Esc: continue\" with the view (centre, side, magnification) and its place",
+    "in the history while a picture waits, the name of a saved screenshot or",
+    "why it failed. In full screen, and where no title is drawn, the same text",
+    "shows for a few seconds at the foot of the window.",
+});
 
 }  // namespace
 

@@ -141,6 +141,9 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;
     }
+    if (alt && !ctrl && (key == SDLK_LEFT || key == SDLK_RIGHT)) {
+        return key == SDLK_LEFT ? WindowCommand::HistoryBack : WindowCommand::HistoryForward;
+    }
     if (key == SDLK_PAUSE) {
         keyboard.pushBreak();  // Ctrl-Break
         return WindowCommand::None;
@@ -155,6 +158,32 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
         keyboard.pushExtended(*scanCode, shift);
     }
     return WindowCommand::None;
+}
+
+bool isProgramKey(SDL_Keycode key, uint16_t modifiers) {
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    if (key == SDLK_F1 || key == SDLK_F12 || key == SDLK_PAUSE || (ctrl && !alt && key == SDLK_c) ||
+        (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        return false;
+    }
+    switch (key) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_MODE:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+            return false;
+        default:
+            return true;
+    }
 }
 
 void feedText(std::string_view utf8, uint16_t modifiers, platform::Keyboard& keyboard) {

@@ -23,6 +23,8 @@ enum class WindowCommand : uint8_t {
     Screenshot,        // F12
     Poster,            // Shift+F12
     KeyHelp,           // F1: the list of the keys
+    HistoryBack,       // Alt+Left: the picture before (else Left)
+    HistoryForward,    // Alt+Right: the picture after (else Right)
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.
@@ -31,6 +33,10 @@ uint8_t shiftFlags(uint16_t modifiers);
 // Feeds one key press (SDL_KEYDOWN) to the keyboard, or returns the window's command it stands
 // for. Keys that produce text are left to feedText.
 WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboard& keyboard);
+
+// Whether a key press would reach the program: not one of the window's commands, not a break,
+// not a modifier or lock key on its own.
+bool isProgramKey(SDL_Keycode key, uint16_t modifiers);
 
 // Feeds typed text (SDL_TEXTINPUT, UTF-8) as CP437 bytes. Characters without a CP437 code, those
 // whose code lies among the control bytes (below 20h, 7Fh) and malformed sequences are dropped.

@@ -1,5 +1,7 @@
 #include "frontend/window/mouse_keys.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/keyboard/keyboard.h"
@@ -13,6 +15,10 @@ namespace scan = platform::scan;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
 constexpr int kShiftedStep = 10;  // what Shift with a cursor key moves the pointing tools by
+// What a notch of the wheel makes the zoom box larger or smaller by: a fifth of its height, at
+// least a row.
+constexpr double kBoxNotch = 1.2;
+constexpr int kSmallestBox = 2;
 
 using Kind = MouseAction::Kind;
 
@@ -100,9 +106,37 @@ void onMenu(Feeder& feed, const platform::MenuWait& menu, const MouseAction& act
     }
 }
 
+// The wheel makes the box larger or smaller about its centre: moved up and to the left by half
+// the growth before it grows (the box grows down and to the right), moved back after it shrinks.
+void sizeZoomBox(Feeder& feed, const platform::ZoomBoxWait& box, int notches) {
+    if (box.height <= 0) {
+        return;
+    }
+    int height = box.height;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        height = notches > 0
+                     ? std::max(height + 1, static_cast<int>(std::lround(height * kBoxNotch)))
+                     : std::min(height - 1, static_cast<int>(std::lround(height / kBoxNotch)));
+    }
+    height = std::max(height, kSmallestBox);
+    // The box's width is its height times its shape, cut to whole pixels.
+    const double shape = (box.width + 0.5) / box.height;
+    const int across = (static_cast<int>(height * shape) - box.width) / 2;
+    const int down = (height - box.height) / 2;
+    if (height > box.height) {
+        feed.distance(-across, scan::kLeft, scan::kRight);
+        feed.distance(-down, scan::kUp, scan::kDown);
+        feed.byte('+', height - box.height);
+    } else if (height < box.height) {
+        feed.byte('-', box.height - height);
+        feed.distance(-across, scan::kLeft, scan::kRight);
+        feed.distance(-down, scan::kUp, scan::kDown);
+    }
+}
+
 void onZoomBox(Feeder& feed, const platform::ZoomBoxWait& box, const MouseAction& action) {
     if (action.kind == Kind::Wheel) {
-        feed.byte(action.wheel > 0 ? '+' : '-', std::abs(action.wheel));
+        sizeZoomBox(feed, box, action.wheel);
         return;
     }
     feed.distance(action.x - box.width / 2 - box.x, scan::kLeft, scan::kRight);

@@ -26,7 +26,8 @@ struct MouseAction {
 //   menu         pointing at an item moves the highlight there (Up/Down), a left click also
 //                chooses it (Enter), the wheel moves the highlight;
 //   zoom box     the box's centre goes to the pointer (cursor keys, with Shift for ten pixels),
-//                the wheel makes it larger or smaller (+, -), a click accepts it (Esc);
+//                the wheel makes it a fifth larger or smaller a notch about its centre (+ or -
+//                and the cursor keys), a click accepts it (Esc);
 //   cross-hair   its centre goes to the pointer, a click accepts it (Esc);
 //   boundaries   a left click selects the field under the pointer (Left/Right), the wheel
 //                changes its value (Up/Down);

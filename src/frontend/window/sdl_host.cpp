@@ -151,6 +151,7 @@ void SdlHost::pump(platform::Machine& machine) {
         }
     }
     feedQueuedMouse(machine);
+    followExplorer();
     posterStatus(now);
     status_.observe(machine.activity(), now);
     if (now - lastPresent_ >= kFrameInterval) {
@@ -164,6 +165,9 @@ void SdlHost::pump(platform::Machine& machine) {
 }
 
 void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
+    if (exploreEvent(event, machine)) {
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             throw platform::ProgramExit{0};
@@ -219,19 +223,27 @@ void SdlHost::handle(const SDL_Event& event, platform::Machine& machine) {
     }
 }
 
+void SdlHost::swallowTextOfKey() {
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT) {
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    }
+}
+
 void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) {
     if (keyHelpShown_) {
         // Any key closes the list and goes no further, nor does the text it types.
         keyHelpShown_ = false;
         mustRedraw_ = true;
-        SDL_Event next;
-        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-            next.type == SDL_TEXTINPUT) {
-            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-        }
+        swallowTextOfKey();
         return;
     }
-    switch (feedKeyDown(key.keysym.sym, key.keysym.mod, machine.keyboard())) {
+    if (exploreKey(key, machine)) {
+        return;
+    }
+    const WindowCommand command = feedKeyDown(key.keysym.sym, key.keysym.mod, machine.keyboard());
+    switch (command) {
         case WindowCommand::ToggleFullScreen:
             if (key.repeat == 0) {  // held down, it would flicker
                 toggleFullScreen();
@@ -248,6 +260,10 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
                 keyHelpShown_ = true;
                 mustRedraw_ = true;
             }
+            break;
+        case WindowCommand::HistoryBack:
+        case WindowCommand::HistoryForward:
+            historyCommand(command == WindowCommand::HistoryBack ? -1 : 1, key.keysym.mod, machine);
             break;
         case WindowCommand::None:
             break;
@@ -440,13 +456,20 @@ void SdlHost::drawPanel(const platform::RgbImage& panel, const Area& within, boo
 }
 
 void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
-    const bool cursorOn = ((now - start_) / kCursorHalfPeriod) % 2 == 0;
-    platform::scanOut(machine, cursorOn, frame_);
-    if (!mustRedraw_ && frame_.pixels == shown_.pixels) {
-        return;  // the window still shows this frame
+    if (framesHeld_) {
+        // The explorer computes the next picture: the last complete one stays up.
+        if (!mustRedraw_) {
+            return;
+        }
+    } else {
+        const bool cursorOn = ((now - start_) / kCursorHalfPeriod) % 2 == 0;
+        platform::scanOut(machine, cursorOn, frame_);
+        if (!mustRedraw_ && frame_.pixels == shown_.pixels) {
+            return;  // the window still shows this frame
+        }
+        std::swap(frame_, shown_);
     }
     mustRedraw_ = false;
-    std::swap(frame_, shown_);
     SDL_Renderer* renderer = renderer_.get();
     SDL_UpdateTexture(texture_.get(), nullptr, shown_.pixels.data(), shown_.width * 3);
     // The output's size as it is now: after a switch or a resize SDL may still be settling.
@@ -458,6 +481,7 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     const Area picture = fitFourByThree(output.width, output.height);
     const SDL_Rect place = toRect(picture);
     SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+    drawRubberBand(picture);
     if (keyHelpShown_) {
         drawPanel(drawTextPanel(machine.font(), keyHelpLines()), output, false);
     } else if (barShown_) {

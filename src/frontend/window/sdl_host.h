@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "frontend/explore/explore_host.h"
+#include "frontend/explore/live_explorer.h"
 #include "frontend/poster/background_poster.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
@@ -35,9 +37,9 @@ struct SdlDeleter {
 template <class Handle>
 using SdlHandle = std::unique_ptr<Handle, SdlDeleter>;
 
-class SdlHost final : public platform::Host {
+class SdlHost final : public platform::Host, public explore::ExploreHost {
   public:
-    using Clock = std::chrono::steady_clock;
+    using Clock = explore::ExploreHost::Clock;
 
     static constexpr int kInitialWidth = 960;
     static constexpr int kInitialHeight = 720;
@@ -64,13 +66,35 @@ class SdlHost final : public platform::Host {
     using PosterSource = std::function<poster::PictureOrRefusal()>;
     void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
 
+    // The explorer the mouse and the history keys go to on a finished picture
+    // (sdl_host_explore.cpp); it must outlive the window's use of it.
+    void setExplorer(explore::LiveExplorer* explorer) { explorer_ = explorer; }
+
+    // explore::ExploreHost
+    Clock::time_point now() override { return Clock::now(); }
+    void waitUntil(Clock::time_point until) override;
+    void holdFrames() override { framesHeld_ = true; }
+    void showFrame(const platform::Machine& machine) override;
+    void releaseFrames() override { framesHeld_ = false; }
+    void notice(const std::string& text) override;
+
   private:
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
+    // Takes the text event that follows a key press out of the queue, when one does.
+    static void swallowTextOfKey();
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();
+    // What goes to the explorer: the mouse on a finished picture, the history keys and buttons,
+    // a key that stops a continuous zoom. True when the event goes no further.
+    bool exploreEvent(const SDL_Event& event, platform::Machine& machine);
+    bool exploreKey(const SDL_KeyboardEvent& key, platform::Machine& machine);
+    void historyCommand(int direction, uint16_t modifiers, platform::Machine& machine);
+    // The explorer's status and rubber band, taken at every console call.
+    void followExplorer();
+    void drawRubberBand(const Area& picture);
     // The status while a poster is computed, and when it has ended.
     void posterStatus(Clock::time_point now);
     void queueMouse(MouseAction action);
@@ -149,6 +173,13 @@ class SdlHost final : public platform::Host {
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
+
+    explore::LiveExplorer* explorer_ = nullptr;
+    // The display shows the frame last shown while the explorer computes the next picture.
+    bool framesHeld_ = false;
+    std::optional<explore::Box> bandShown_;
+    // The screen pixel the pointer was last seen over on the picture.
+    std::optional<Pixel> pointerPixel_;
 };
 
 }  // namespace ixoral::window

@@ -42,6 +42,9 @@ std::string WindowStatus::text(const platform::Activity& activity, Clock::time_p
         return message_;
     }
     message_.clear();
+    if (!picture_.empty()) {
+        return picture_;
+    }
     if (computing != nullptr) {
         if (progress_.empty() || now - progressAt_ >= kProgressInterval) {
             progress_ = "computing row " + std::to_string(computing->row) + " of " +
@@ -54,6 +57,10 @@ std::string WindowStatus::text(const platform::Activity& activity, Clock::time_p
         return kEscapeContinues;
     }
     return {};
+}
+
+void WindowStatus::showPicture(const std::string& text) {
+    picture_ = text;
 }
 
 std::string WindowStatus::title(const std::string& text) {

@@ -35,12 +35,17 @@ class WindowStatus {
     // The text of the moment (after observing `activity`): empty when there is nothing to tell.
     std::string text(const platform::Activity& activity, Clock::time_point now);
 
+    // What the explorer tells while a finished picture waits (its view and place in the
+    // history), shown instead of the progress and the wait; empty elsewhere.
+    void showPicture(const std::string& text);
+
     // The window's title for a text: "Ixoral", or "Ixoral - text".
     static std::string title(const std::string& text);
 
   private:
     std::string message_;
     Clock::time_point messageUntil_{};
+    std::string picture_;
     std::string progress_;
     Clock::time_point progressAt_{};
     bool noticed_ = false;  // the note on the steps was posted for the picture being computed

@@ -1,0 +1,159 @@
+// The window's side of the explorer: the mouse on a finished picture and the history keys and
+// buttons handed to it, the frames held while it computes, its status and rubber band shown.
+#include <algorithm>
+
+#include "frontend/window/key_mapping.h"
+#include "frontend/window/sdl_host.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/machine/machine.h"
+
+namespace ixoral::window {
+
+namespace {
+
+// How long a note of the explorer's stays in the status.
+constexpr auto kNoticeTime = std::chrono::milliseconds(4000);
+
+std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return explore::Button::Left;
+        case SDL_BUTTON_MIDDLE:
+            return explore::Button::Middle;
+        case SDL_BUTTON_RIGHT:
+            return explore::Button::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool shiftHeld() {
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+}  // namespace
+
+void SdlHost::waitUntil(Clock::time_point until) {
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (waitMs > 0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs));
+    }
+    lastPoll_ = {};  // the next console call takes what arrived
+}
+
+void SdlHost::showFrame(const platform::Machine& machine) {
+    framesHeld_ = false;
+    const Clock::time_point now = Clock::now();
+    lastPresent_ = now;
+    followExplorer();
+    if (updateStatus(machine, now)) {
+        mustRedraw_ = true;
+    }
+    present(machine, now);
+}
+
+void SdlHost::notice(const std::string& text) {
+    postStatus(text, kNoticeTime);
+}
+
+void SdlHost::followExplorer() {
+    if (explorer_ == nullptr) {
+        return;
+    }
+    status_.showPicture(explorer_->status());
+    const std::optional<explore::Box> band = explorer_->rubberBand();
+    if (band != bandShown_) {
+        bandShown_ = band;
+        mustRedraw_ = true;
+    }
+}
+
+void SdlHost::historyCommand(int direction, uint16_t modifiers, platform::Machine& machine) {
+    if (explorer_ == nullptr ||
+        !explorer_->historyKey(direction, machine.activity(), machine.keyboard())) {
+        // Elsewhere Alt with a cursor key is the cursor key, as it always was.
+        machine.keyboard().pushExtended(
+            direction < 0 ? platform::scan::kLeft : platform::scan::kRight, shiftFlags(modifiers));
+    }
+}
+
+bool SdlHost::exploreKey(const SDL_KeyboardEvent& key, platform::Machine&) {
+    // A key stops a continuous zoom and does nothing else; breaks and the window's own keys
+    // do what they always do.
+    if (explorer_ == nullptr || !explorer_->zooming() ||
+        !isProgramKey(key.keysym.sym, key.keysym.mod) || !explorer_->keyPressed()) {
+        return false;
+    }
+    swallowTextOfKey();
+    return true;
+}
+
+bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
+    if (explorer_ == nullptr || keyHelpShown_) {
+        return false;
+    }
+    using Kind = explore::MouseInput::Kind;
+    switch (event.type) {
+        case SDL_MOUSEMOTION: {
+            const std::optional<Pixel> at = pixelAt(event.motion.x, event.motion.y);
+            if (at) {
+                pointerPixel_ = at;
+            }
+            // Off the picture a gesture goes on from where the pointer left it.
+            return pointerPixel_ && explorer_->atPicture() &&
+                   explorer_->mouse(
+                       {Kind::Move, explore::Button::Left, pointerPixel_->x, pointerPixel_->y});
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            if (event.button.button == SDL_BUTTON_X1 || event.button.button == SDL_BUTTON_X2) {
+                // The back and forward buttons: the history, where it can be gone through.
+                if (down) {
+                    explorer_->historyKey(event.button.button == SDL_BUTTON_X1 ? -1 : 1,
+                                          machine.activity(), machine.keyboard());
+                }
+                return true;
+            }
+            const std::optional<explore::Button> button = buttonOf(event.button.button);
+            const std::optional<Pixel> at = pixelAt(event.button.x, event.button.y);
+            if (at) {
+                pointerPixel_ = at;
+            }
+            if (!button || !pointerPixel_ || (down && !at)) {
+                return false;
+            }
+            return explorer_->mouse({down ? Kind::Press : Kind::Release, *button, pointerPixel_->x,
+                                     pointerPixel_->y, 0, down && shiftHeld()});
+        }
+        case SDL_MOUSEWHEEL: {
+            const int notches =
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            const std::optional<Pixel> at = pixelAt(x, y);
+            return notches != 0 && at &&
+                   explorer_->mouse({Kind::Wheel, explore::Button::Left, at->x, at->y, notches});
+        }
+        default:
+            return false;
+    }
+}
+
+void SdlHost::drawRubberBand(const Area& picture) {
+    if (!bandShown_) {
+        return;
+    }
+    // The outline one pixel outside the box, as the zoom box draws its own.
+    const explore::Box& box = *bandShown_;
+    const auto across = [&picture](int x) { return picture.x + x * picture.width / 640; };
+    const auto down = [&picture](int y) { return picture.y + y * picture.height / 350; };
+    const SDL_Rect outline{across(box.x - 1), down(box.y - 1),
+                           std::max(1, across(box.x + box.width + 1) - across(box.x - 1)),
+                           std::max(1, down(box.y + box.height + 1) - down(box.y - 1))};
+    SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 255);
+    SDL_RenderDrawRect(renderer_.get(), &outline);
+}
+
+}  // namespace ixoral::window
