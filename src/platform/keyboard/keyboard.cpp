@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/bios/video_bios.h"
+#include "platform/ega/ega.h"
 #include "platform/host/events.h"
 #include "platform/host/host.h"
 
@@ -45,12 +46,17 @@ void Keyboard::checkBreak() {
     }
 }
 
-uint8_t Keyboard::readByte() {
+void Keyboard::pump() {
+    ega_.displayShown();
     host_.pump(machine_);
+}
+
+uint8_t Keyboard::readByte() {
+    pump();
     checkBreak();
     while (queue_.empty()) {
         host_.idle(machine_);
-        host_.pump(machine_);
+        pump();
         checkBreak();
     }
     const Entry entry = queue_.front();
@@ -60,7 +66,7 @@ uint8_t Keyboard::readByte() {
 }
 
 bool Keyboard::keyWaiting() {
-    host_.pump(machine_);
+    pump();
     host_.keyTestCost();
     checkBreak();
     return !queue_.empty();

@@ -9,6 +9,7 @@
 
 namespace ixoral::platform {
 
+class Ega;
 class Host;
 class Machine;
 class VideoBios;
@@ -43,9 +44,9 @@ inline constexpr uint8_t kTab = 9;
 class Keyboard {
   public:
     // Every console call pumps the host, which is handed `machine` (the one this keyboard is
-    // part of); line input echoes through `bios`.
-    Keyboard(Host& host, Machine& machine, VideoBios& bios)
-        : host_(host), machine_(machine), bios_(bios) {}
+    // part of) and shows the display of `ega`; line input echoes through `bios`.
+    Keyboard(Host& host, Machine& machine, Ega& ega, VideoBios& bios)
+        : host_(host), machine_(machine), ega_(ega), bios_(bios) {}
 
     // DOS function 08h: waits for a key and returns one byte without echo. Throws BreakEvent on
     // Ctrl-C or Ctrl-Break.
@@ -87,9 +88,12 @@ class Keyboard {
         bool isBreak = false;
     };
     void checkBreak();
+    // What every console call does first: the host takes its events and shows the display.
+    void pump();
 
     Host& host_;
     Machine& machine_;
+    Ega& ega_;
     VideoBios& bios_;
     std::deque<Entry> queue_;
     uint8_t lastShift_ = 0;
