@@ -131,14 +131,15 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
 }
 
 TEST(WorkerPool, ThreadsFollowTheWork) {
-    // Work one thread finishes within a frame stays on the program's thread; work of a tenth of
-    // a second wakes every worker.
+    // Work one thread finishes within a millisecond stays on the program's thread and starts no
+    // worker (two items: a loaded machine would have to stretch the first tenfold to pass it);
+    // work of a tenth of a second starts and wakes every worker, and each computes.
     struct Case {
         int32_t items;
         std::chrono::microseconds each;
         unsigned threads;
     };
-    for (const Case c : {Case{4, std::chrono::microseconds(100), 1},
+    for (const Case c : {Case{2, std::chrono::microseconds(100), 1},
                          Case{100, std::chrono::microseconds(1000), 4}}) {
         WorkerPool pool;
         pool.setThreadCount(4);
@@ -156,6 +157,7 @@ TEST(WorkerPool, ThreadsFollowTheWork) {
             }
         }
         EXPECT_EQ(pool.lastRunThreads(), c.threads) << c.items;
+        EXPECT_EQ(pool.startedWorkers(), c.threads - 1) << c.items;
         EXPECT_EQ(elsewhere > 0, c.threads > 1) << c.items;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <system_error>
 #include <utility>
 
 namespace ixoral {
@@ -11,18 +12,6 @@ namespace {
 // The program's thread looks at the item it awaits this many pauses (a few microseconds)
 // before it sleeps: a row often completes within that.
 constexpr int kAwaitSpins = 256;
-// Work that one thread finishes within a frame of the display gains nothing a user can see from
-// more threads: such a picture is computed by the program's thread alone.
-constexpr auto kVisibleWork = std::chrono::milliseconds(16);
-// Above that, the work that pays for waking one more thread. Its wake-up and the cache it warms
-// cost tens of microseconds, but with every core busy each row also takes longer (a shared
-// processor's clock and caches).
-constexpr auto kWorkPerThread = std::chrono::milliseconds(2);
-// How much longer than an item's mean time a worker may take with the item the program's
-// thread awaits before that thread computes it itself: a worker that long has been
-// descheduled, and the processor it waits for may not come back for milliseconds.
-constexpr int kPatienceMeans = 3;
-constexpr auto kPatienceMargin = std::chrono::microseconds(100);
 
 // A pause inside a spin loop.
 void cpuRelax() {
@@ -40,7 +29,9 @@ int32_t slotOf(int32_t item, int32_t window) {
 
 }  // namespace
 
-WorkerPool::WorkerPool() : threadCount_(machineThreads()) {}
+WorkerPool::WorkerPool() : threadCount_(machineThreads()), policy_(threadCount_) {
+    workers_.resize(threadCount_ - 1);
+}
 
 WorkerPool::~WorkerPool() {
     stopWorkers();
@@ -58,21 +49,14 @@ void WorkerPool::setThreadCount(unsigned count) {
     }
     stopWorkers();
     threadCount_ = wanted;
+    policy_.setMaxThreads(wanted);
+    workers_.clear();
+    workers_.resize(threadCount_ - 1);
 }
 
-void WorkerPool::startWorkers() {
-    if (!workers_.empty() || threadCount_ <= 1) {
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = false;
-        awakeWorkers_ = static_cast<int>(threadCount_ - 1);
-    }
-    workers_.reserve(threadCount_ - 1);
-    for (unsigned i = 1; i < threadCount_; ++i) {
-        workers_.emplace_back([this] { workerLoop(); });
-    }
+unsigned WorkerPool::startedWorkers() const {
+    std::lock_guard lock(mutex_);
+    return startedWorkers_;
 }
 
 void WorkerPool::stopWorkers() {
@@ -82,9 +66,18 @@ void WorkerPool::stopWorkers() {
     }
     workAvailable_.notify_all();
     for (std::thread& t : workers_) {
-        t.join();
+        if (t.joinable()) {
+            t.join();
+        }
     }
-    workers_.clear();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+    startedWorkers_ = 0;
+    startFailed_ = false;
+    startingWorkers_ = 0;
+    sleepingWorkers_ = 0;
+    awakeWorkers_ = 0;
+    wakeUps_ = 0;
 }
 
 bool WorkerPool::claimable() const {
@@ -92,51 +85,62 @@ bool WorkerPool::claimable() const {
            !slots_[static_cast<size_t>(slotOf(next_, window_))].busy;
 }
 
-bool WorkerPool::shouldWakeWorker() const {
-    // Each worker woken and not yet awake will take one of the rows that may be claimed now.
+WorkerPool::Call WorkerPool::callWorker(bool mayStart) {
+    // Each worker called and not yet awake will take one of the items that may be claimed now.
+    const int coming = wakeUps_ + startingWorkers_;
     const int32_t takeable = std::min(end_, released_ + window_) - next_;
-    return sleepingWorkers_ > wakeUps_ && awakeWorkers_ + wakeUps_ < wantedWorkers_ &&
-           claimable() && takeable > wakeUps_;
-}
-
-int WorkerPool::workersFor(Clock::duration remaining) const {
-    if (remaining < kVisibleWork) {
-        return 0;
+    if (!claimable() || awakeWorkers_ + coming >= wantedWorkers() || takeable <= coming) {
+        return {};
     }
-    const int64_t threads = std::clamp<int64_t>(remaining / kWorkPerThread, 1, threadCount_);
-    return static_cast<int>(threads) - 1;
-}
-
-void WorkerPool::judgeWorkers() {
-    if (itemsTimed_ == 0) {
-        return;
+    if (sleepingWorkers_ > wakeUps_) {
+        ++wakeUps_;
+        return {Call::Kind::Wake};
     }
-    const Clock::duration remaining = timeSpent_ / itemsTimed_ * (end_ - next_);
-    wantedWorkers_ = std::max(wantedWorkers_, workersFor(remaining));
+    if (mayStart && startedWorkers_ < workers_.size() && !startFailed_) {
+        ++startingWorkers_;
+        return {Call::Kind::Start, startedWorkers_++};
+    }
+    return {};
 }
 
-WorkerPool::Clock::duration WorkerPool::patience() const {
-    const Clock::duration mean =
-        itemsTimed_ == 0 ? Clock::duration::zero() : timeSpent_ / itemsTimed_;
-    return mean * kPatienceMeans + kPatienceMargin;
+void WorkerPool::carryOut(const Call& call) {
+    switch (call.kind) {
+        case Call::Kind::None:
+            return;
+        case Call::Kind::Wake:
+            workAvailable_.notify_one();
+            return;
+        case Call::Kind::Start:
+            try {
+                // Each place is written by the one thread that claimed it, and read only by
+                // stopWorkers(), which runs when no run and no start is under way.
+                workers_[call.index] = std::thread([this] { workerLoop(); });
+            } catch (const std::system_error&) {
+                std::lock_guard lock(mutex_);
+                --startingWorkers_;
+                startFailed_ = true;
+            }
+            return;
+    }
 }
 
-void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
+void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRun) {
     const int32_t item = next_++;
     const int32_t slot = slotOf(item, window_);
     Slot& state = slots_[static_cast<size_t>(slot)];
-    const Clock::time_point start = Clock::now();
     state.busy = true;
-    state.claimed = start;
+    state.claimed = Clock::now();
     ++inFlight_;
-    // Workers the run asks for as its items are timed are woken in a chain, each by the one
-    // before it, so that the program's thread wakes at most one of them per item.
-    bool wake = shouldWakeWorker();
-    wakeUps_ += wake ? 1 : 0;
-    lock.unlock();
-    if (wake) {
-        workAvailable_.notify_one();
+    if (seenRun != nullptr && *seenRun != runNumber_) {
+        *seenRun = runNumber_;
+        ++workersComputing_;
     }
+    // The workers a run wants are called in a chain, each by a thread about to compute an item,
+    // so that no thread wakes or starts more than one of them per item.
+    const Call call = callWorker(true);
+    lock.unlock();
+    carryOut(call);
+    const Clock::time_point start = Clock::now();
     try {
         compute_(item, slot);
     } catch (...) {
@@ -152,25 +156,25 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock) {
     --inFlight_;
     state.busy = false;
     ready_[static_cast<size_t>(slot)].store(item, std::memory_order_release);
-    ++itemsTimed_;
-    timeSpent_ += took;
-    judgeWorkers();
+    policy_.itemDone(took, end_ - next_);
     if (programWaiting_) {
         itemDone_.notify_all();
     }
-    wake = shouldWakeWorker();
-    if (wake) {
-        ++wakeUps_;
+    // A sleeping worker is woken at once; a start waits for this thread's next item.
+    if (callWorker(false).kind == Call::Kind::Wake) {
         workAvailable_.notify_one();
     }
 }
 
 void WorkerPool::workerLoop() {
     std::unique_lock lock(mutex_);
+    --startingWorkers_;
+    ++awakeWorkers_;
+    uint64_t seenRun = 0;
     for (;;) {
         // A worker beyond what the run wants, or without an item, sleeps; a full window is left
         // to the batched wake-ups of release(), the end of a run to the next one.
-        while (!stopping_ && (!claimable() || awakeWorkers_ > wantedWorkers_)) {
+        while (!stopping_ && (!claimable() || awakeWorkers_ > wantedWorkers())) {
             --awakeWorkers_;
             ++sleepingWorkers_;
             workAvailable_.wait(lock, [this] { return stopping_ || wakeUps_ > 0; });
@@ -183,16 +187,16 @@ void WorkerPool::workerLoop() {
         if (stopping_) {
             return;
         }
-        computeOne(lock);
+        computeOne(lock, &seenRun);
     }
 }
 
 WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute)
     : pool_(pool) {
-    pool_.startWorkers();
     std::lock_guard lock(pool_.mutex_);
     assert(!pool_.active_);
     pool_.active_ = true;
+    ++pool_.runNumber_;
     pool_.compute_ = std::move(compute);
     pool_.next_ = first;
     pool_.end_ = end;
@@ -206,13 +210,11 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
     for (std::atomic<int32_t>& r : pool_.ready_) {
         r.store(-1, std::memory_order_relaxed);
     }
-    // The workers the last run's items would pay for here are woken at once; the run's own
-    // items, as they are timed, can only add to them.
-    pool_.itemsTimed_ = 0;
-    pool_.timeSpent_ = Clock::duration::zero();
-    pool_.wantedWorkers_ = pool_.workersFor(pool_.lastMeanItem_ * (end - first));
-    while (pool_.shouldWakeWorker()) {
-        ++pool_.wakeUps_;
+    pool_.workersComputing_ = 0;
+    // The sleeping workers that the last run's items would pay for here are woken at once; the
+    // threads still to be started are started by the threads that compute.
+    pool_.policy_.beginRun(int64_t{end} - first);
+    while (pool_.callWorker(false).kind == Call::Kind::Wake) {
         pool_.workAvailable_.notify_one();
     }
 }
@@ -224,10 +226,8 @@ WorkerPool::Run::~Run() {
     pool_.programWaiting_ = true;
     pool_.itemDone_.wait(lock, [this] { return pool_.inFlight_ == 0; });
     pool_.programWaiting_ = false;
-    if (pool_.itemsTimed_ > 0) {
-        pool_.lastMeanItem_ = pool_.timeSpent_ / pool_.itemsTimed_;
-    }
-    pool_.lastRunThreads_ = static_cast<unsigned>(pool_.wantedWorkers_) + 1;
+    pool_.policy_.endRun();
+    pool_.lastRunThreads_ = pool_.workersComputing_ + 1;
     pool_.active_ = false;
     pool_.compute_ = nullptr;
 }
@@ -247,13 +247,13 @@ int32_t WorkerPool::Run::await(int32_t item) {
         // Meanwhile the program's thread computes what is still to be claimed, which includes
         // the item itself without workers.
         if (pool_.claimable()) {
-            pool_.computeOne(lock);
+            pool_.computeOne(lock, nullptr);
             continue;
         }
         // The item is in flight on a worker (or waits for its slot, which a late worker still
         // holds).
         const Clock::time_point due =
-            pool_.slots_[static_cast<size_t>(slot)].claimed + pool_.patience();
+            pool_.slots_[static_cast<size_t>(slot)].claimed + pool_.policy_.patience();
         if (Clock::now() >= due) {
             // Computed again into the spare slot; the late worker's result is dropped.
             pool_.next_ = std::max(pool_.next_, item + 1);
@@ -283,8 +283,8 @@ void WorkerPool::Run::release() {
     // the window, so the item awaited next is claimed before the last one computed ahead
     // is taken.
     const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
-    if (free >= std::max<int32_t>(1, pool_.window_ / 4) && pool_.shouldWakeWorker()) {
-        ++pool_.wakeUps_;
+    if (free >= std::max<int32_t>(1, pool_.window_ / 4) &&
+        pool_.callWorker(false).kind == Call::Kind::Wake) {
         pool_.workAvailable_.notify_one();
     }
 }
