@@ -39,6 +39,23 @@ TEST(WakePolicy, ThreadsFollowTheWorkLeft) {
     EXPECT_EQ(WakePolicy(0).threadsFor(1s), 1u);
 }
 
+// A sleeping thread is woken for a quarter of a millisecond of work left, a thread is started
+// only for eight milliseconds and more, one for each millisecond.
+TEST(WakePolicy, StartsNeedMoreWorkThanWakeUps) {
+    struct Case {
+        Duration perItem;
+        unsigned threads;
+        unsigned startable;
+    };
+    for (const Case c : {Case{10us, 4, 1}, Case{50us, 15, 1}, Case{79us, 15, 1}, Case{80us, 15, 8},
+                         Case{120us, 15, 12}, Case{1ms, 15, 15}}) {
+        WakePolicy policy(15);
+        policy.beginRun(101);
+        EXPECT_EQ(policy.itemDone(c.perItem, 100), c.threads) << c.perItem.count();
+        EXPECT_EQ(policy.startable(), c.startable) << c.perItem.count();
+    }
+}
+
 // Pictures whose first rows are their cheapest are spread from their first row on, by the work
 // that row's cost foretells for the rows still to come: the Mandelbrot overview (cheap edges,
 // dear middle) and a dragon's standard view (the dearest rows, next to the axis, come last) over

@@ -162,5 +162,27 @@ TEST(WorkerPool, ThreadsFollowTheWork) {
     }
 }
 
+// Two milliseconds of work are worth the workers that sleep, but not the start of new ones: a
+// fresh pool computes them alone; after a run that started every worker, they are woken.
+TEST(WorkerPool, SleepingWorkersAreWokenForLessWorkThanAStartNeeds) {
+    WorkerPool pool;
+    pool.setThreadCount(4);
+    const auto runItems = [&pool](int32_t items, std::chrono::microseconds each) {
+        WorkerPool::Run run(pool, 0, items, 8,
+                            [each](int32_t, int32_t) { std::this_thread::sleep_for(each); });
+        for (int32_t item = 0; item < items; ++item) {
+            run.await(item);
+            run.release();
+        }
+    };
+    runItems(10, std::chrono::microseconds(200));
+    EXPECT_EQ(pool.startedWorkers(), 0u);
+    EXPECT_EQ(pool.lastRunThreads(), 1u);
+    runItems(100, std::chrono::microseconds(1000));
+    EXPECT_EQ(pool.startedWorkers(), 3u);
+    runItems(10, std::chrono::microseconds(200));
+    EXPECT_GT(pool.lastRunThreads(), 1u);
+}
+
 }  // namespace
 }  // namespace ixoral

@@ -31,11 +31,19 @@ unsigned WakePolicy::threadsFor(Duration work) const {
     return static_cast<unsigned>(std::clamp<int64_t>(threads, 1, maxThreads_));
 }
 
+unsigned WakePolicy::startable() const {
+    if (workLeft_ < kStartWork) {
+        return 1;
+    }
+    return static_cast<unsigned>(std::min<int64_t>(workLeft_ / kWorkPerStart, maxThreads_));
+}
+
 unsigned WakePolicy::beginRun(int64_t items) {
     itemsTimed_ = 0;
     timeSpent_ = Duration::zero();
     recent_ = Duration::zero();
-    threads_ = threadsFor(times(lastMean_, items));
+    workLeft_ = times(lastMean_, items);
+    threads_ = threadsFor(workLeft_);
     return threads_;
 }
 
@@ -45,7 +53,8 @@ unsigned WakePolicy::itemDone(Duration took, int64_t unclaimed) {
     timeSpent_ = std::min(timeSpent_, Duration::max() - took) + took;
     recent_ = itemsTimed_ == 1 ? took : (recent_ * 3 + took) / 4;
     const Duration perItem = std::max(timeSpent_ / itemsTimed_, recent_);
-    threads_ = std::max(threads_, threadsFor(times(perItem, unclaimed)));
+    workLeft_ = times(perItem, unclaimed);
+    threads_ = std::max(threads_, threadsFor(workLeft_));
     return threads_;
 }
 

@@ -10,7 +10,8 @@
 // of an overview, the outer rows of a standard view) does not look small for it. A run never
 // gives back a thread it was given: a worker put to sleep for a few cheap items would be needed
 // again for the dear ones after them. A run starts with the threads that the mean item of the run
-// before pays for, as pictures come in series (zooms, new limits).
+// before pays for, as pictures come in series (zooms, new limits). A thread that sleeps is woken
+// for little work; one that was never started is started only for more (startable).
 #pragma once
 
 #include <chrono>
@@ -24,9 +25,15 @@ class WakePolicy {
 
     // Work below this on one thread is done by the program's thread alone.
     static constexpr Duration kSpreadWork = std::chrono::microseconds(1000);
-    // Above it, the work that pays for one more thread: its wake-up (or start) and the cache it
+    // Above it, the work that pays for waking one more thread: its wake-up and the cache it
     // warms cost some tens of microseconds.
     static constexpr Duration kWorkPerThread = std::chrono::microseconds(250);
+    // Starting a thread costs more: its start, its first items in a cold cache and its end come
+    // to about a third of a millisecond of processor time. Threads not yet started are started
+    // only for this much work left, one for each kWorkPerStart of it: a tool that computes one
+    // picture of a few milliseconds starts none.
+    static constexpr Duration kStartWork = std::chrono::milliseconds(5);
+    static constexpr Duration kWorkPerStart = std::chrono::microseconds(1500);
     // A worker that takes this many means of an item, and this margin, with the item the
     // program's thread awaits has lost its processor; the program's thread computes the item.
     static constexpr int kPatienceMeans = 3;
@@ -44,6 +51,9 @@ class WakePolicy {
     unsigned itemDone(Duration took, int64_t unclaimed);
     // The threads the run uses now (1: the program's thread alone).
     unsigned threads() const { return threads_; }
+    // The most threads the run may have where those beyond the ones already started must first
+    // be started: what the work left pays for in starts.
+    unsigned startable() const;
     // How long a worker may take with the item the program's thread awaits.
     Duration patience() const;
     // The run is over; the mean of its items is what the next run starts from.
@@ -55,6 +65,7 @@ class WakePolicy {
   private:
     unsigned maxThreads_ = 1;
     unsigned threads_ = 1;
+    Duration workLeft_{};  // as judged last
     int64_t itemsTimed_ = 0;
     Duration timeSpent_{};
     // The cost of the latest items: each item's time weighs a quarter, the estimate before it

@@ -89,18 +89,26 @@ WorkerPool::Call WorkerPool::callWorker(bool mayStart) {
     // Each worker called and not yet awake will take one of the items that may be claimed now.
     const int coming = wakeUps_ + startingWorkers_;
     const int32_t takeable = std::min(end_, released_ + window_) - next_;
-    if (!claimable() || awakeWorkers_ + coming >= wantedWorkers() || takeable <= coming) {
+    const int missing =
+        std::min<int64_t>(wantedWorkers() - awakeWorkers_ - coming, takeable - coming);
+    if (!claimable() || missing <= 0) {
         return {};
     }
     if (sleepingWorkers_ > wakeUps_) {
         ++wakeUps_;
         return {Call::Kind::Wake};
     }
-    if (mayStart && startedWorkers_ < workers_.size() && !startFailed_) {
-        ++startingWorkers_;
-        return {Call::Kind::Start, startedWorkers_++};
+    const int startable =
+        static_cast<int>(policy_.startable()) - 1 - static_cast<int>(startedWorkers_);
+    const int places = static_cast<int>(workers_.size() - startedWorkers_);
+    const int count = std::min({missing, startable, places});
+    if (!mayStart || startFailed_ || count <= 0) {
+        return {};
     }
-    return {};
+    startingWorkers_ += count;
+    const Call call{Call::Kind::Start, startedWorkers_, static_cast<unsigned>(count)};
+    startedWorkers_ += static_cast<unsigned>(count);
+    return call;
 }
 
 void WorkerPool::carryOut(const Call& call) {
@@ -111,14 +119,16 @@ void WorkerPool::carryOut(const Call& call) {
             workAvailable_.notify_one();
             return;
         case Call::Kind::Start:
-            try {
-                // Each place is written by the one thread that claimed it, and read only by
-                // stopWorkers(), which runs when no run and no start is under way.
-                workers_[call.index] = std::thread([this] { workerLoop(); });
-            } catch (const std::system_error&) {
-                std::lock_guard lock(mutex_);
-                --startingWorkers_;
-                startFailed_ = true;
+            for (unsigned i = call.index; i < call.index + call.count; ++i) {
+                try {
+                    workers_[i] = std::thread([this] { workerLoop(); });
+                } catch (const std::system_error&) {
+                    // The system gives no further thread: the places not started stay empty.
+                    std::lock_guard lock(mutex_);
+                    startingWorkers_ -= static_cast<int>(call.index + call.count - i);
+                    startFailed_ = true;
+                    return;
+                }
             }
             return;
     }
@@ -135,9 +145,11 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRu
         *seenRun = runNumber_;
         ++workersComputing_;
     }
-    // The workers a run wants are called in a chain, each by a thread about to compute an item,
-    // so that no thread wakes or starts more than one of them per item.
-    const Call call = callWorker(true);
+    // The sleeping workers a run wants are woken in a chain, each by a thread about to compute
+    // an item, so that no thread wakes more than one of them per item. Threads are started by
+    // the program's thread only, all it may start at once: a started thread takes a while to
+    // get its processor, and those while computing a few items in turn would take longer.
+    const Call call = callWorker(seenRun == nullptr);
     lock.unlock();
     carryOut(call);
     const Clock::time_point start = Clock::now();
@@ -160,7 +172,7 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRu
     if (programWaiting_) {
         itemDone_.notify_all();
     }
-    // A sleeping worker is woken at once; a start waits for this thread's next item.
+    // A sleeping worker is woken at once; a start waits for the program's thread.
     if (callWorker(false).kind == Call::Kind::Wake) {
         workAvailable_.notify_one();
     }
@@ -193,7 +205,7 @@ void WorkerPool::workerLoop() {
 
 WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t window, Compute compute)
     : pool_(pool) {
-    std::lock_guard lock(pool_.mutex_);
+    std::unique_lock lock(pool_.mutex_);
     assert(!pool_.active_);
     pool_.active_ = true;
     ++pool_.runNumber_;
@@ -211,12 +223,15 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
         r.store(-1, std::memory_order_relaxed);
     }
     pool_.workersComputing_ = 0;
-    // The sleeping workers that the last run's items would pay for here are woken at once; the
-    // threads still to be started are started by the threads that compute.
+    // The workers that the last run's items would pay for here are called at once: the
+    // sleeping ones woken, the threads still missing started.
     pool_.policy_.beginRun(int64_t{end} - first);
-    while (pool_.callWorker(false).kind == Call::Kind::Wake) {
+    Call call = pool_.callWorker(true);
+    for (; call.kind == Call::Kind::Wake; call = pool_.callWorker(true)) {
         pool_.workAvailable_.notify_one();
     }
+    lock.unlock();
+    pool_.carryOut(call);
 }
 
 WorkerPool::Run::~Run() {
@@ -276,16 +291,18 @@ int32_t WorkerPool::Run::await(int32_t item) {
 }
 
 void WorkerPool::Run::release() {
-    std::lock_guard lock(pool_.mutex_);
+    std::unique_lock lock(pool_.mutex_);
     ++pool_.released_;
     // Workers that found the window full sleep until a batch of slots is free again: a
     // wake-up costs the program's thread more than committing a row. The batch is at most
     // the window, so the item awaited next is claimed before the last one computed ahead
-    // is taken.
+    // is taken. Threads the run has come to want since the last item the program's thread
+    // computed are started here.
     const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
-    if (free >= std::max<int32_t>(1, pool_.window_ / 4) &&
-        pool_.callWorker(false).kind == Call::Kind::Wake) {
-        pool_.workAvailable_.notify_one();
+    if (free >= std::max<int32_t>(1, pool_.window_ / 4)) {
+        const Call call = pool_.callWorker(true);
+        lock.unlock();
+        pool_.carryOut(call);
     }
 }
 

@@ -5,8 +5,7 @@
 //
 // The pool is meant for a machine shared with other programs: a thread with nothing to compute
 // sleeps, a run keeps only as many workers awake as its WakePolicy gives it, a worker thread is
-// started only when a run first wants it (by a thread that is about to compute an item, one at a
-// time, so that starting many costs no thread more than one start per item), and the program's
+// started only when a run first wants it and its work pays for the start, and the program's
 // thread never waits long for an item whose worker has lost its processor: it computes that item
 // itself.
 #pragma once
@@ -82,11 +81,12 @@ class WorkerPool {
         bool busy = false;  // a thread computes into it
         Clock::time_point claimed;
     };
-    // What a thread does for the run's workers before it computes an item: wake a sleeping
-    // one, or start a thread (worker `index`).
+    // What a thread does for the run's workers: wake a sleeping one, or start `count` threads
+    // into the places from `index` on.
     struct Call {
         enum class Kind { None, Wake, Start } kind = Kind::None;
         unsigned index = 0;
+        unsigned count = 0;
     };
 
     void stopWorkers();
@@ -96,9 +96,10 @@ class WorkerPool {
     bool claimable() const;
     // The workers the run wants awake besides the program's thread.
     int wantedWorkers() const { return static_cast<int>(policy_.threads()) - 1; }
-    // Whether the run wants one more worker and there is an item for it that no worker already
-    // called will take: a sleeping worker to wake or, where none sleeps and `mayStart`, a
-    // thread to start (whose place the call claims).
+    // Whether the run wants more workers and there are items for them that no worker already
+    // called will take: a sleeping worker to wake or, where none sleeps and `mayStart` (the
+    // program's thread), the threads to start that the work left pays for (whose places the
+    // call claims).
     Call callWorker(bool mayStart);
     // Carries out a call, without the lock.
     void carryOut(const Call& call);
@@ -107,7 +108,8 @@ class WorkerPool {
     void computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRun);
 
     unsigned threadCount_;
-    // One place per worker; a place holds its thread from its start to the pool's stop.
+    // One place per worker; a place holds its thread from its start to the pool's stop. Only
+    // the program's thread starts and stops them.
     std::vector<std::thread> workers_;
 
     mutable std::mutex mutex_;
