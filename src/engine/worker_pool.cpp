@@ -22,9 +22,11 @@ void cpuRelax() {
 #endif
 }
 
-int32_t slotOf(int32_t item, int32_t window) {
-    const int32_t slot = item % window;
-    return slot < 0 ? slot + window : slot;
+// Where the slot of `item` is noted: the items claimed and not yet released are fewer than the
+// window, so no two of them share a place.
+size_t placeOf(int32_t item, int32_t window) {
+    const int32_t place = item % window;
+    return static_cast<size_t>(place < 0 ? place + window : place);
 }
 
 }  // namespace
@@ -81,14 +83,14 @@ void WorkerPool::stopWorkers() {
 }
 
 bool WorkerPool::claimable() const {
-    return active_ && next_ < end_ && next_ - released_ < window_ &&
-           !slots_[static_cast<size_t>(slotOf(next_, window_))].busy;
+    return active_ && next_ < end_ && next_ - released_ < window_ && !freeSlots_.empty();
 }
 
 WorkerPool::Call WorkerPool::callWorker(bool mayStart) {
     // Each worker called and not yet awake will take one of the items that may be claimed now.
     const int coming = wakeUps_ + startingWorkers_;
-    const int32_t takeable = std::min(end_, released_ + window_) - next_;
+    const int64_t takeable = std::min<int64_t>(std::min(end_, released_ + window_) - next_,
+                                               static_cast<int64_t>(freeSlots_.size()));
     const int missing =
         std::min<int64_t>(wantedWorkers() - awakeWorkers_ - coming, takeable - coming);
     if (!claimable() || missing <= 0) {
@@ -136,7 +138,11 @@ void WorkerPool::carryOut(const Call& call) {
 
 void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRun) {
     const int32_t item = next_++;
-    const int32_t slot = slotOf(item, window_);
+    // The slot freed last: its memory is the likeliest to be in a cache, and a run that needs
+    // few slots at a time touches only those.
+    const int32_t slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    slotOfItem_[placeOf(item, window_)].store(slot, std::memory_order_relaxed);
     Slot& state = slots_[static_cast<size_t>(slot)];
     state.busy = true;
     state.claimed = Clock::now();
@@ -167,7 +173,12 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRu
     lock.lock();
     --inFlight_;
     state.busy = false;
-    ready_[static_cast<size_t>(slot)].store(item, std::memory_order_release);
+    if (item < released_) {
+        // Computed again by the program's thread and released meanwhile: the result is dropped.
+        freeSlots_.push_back(slot);
+    } else {
+        ready_[static_cast<size_t>(slot)].store(item, std::memory_order_release);
+    }
     policy_.itemDone(took, end_ - next_);
     if (programWaiting_) {
         itemDone_.notify_all();
@@ -215,12 +226,19 @@ WorkerPool::Run::Run(WorkerPool& pool, int32_t first, int32_t end, int32_t windo
     pool_.released_ = first;
     pool_.window_ = slotsFor(window) - 1;
     pool_.inFlight_ = 0;
-    pool_.slots_.assign(static_cast<size_t>(pool_.window_), Slot{});
-    if (pool_.ready_.size() != static_cast<size_t>(pool_.window_)) {
-        pool_.ready_ = std::vector<std::atomic<int32_t>>(static_cast<size_t>(pool_.window_));
+    const auto window_slots = static_cast<size_t>(pool_.window_);
+    pool_.slots_.assign(window_slots, Slot{});
+    pool_.freeSlots_.clear();
+    for (int32_t slot = pool_.window_ - 1; slot >= 0; --slot) {
+        pool_.freeSlots_.push_back(slot);
     }
-    for (std::atomic<int32_t>& r : pool_.ready_) {
-        r.store(-1, std::memory_order_relaxed);
+    if (pool_.ready_.size() != window_slots) {
+        pool_.ready_ = std::vector<std::atomic<int32_t>>(window_slots);
+        pool_.slotOfItem_ = std::vector<std::atomic<int32_t>>(window_slots);
+    }
+    for (size_t i = 0; i < window_slots; ++i) {
+        pool_.ready_[i].store(-1, std::memory_order_relaxed);
+        pool_.slotOfItem_[i].store(-1, std::memory_order_relaxed);
     }
     pool_.workersComputing_ = 0;
     // The workers that the last run's items would pay for here are called at once: the
@@ -248,61 +266,85 @@ WorkerPool::Run::~Run() {
 }
 
 int32_t WorkerPool::Run::await(int32_t item) {
-    const int32_t slot = slotOf(item, pool_.window_);
-    std::atomic<int32_t>& ready = pool_.ready_[static_cast<size_t>(slot)];
-    const auto isReady = [&ready, item] { return ready.load(std::memory_order_acquire) == item; };
-    if (isReady()) {
+    WorkerPool& pool = pool_;
+    std::atomic<int32_t>& noted = pool.slotOfItem_[placeOf(item, pool.window_)];
+    const auto readySlot = [&pool, &noted, item] {
+        const int32_t slot = noted.load(std::memory_order_acquire);
+        const bool ready = slot >= 0 && pool.ready_[static_cast<size_t>(slot)].load(
+                                            std::memory_order_acquire) == item;
+        return ready ? slot : -1;
+    };
+    const auto taken = [&pool](int32_t slot, int32_t ownSlot) {
+        pool.awaitedOwnSlot_ = ownSlot;
         return slot;
+    };
+    if (const int32_t slot = readySlot(); slot >= 0) {
+        return taken(slot, slot);
     }
-    std::unique_lock lock(pool_.mutex_);
+    std::unique_lock lock(pool.mutex_);
     for (;;) {
-        if (isReady()) {
-            return slot;
+        if (const int32_t slot = readySlot(); slot >= 0) {
+            return taken(slot, slot);
         }
         // Meanwhile the program's thread computes what is still to be claimed, which includes
         // the item itself without workers.
-        if (pool_.claimable()) {
-            pool_.computeOne(lock, nullptr);
+        if (pool.claimable()) {
+            pool.computeOne(lock, nullptr);
             continue;
         }
-        // The item is in flight on a worker (or waits for its slot, which a late worker still
-        // holds).
+        const int32_t spare = pool.window_;
+        if (item >= pool.next_) {
+            // Not claimed, and no slot is free: late workers hold every one (all items before
+            // this one are released). The item is computed into the spare slot at once.
+            pool.next_ = item + 1;
+            lock.unlock();
+            pool.compute_(item, spare);
+            return taken(spare, -1);
+        }
+        // The item is in flight on a worker.
+        const int32_t slot = noted.load(std::memory_order_relaxed);
         const Clock::time_point due =
-            pool_.slots_[static_cast<size_t>(slot)].claimed + pool_.policy_.patience();
+            pool.slots_[static_cast<size_t>(slot)].claimed + pool.policy_.patience();
         if (Clock::now() >= due) {
             // Computed again into the spare slot; the late worker's result is dropped.
-            pool_.next_ = std::max(pool_.next_, item + 1);
             lock.unlock();
-            pool_.compute_(item, pool_.window_);
-            return pool_.window_;
+            pool.compute_(item, spare);
+            return taken(spare, slot);
         }
         lock.unlock();
-        for (int spin = 0; spin < kAwaitSpins && !isReady(); ++spin) {
+        for (int spin = 0; spin < kAwaitSpins && readySlot() < 0; ++spin) {
             cpuRelax();
         }
         lock.lock();
-        if (isReady()) {
-            return slot;
+        if (readySlot() >= 0) {
+            continue;
         }
-        pool_.programWaiting_ = true;
-        pool_.itemDone_.wait_until(lock, due);
-        pool_.programWaiting_ = false;
+        pool.programWaiting_ = true;
+        pool.itemDone_.wait_until(lock, due);
+        pool.programWaiting_ = false;
     }
 }
 
 void WorkerPool::Run::release() {
-    std::unique_lock lock(pool_.mutex_);
-    ++pool_.released_;
+    WorkerPool& pool = pool_;
+    std::unique_lock lock(pool.mutex_);
+    ++pool.released_;
+    // The item's own slot is free again once no worker computes into it; a late worker that
+    // still does frees it when it is done.
+    const int32_t own = pool.awaitedOwnSlot_;
+    if (own >= 0 && !pool.slots_[static_cast<size_t>(own)].busy) {
+        pool.freeSlots_.push_back(own);
+    }
     // Workers that found the window full sleep until a batch of slots is free again: a
     // wake-up costs the program's thread more than committing a row. The batch is at most
     // the window, so the item awaited next is claimed before the last one computed ahead
     // is taken. Threads the run has come to want since the last item the program's thread
     // computed are started here.
-    const int32_t free = pool_.released_ + pool_.window_ - pool_.next_;
-    if (free >= std::max<int32_t>(1, pool_.window_ / 4)) {
-        const Call call = pool_.callWorker(true);
+    const int32_t free = pool.released_ + pool.window_ - pool.next_;
+    if (free >= std::max<int32_t>(1, pool.window_ / 4)) {
+        const Call call = pool.callWorker(true);
         lock.unlock();
-        pool_.carryOut(call);
+        pool.carryOut(call);
     }
 }
 

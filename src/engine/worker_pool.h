@@ -133,8 +133,13 @@ class WorkerPool {
     int32_t window_ = 1;
     int32_t inFlight_ = 0;
     std::vector<Slot> slots_;
+    std::vector<int32_t> freeSlots_;           // neither computed into nor held, last freed last
     std::vector<std::atomic<int32_t>> ready_;  // per slot: the item it holds, or -1
-    bool programWaiting_ = false;              // the program's thread sleeps on itemDone_
+    std::vector<std::atomic<int32_t>> slotOfItem_;  // the slot of each item claimed, by placeOf
+    // The program's thread's own: the slot the claim of the item awaited last took (-1: it was
+    // computed into the spare slot unclaimed).
+    int32_t awaitedOwnSlot_ = -1;
+    bool programWaiting_ = false;  // the program's thread sleeps on itemDone_
     WakePolicy policy_;
     unsigned workersComputing_ = 0;  // workers that took an item of the run
     unsigned lastRunThreads_ = 1;
