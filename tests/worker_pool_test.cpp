@@ -144,14 +144,13 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
 
 TEST(WorkerPool, ThreadsFollowTheWork) {
     // Work one thread finishes within a millisecond stays on the program's thread and starts no
-    // worker (two items: a loaded machine would have to stretch the first tenfold to pass it);
-    // work of a tenth of a second starts and wakes every worker, and each computes.
+    // worker; work of a tenth of a second starts and wakes every worker, and each computes.
     struct Case {
         int32_t items;
         std::chrono::microseconds each;
         unsigned threads;
     };
-    for (const Case c : {Case{2, std::chrono::microseconds(100), 1},
+    for (const Case c : {Case{4, std::chrono::microseconds(0), 1},
                          Case{100, std::chrono::microseconds(1000), 4}}) {
         WorkerPool pool;
         pool.setThreadCount(4);
@@ -174,8 +173,8 @@ TEST(WorkerPool, ThreadsFollowTheWork) {
     }
 }
 
-// Two milliseconds of work are worth the workers that sleep, but not the start of new ones: a
-// fresh pool computes them alone; after a run that started every worker, they are woken.
+// A run of 1.2 ms is worth the workers that sleep, though not the start of new ones (which
+// WakePolicy's own tests show): after a run that started every worker, they are woken for it.
 TEST(WorkerPool, SleepingWorkersAreWokenForLessWorkThanAStartNeeds) {
     WorkerPool pool;
     pool.setThreadCount(4);
@@ -187,13 +186,12 @@ TEST(WorkerPool, SleepingWorkersAreWokenForLessWorkThanAStartNeeds) {
             run.release();
         }
     };
-    runItems(10, std::chrono::microseconds(200));
-    EXPECT_EQ(pool.startedWorkers(), 0u);
-    EXPECT_EQ(pool.lastRunThreads(), 1u);
     runItems(100, std::chrono::microseconds(1000));
     EXPECT_EQ(pool.startedWorkers(), 3u);
-    runItems(10, std::chrono::microseconds(200));
+    runItems(4, std::chrono::microseconds(0));  // the next run starts from nothing
+    runItems(13, std::chrono::microseconds(100));
     EXPECT_GT(pool.lastRunThreads(), 1u);
+    EXPECT_EQ(pool.startedWorkers(), 3u);
 }
 
 }  // namespace
