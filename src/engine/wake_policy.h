@@ -5,7 +5,7 @@
 // Threads are for latency. Work that one thread finishes within about a millisecond stays on the
 // program's thread; above that, a run is given a thread for each quarter of a millisecond of work
 // it has left (every thread, for nearly every picture), from its first item on. The work left is
-// judged by what the items still to come will cost, and those are taken to cost what the dearest
+// judged by what the items still to come will cost, and those are taken to cost what the dearer
 // of the mean so far and the latest items cost: a picture whose cheap rows come first (the edges
 // of an overview, the outer rows of a standard view) does not look small for it. A run never
 // gives back a thread it was given: a worker put to sleep for a few cheap items would be needed
@@ -42,7 +42,6 @@ class WakePolicy {
     // At most `maxThreads` threads (at least 1): the program's and the workers.
     explicit WakePolicy(unsigned maxThreads = 1) { setMaxThreads(maxThreads); }
     void setMaxThreads(unsigned maxThreads) { maxThreads_ = maxThreads < 1 ? 1 : maxThreads; }
-    unsigned maxThreads() const { return maxThreads_; }
 
     // A run of `items` items begins. Returns the threads to use from the start.
     unsigned beginRun(int64_t items);

@@ -92,7 +92,7 @@ class WorkerPool {
     void stopWorkers();
     void workerLoop();
     // The rest, all with the lock held, unless they say otherwise.
-    // The next item may be claimed (its slot is free again).
+    // The next item may be claimed: the window reaches it and a slot is free.
     bool claimable() const;
     // The workers the run wants awake besides the program's thread.
     int wantedWorkers() const { return static_cast<int>(policy_.threads()) - 1; }
