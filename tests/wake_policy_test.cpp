@@ -40,15 +40,15 @@ TEST(WakePolicy, ThreadsFollowTheWorkLeft) {
 }
 
 // A sleeping thread is woken for a quarter of a millisecond of work left, a thread is started
-// only for five milliseconds and more, one for each two milliseconds.
+// only for five milliseconds and more, one for each half millisecond.
 TEST(WakePolicy, StartsNeedMoreWorkThanWakeUps) {
     struct Case {
         Duration perItem;
         unsigned threads;
         unsigned startable;
     };
-    for (const Case c : {Case{10us, 4, 1}, Case{49us, 15, 1}, Case{50us, 15, 2}, Case{90us, 15, 4},
-                         Case{400us, 15, 15}}) {
+    for (const Case c : {Case{10us, 4, 1}, Case{49us, 15, 1}, Case{50us, 15, 10},
+                         Case{60us, 15, 12}, Case{100us, 15, 15}}) {
         WakePolicy policy(15);
         policy.beginRun(101);
         EXPECT_EQ(policy.itemDone(c.perItem, 100), c.threads) << c.perItem.count();

@@ -29,11 +29,11 @@ class WakePolicy {
     // warms cost some tens of microseconds.
     static constexpr Duration kWorkPerThread = std::chrono::microseconds(250);
     // Starting a thread costs more: its start, its first items in a cold cache and its end come
-    // to half a millisecond of processor time and more in a fresh process. Threads not yet
+    // to about a third of a millisecond of processor time in a fresh process. Threads not yet
     // started are started only for this much work left, one for each kWorkPerStart of it: a
     // tool that computes one picture of a few milliseconds starts none.
     static constexpr Duration kStartWork = std::chrono::milliseconds(5);
-    static constexpr Duration kWorkPerStart = std::chrono::milliseconds(2);
+    static constexpr Duration kWorkPerStart = std::chrono::microseconds(500);
     // A worker that takes this many means of an item, and this margin, with the item the
     // program's thread awaits has lost its processor; the program's thread computes the item.
     static constexpr int kPatienceMeans = 3;

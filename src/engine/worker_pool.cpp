@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <system_error>
 #include <utility>
 
 namespace ixoral {
@@ -31,9 +30,8 @@ size_t placeOf(int32_t item, int32_t window) {
 
 }  // namespace
 
-WorkerPool::WorkerPool() : threadCount_(machineThreads()), policy_(threadCount_) {
-    workers_.resize(threadCount_ - 1);
-}
+WorkerPool::WorkerPool()
+    : threadCount_(machineThreads()), workers_(threadCount_ - 1), policy_(threadCount_) {}
 
 WorkerPool::~WorkerPool() {
     stopWorkers();
@@ -52,8 +50,7 @@ void WorkerPool::setThreadCount(unsigned count) {
     stopWorkers();
     threadCount_ = wanted;
     policy_.setMaxThreads(wanted);
-    workers_.clear();
-    workers_.resize(threadCount_ - 1);
+    workers_ = std::vector<platform::ComputeThread>(threadCount_ - 1);
 }
 
 unsigned WorkerPool::startedWorkers() const {
@@ -67,10 +64,8 @@ void WorkerPool::stopWorkers() {
         stopping_ = true;
     }
     workAvailable_.notify_all();
-    for (std::thread& t : workers_) {
-        if (t.joinable()) {
-            t.join();
-        }
+    for (platform::ComputeThread& worker : workers_) {
+        worker.join();
     }
     std::lock_guard lock(mutex_);
     stopping_ = false;
@@ -122,9 +117,10 @@ void WorkerPool::carryOut(const Call& call) {
             return;
         case Call::Kind::Start:
             for (unsigned i = call.index; i < call.index + call.count; ++i) {
-                try {
-                    workers_[i] = std::thread([this] { workerLoop(); });
-                } catch (const std::system_error&) {
+                // Each place is started by the one thread that claimed it, and joined only by
+                // stopWorkers(), which runs when no run and no start is under way.
+                const auto body = [](void* pool) { static_cast<WorkerPool*>(pool)->workerLoop(); };
+                if (!workers_[i].start(body, this)) {
                     // The system gives no further thread: the places not started stay empty.
                     std::lock_guard lock(mutex_);
                     startingWorkers_ -= static_cast<int>(call.index + call.count - i);
@@ -153,9 +149,10 @@ void WorkerPool::computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRu
     }
     // The sleeping workers a run wants are woken in a chain, each by a thread about to compute
     // an item, so that no thread wakes more than one of them per item. Threads are started by
-    // the program's thread only, all it may start at once: a started thread takes a while to
-    // get its processor, and those while computing a few items in turn would take longer.
-    const Call call = callWorker(seenRun == nullptr);
+    // the first thread about to compute an item once the work left pays for them, all at once:
+    // a started thread takes a while to get its processor (milliseconds, where other programs
+    // hold the cores), and whichever thread starts them may itself lose its processor.
+    const Call call = callWorker(true);
     lock.unlock();
     carryOut(call);
     const Clock::time_point start = Clock::now();

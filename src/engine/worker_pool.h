@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/wake_policy.h"
+#include "platform/cpu/compute_thread.h"
 
 namespace ixoral {
 
@@ -97,9 +98,8 @@ class WorkerPool {
     // The workers the run wants awake besides the program's thread.
     int wantedWorkers() const { return static_cast<int>(policy_.threads()) - 1; }
     // Whether the run wants more workers and there are items for them that no worker already
-    // called will take: a sleeping worker to wake or, where none sleeps and `mayStart` (the
-    // program's thread), the threads to start that the work left pays for (whose places the
-    // call claims).
+    // called will take: a sleeping worker to wake or, where none sleeps and `mayStart`, the
+    // threads to start that the work left pays for (whose places the call claims).
     Call callWorker(bool mayStart);
     // Carries out a call, without the lock.
     void carryOut(const Call& call);
@@ -108,9 +108,10 @@ class WorkerPool {
     void computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRun);
 
     unsigned threadCount_;
-    // One place per worker; a place holds its thread from its start to the pool's stop. Only
-    // the program's thread starts and stops them.
-    std::vector<std::thread> workers_;
+    // One place per worker; a place holds its thread from its start to the pool's stop. A
+    // worker starts threads only while it computes an item of a run (which the run's end
+    // waits for), and only the program's thread stops them, between runs.
+    std::vector<platform::ComputeThread> workers_;
 
     mutable std::mutex mutex_;
     std::condition_variable workAvailable_;  // workers wait here
