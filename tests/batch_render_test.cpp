@@ -206,18 +206,20 @@ TEST_F(BatchRender, MatchesTheIndependentReferencePictures) {
     ASSERT_EQ(image::readPng((directory() / "map.png").string(), image), "");
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
-    // The time and the speed on standard error.
+    // The time, the threads, the processor time and the speed on standard error.
     EXPECT_NE(messages.find("ixoral-render: map.kxt: 224000 pixels in "), std::string::npos)
         << messages;
-    EXPECT_NE(messages.find(" ms; "), std::string::npos) << messages;
+    EXPECT_NE(messages.find(" ms of processor time); "), std::string::npos) << messages;
     EXPECT_NE(messages.find(" iterations computed, "), std::string::npos) << messages;
     EXPECT_NE(messages.find(" by plain iteration, "), std::string::npos) << messages;
     EXPECT_NE(messages.find(" million/s\n"), std::string::npos) << messages;
 
     ASSERT_EQ(render({"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--iters",
-                      "200", "--coloring", "normal", "-o", "julia.kxt"}),
+                      "200", "--coloring", "normal", "--threads", "1", "-o", "julia.kxt"},
+                     &messages),
               0);
     EXPECT_TRUE(file("julia.kxt") == referencePicture("julia_float.kxt"));
+    EXPECT_NE(messages.find(" ms (1 thread, "), std::string::npos) << messages;
 }
 
 // The two counts of the report: the passes the routines ran, and those of plain iteration.

@@ -32,8 +32,11 @@ class ProgramSession : public ::testing::Test {
   public:
     explicit ProgramSession(platform::CpuModel cpu = platform::CpuModel::I386)
         : hm(cpu), app(hm.machine()) {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory());
+        enterDirectory();
+    }
+    // On a machine whose retrace comes from `clock`, which must outlive the session.
+    explicit ProgramSession(platform::RetraceClock& clock) : hm(clock), app(hm.machine()) {
+        enterDirectory();
     }
     ~ProgramSession() override { std::filesystem::current_path(previous_); }
 
@@ -103,6 +106,11 @@ class ProgramSession : public ::testing::Test {
     App app;
 
   private:
+    void enterDirectory() {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(directory());
+    }
+
     std::filesystem::path previous_;
     TemporaryFolder folder_{"ixoral-session"};
 };

@@ -10,9 +10,9 @@
 namespace ixoral {
 namespace {
 
-// Every item is computed into its slot (or, when its worker is late, again into the spare
-// slot), handed over in order, and never more than `window` items run ahead of the last one
-// released.
+// Every item is computed into a slot of its own (or, when its worker is late, again into the
+// spare slot), handed over in order, and never more than `window` items run ahead of the last
+// one released; no slot is computed into while it holds an item not yet released.
 TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
     for (const unsigned threads : {1u, 2u, 8u}) {
         WorkerPool pool;
@@ -23,25 +23,37 @@ TEST(WorkerPool, DeliversEveryItemInOrderWithinTheWindow) {
         constexpr int32_t kWindow = 6;
         std::vector<int32_t> slots(static_cast<size_t>(WorkerPool::slotsFor(kWindow)), -1);
         std::vector<std::atomic<int>> computed(kEnd);
+        // Per slot: the item computed into it last.
+        std::vector<std::atomic<int32_t>> held(slots.size());
+        for (std::atomic<int32_t>& h : held) {
+            h = -1;
+        }
         std::atomic<int32_t> released{kFirst};
         std::atomic<bool> overran{false};
+        std::atomic<bool> overwritten{false};
         {
             WorkerPool::Run run(pool, kFirst, kEnd, kWindow, [&](int32_t item, int32_t slot) {
                 if (item >= released.load() + kWindow) {
                     overran = true;
                 }
+                if (held[static_cast<size_t>(slot)].exchange(item) >= released.load()) {
+                    overwritten = true;
+                }
                 computed[static_cast<size_t>(item)]++;
                 slots[static_cast<size_t>(slot)] = item * 3;
+                // Enough work for the run to start and wake its workers.
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
             });
             for (int32_t item = kFirst; item < kEnd; ++item) {
                 const int32_t slot = run.await(item);
-                ASSERT_TRUE(slot == item % kWindow || slot == kWindow) << slot;
+                ASSERT_TRUE(slot >= 0 && slot <= kWindow) << slot;
                 ASSERT_EQ(slots[static_cast<size_t>(slot)], item * 3) << threads;
                 released = item + 1;
                 run.release();
             }
         }
         EXPECT_FALSE(overran) << threads;
+        EXPECT_FALSE(overwritten) << threads;
         for (int32_t item = 0; item < kEnd; ++item) {
             const int times = computed[static_cast<size_t>(item)].load();
             EXPECT_TRUE(item < kFirst ? times == 0 : times == 1 || times == 2) << item;
@@ -131,14 +143,14 @@ TEST(WorkerPool, ItemsOfAStalledWorkerAreComputedByTheProgramsThread) {
 }
 
 TEST(WorkerPool, ThreadsFollowTheWork) {
-    // Work one thread finishes within a frame stays on the program's thread; work of a tenth of
-    // a second wakes every worker.
+    // Work one thread finishes within a millisecond stays on the program's thread and starts no
+    // worker; work of a tenth of a second starts and wakes every worker, and each computes.
     struct Case {
         int32_t items;
         std::chrono::microseconds each;
         unsigned threads;
     };
-    for (const Case c : {Case{4, std::chrono::microseconds(100), 1},
+    for (const Case c : {Case{4, std::chrono::microseconds(0), 1},
                          Case{100, std::chrono::microseconds(1000), 4}}) {
         WorkerPool pool;
         pool.setThreadCount(4);
@@ -156,8 +168,30 @@ TEST(WorkerPool, ThreadsFollowTheWork) {
             }
         }
         EXPECT_EQ(pool.lastRunThreads(), c.threads) << c.items;
+        EXPECT_EQ(pool.startedWorkers(), c.threads - 1) << c.items;
         EXPECT_EQ(elsewhere > 0, c.threads > 1) << c.items;
     }
+}
+
+// A run of 1.2 ms is worth the workers that sleep, though not the start of new ones (which
+// WakePolicy's own tests show): after a run that started every worker, they are woken for it.
+TEST(WorkerPool, SleepingWorkersAreWokenForLessWorkThanAStartNeeds) {
+    WorkerPool pool;
+    pool.setThreadCount(4);
+    const auto runItems = [&pool](int32_t items, std::chrono::microseconds each) {
+        WorkerPool::Run run(pool, 0, items, 8,
+                            [each](int32_t, int32_t) { std::this_thread::sleep_for(each); });
+        for (int32_t item = 0; item < items; ++item) {
+            run.await(item);
+            run.release();
+        }
+    };
+    runItems(100, std::chrono::microseconds(1000));
+    EXPECT_EQ(pool.startedWorkers(), 3u);
+    runItems(4, std::chrono::microseconds(0));  // the next run starts from nothing
+    runItems(13, std::chrono::microseconds(100));
+    EXPECT_GT(pool.lastRunThreads(), 1u);
+    EXPECT_EQ(pool.startedWorkers(), 3u);
 }
 
 }  // namespace

@@ -4,11 +4,10 @@
 // nothing but its own inputs and the result slot it is given.
 //
 // The pool is meant for a machine shared with other programs: a thread with nothing to compute
-// sleeps, a run wakes only as many workers as its remaining work pays for (judged by the time
-// the items of the run before took, and then by the time its own items have taken so far; none
-// where one thread finishes the work within a frame of the display), and
-// the program's thread never waits long for an item whose worker has lost its processor: it
-// computes that item itself.
+// sleeps, a run keeps only as many workers awake as its WakePolicy gives it, a worker thread is
+// started only when a run first wants it and its work pays for the start, and the program's
+// thread never waits long for an item whose worker has lost its processor: it computes that item
+// itself.
 #pragma once
 
 #include <atomic>
@@ -20,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/wake_policy.h"
+#include "platform/cpu/compute_thread.h"
+
 namespace ixoral {
 
 class WorkerPool {
@@ -27,7 +29,7 @@ class WorkerPool {
     // Computes item `item` into result slot `slot` (0 <= slot < slotsFor(the run's window)).
     using Compute = std::function<void(int32_t item, int32_t slot)>;
 
-    // Sized to the machine; no thread starts until the first run.
+    // Sized to the machine; no thread starts until a run wants one.
     WorkerPool();
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -40,9 +42,11 @@ class WorkerPool {
     unsigned threadCount() const { return threadCount_; }
     void setThreadCount(unsigned count);
     static unsigned machineThreads();
-    // The threads the last run's work paid for: the program's thread and the workers it kept
-    // awake (1 where the program's thread computed every item alone).
+    // The threads that computed items of the last run: the program's thread and the workers
+    // that took at least one item.
     unsigned lastRunThreads() const { return lastRunThreads_; }
+    // The worker threads started so far (they sleep between runs).
+    unsigned startedWorkers() const;
 
     // The result slots a run with `window` needs: one per item computed ahead, and one for an
     // item the program's thread computes again because its worker is late.
@@ -78,35 +82,51 @@ class WorkerPool {
         bool busy = false;  // a thread computes into it
         Clock::time_point claimed;
     };
+    // What a thread does for the run's workers: wake a sleeping one, or start `count` threads
+    // into the places from `index` on.
+    struct Call {
+        enum class Kind { None, Wake, Start } kind = Kind::None;
+        unsigned index = 0;
+        unsigned count = 0;
+    };
 
-    void startWorkers();
     void stopWorkers();
     void workerLoop();
-    // The rest, all with the lock held.
-    // The next item may be claimed (its slot is free again).
+    // The rest, all with the lock held, unless they say otherwise.
+    // The next item may be claimed: the window reaches it and a slot is free.
     bool claimable() const;
-    // Claims, computes and publishes one item; called and returns with the lock held.
-    void computeOne(std::unique_lock<std::mutex>& lock);
-    // The workers that the run's unclaimed items pay for, from the mean time of an item so far.
-    void judgeWorkers();
-    // The workers that `remaining` time of work pays for.
-    int workersFor(Clock::duration remaining) const;
-    // Whether to wake a sleeping worker: the run wants one more, and there is an item for it
-    // that no worker already woken will take.
-    bool shouldWakeWorker() const;
-    // How long the item in `slot` may take before the program's thread computes it itself.
-    Clock::duration patience() const;
+    // The workers the run wants awake besides the program's thread.
+    int wantedWorkers() const { return static_cast<int>(policy_.threads()) - 1; }
+    // Whether the run wants more workers and there are items for them that no worker already
+    // called will take: a sleeping worker to wake or, where none sleeps and `mayStart`, the
+    // threads to start that the work left pays for (whose places the call claims).
+    Call callWorker(bool mayStart);
+    // Carries out a call, without the lock.
+    void carryOut(const Call& call);
+    // Claims, computes and publishes one item; called and returns with the lock held. `seenRun`
+    // is the run a worker computed for last (null for the program's thread).
+    void computeOne(std::unique_lock<std::mutex>& lock, uint64_t* seenRun);
 
     unsigned threadCount_;
-    std::vector<std::thread> workers_;
+    // One place per worker; a place holds its thread from its start to the pool's stop. A
+    // worker starts threads only while it computes an item of a run (which the run's end
+    // waits for), and only the program's thread stops them, between runs.
+    std::vector<platform::ComputeThread> workers_;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable workAvailable_;  // workers wait here
     std::condition_variable itemDone_;       // the program's thread waits here
     bool stopping_ = false;
+    unsigned startedWorkers_ = 0;  // places claimed in workers_
+    bool startFailed_ = false;     // the system gave no further thread
+    int startingWorkers_ = 0;      // started, not yet in their loop
+    int sleepingWorkers_ = 0;
+    int awakeWorkers_ = 0;
+    int wakeUps_ = 0;  // notified sleepers that have not yet woken
 
     // The current run (valid while active_).
     bool active_ = false;
+    uint64_t runNumber_ = 0;
     Compute compute_;
     int32_t next_ = 0;      // next item to claim
     int32_t end_ = 0;       // one past the last item to claim
@@ -114,19 +134,15 @@ class WorkerPool {
     int32_t window_ = 1;
     int32_t inFlight_ = 0;
     std::vector<Slot> slots_;
+    std::vector<int32_t> freeSlots_;           // neither computed into nor held, last freed last
     std::vector<std::atomic<int32_t>> ready_;  // per slot: the item it holds, or -1
-    bool programWaiting_ = false;              // the program's thread sleeps on itemDone_
-    int sleepingWorkers_ = 0;
-    int awakeWorkers_ = 0;
-    int wakeUps_ = 0;  // notified sleepers that have not yet woken
-    // How many workers the current run keeps awake; it only grows during a run.
-    int wantedWorkers_ = 0;
-    // The items computed in the run so far and the time they took.
-    int64_t itemsTimed_ = 0;
-    Clock::duration timeSpent_{};
-    // The mean time of an item in the last run that timed any: pictures come in series of
-    // similar ones (zooms, new limits), so the next run starts with the workers it paid for.
-    Clock::duration lastMeanItem_{};
+    std::vector<std::atomic<int32_t>> slotOfItem_;  // the slot of each item claimed, by placeOf
+    // The program's thread's own: the slot the claim of the item awaited last took (-1: it was
+    // computed into the spare slot unclaimed).
+    int32_t awaitedOwnSlot_ = -1;
+    bool programWaiting_ = false;  // the program's thread sleeps on itemDone_
+    WakePolicy policy_;
+    unsigned workersComputing_ = 0;  // workers that took an item of the run
     unsigned lastRunThreads_ = 1;
 };
 

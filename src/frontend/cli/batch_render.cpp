@@ -1,5 +1,7 @@
 #include "frontend/cli/batch_render.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -29,6 +31,14 @@ NumericType numericTypeOf(Arithmetic arithmetic) {
 }
 
 namespace {
+
+// User and system time of every thread of the process so far.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The answers of a flow, in the order the flow asks for them.
 void answerFlow(App& app, const RenderRequest& request) {
@@ -99,10 +109,13 @@ BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& file
     const int16_t kind = setUpPicture(app, request);
     IterationWork work;
     app.renderContext.iterationWork = &work;
+    const double processorBefore = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     renderPicture(app.renderContext, kind);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     result.seconds = elapsed.count();
+    result.processorSeconds = processorSeconds() - processorBefore;
+    result.threads = app.workers.lastRunThreads();
     result.iterations = work.computed;
     result.plainIterations = work.plain;
     result.pixels = static_cast<uint64_t>(kPictureColumns) *

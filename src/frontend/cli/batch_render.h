@@ -17,8 +17,11 @@ namespace ixoral::cli {
 struct BatchResult {
     // Empty when the screen file (and the PNG, if asked for) were written.
     std::string error;
-    // The computation alone, from the first row to the last.
+    // The computation alone, from the first row to the last: its wall time, the processor time
+    // of every thread of the process meanwhile, and the threads that computed rows.
     double seconds = 0.0;
+    double processorSeconds = 0.0;
+    unsigned threads = 1;
     // The iteration passes the routines ran for the computed pixels, the passes plain
     // iteration would have run to the same results (period detection completes a periodic
     // point without iterating it to the limit), and how many pixels were computed (a view with

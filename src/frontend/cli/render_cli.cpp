@@ -35,7 +35,9 @@ std::string withRate(uint64_t iterations, std::string_view what, double seconds)
 void report(std::string_view program, const RenderRequest& request, const BatchResult& result,
             std::ostream& err) {
     err << program << ": " << request.output << ": " << result.pixels << " pixels in "
-        << fixed(result.seconds * 1e3, 2) << " ms; "
+        << fixed(result.seconds * 1e3, 2) << " ms (" << result.threads
+        << (result.threads == 1 ? " thread, " : " threads, ")
+        << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
         << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
 }

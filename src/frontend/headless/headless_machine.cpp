@@ -4,8 +4,10 @@
 
 namespace ixoral::headless {
 
-HeadlessMachine::HeadlessMachine(platform::CpuModel cpu)
-    : machine_(std::make_unique<platform::Machine>(*this, clock_, platform::Font::load(), cpu)) {}
+HeadlessMachine::HeadlessMachine(platform::CpuModel cpu) : HeadlessMachine(clock_, cpu) {}
+
+HeadlessMachine::HeadlessMachine(platform::RetraceClock& clock, platform::CpuModel cpu)
+    : machine_(std::make_unique<platform::Machine>(*this, clock, platform::Font::load(), cpu)) {}
 
 HeadlessMachine& HeadlessMachine::stage(Stage stage) {
     stages_.push_back(std::move(stage));

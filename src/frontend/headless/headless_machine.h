@@ -25,6 +25,9 @@ class HeadlessMachine final : public platform::Host {
     using Stage = std::function<void(platform::Keyboard&)>;
 
     explicit HeadlessMachine(platform::CpuModel cpu = platform::CpuModel::I386);
+    // With the retrace of `clock` (which must outlive the machine) instead of a stepped one.
+    explicit HeadlessMachine(platform::RetraceClock& clock,
+                             platform::CpuModel cpu = platform::CpuModel::I386);
     HeadlessMachine(const HeadlessMachine&) = delete;
     HeadlessMachine& operator=(const HeadlessMachine&) = delete;
 

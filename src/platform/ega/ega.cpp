@@ -29,7 +29,12 @@ void Ega::awaitRetraceEdge() {
     clock_.awaitEdge();
 }
 
+void Ega::displayShown() {
+    clock_.displayShown();
+}
+
 void Ega::resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory) {
+    clock_.modeSet();
     graphics_.reset();
     sequencer_.reset();
     attributes_.reset(standard);

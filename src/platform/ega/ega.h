@@ -103,6 +103,9 @@ class Ega {
     // Between two looks at the retrace bit while waiting for it to change: the thread sleeps to
     // the clock's next edge of the retrace.
     void awaitRetraceEdge();
+    // The display has been shown since the last mode set (the console shows it at every call):
+    // from now on what the adapter shows is seen, and the retrace keeps its real time.
+    void displayShown();
 
     // Processor access to display memory (segment A000h). A read loads all four latches and
     // returns what the read mode makes of them. A write stores what the Graphics Controller makes
@@ -155,7 +158,8 @@ class Ega {
 
     // What a BIOS mode set does to the registers: the Graphics Controller back to its power-on
     // values (Bit Mask FFh, all others 0), Map Mask 0Fh, the palette loaded with `standard`.
-    // Display memory is cleared only when `clearMemory` is true.
+    // Display memory is cleared only when `clearMemory` is true. The display shows nothing of the
+    // new mode until it is next shown.
     void resetRegisters(const std::array<uint8_t, 16>& standard, bool clearMemory);
 
   private:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/bios/video_bios.h"
+#include "platform/ega/ega.h"
 #include "platform/host/events.h"
 #include "platform/host/host.h"
 
@@ -117,19 +118,24 @@ int Keyboard::nextByte() {
     return key.code;
 }
 
-uint8_t Keyboard::readByte() {
+void Keyboard::pump() {
+    ega_.displayShown();
     host_.pump(machine_);
+}
+
+uint8_t Keyboard::readByte() {
+    pump();
     checkBreak();
     while (!readable()) {
         host_.idle(machine_);
-        host_.pump(machine_);
+        pump();
         checkBreak();
     }
     return static_cast<uint8_t>(nextByte());
 }
 
 bool Keyboard::keyWaiting() {
-    host_.pump(machine_);
+    pump();
     host_.keyTestCost();
     checkBreak();
     return readable();

@@ -14,6 +14,7 @@
 
 namespace ixoral::platform {
 
+class Ega;
 class Host;
 class Machine;
 class VideoBios;
@@ -48,9 +49,9 @@ inline constexpr uint8_t kTab = 9;
 class Keyboard {
   public:
     // Every console call pumps the host, which is handed `machine` (the one this keyboard is
-    // part of); line input echoes through `bios`.
-    Keyboard(Host& host, Machine& machine, VideoBios& bios)
-        : host_(host), machine_(machine), bios_(bios) {}
+    // part of) and shows the display of `ega`; line input echoes through `bios`.
+    Keyboard(Host& host, Machine& machine, Ega& ega, VideoBios& bios)
+        : host_(host), machine_(machine), ega_(ega), bios_(bios) {}
 
     // DOS function 08h: waits for a key and returns one byte without echo. Throws BreakEvent on
     // Ctrl-C or Ctrl-Break.
@@ -126,9 +127,12 @@ class Keyboard {
     bool readable() const { return scanCodeDue_ || !buffer_.empty(); }
     int nextByte();
     void checkBreak();
+    // What every console call does first: the host takes its events and shows the display.
+    void pump();
 
     Host& host_;
     Machine& machine_;
+    Ega& ega_;
     VideoBios& bios_;
     std::deque<Key> buffer_;  // the BIOS's type-ahead buffer, at most kBufferKeys
     std::deque<Key> held_;    // typed, waiting for room

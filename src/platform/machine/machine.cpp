@@ -9,7 +9,7 @@ Machine::Machine(Host& host, RetraceClock& clock, Font font, CpuModel cpuModel)
       font_(std::move(font)),
       ega_(clock),
       bios_(ega_, text_, font_),
-      keyboard_(host, *this, bios_),
+      keyboard_(host, *this, ega_, bios_),
       cpu_(cpuModel) {
     ega_.resetRegisters(kStandardPalette, false);
 }
