@@ -39,9 +39,11 @@ enum class RenderResult : int16_t { NotComputed = 0, Finished = 1, Interrupted =
 // One render as the row loop takes it.
 struct RowJob {
     RowRange range;
-    // The values of the 640 pixels of row y, and the work of its iteration passes. Runs on any
-    // thread, for several rows at once, and reads only what the render laid out before.
-    std::function<void(int16_t y, PixelValues* row, IterationWork& work)> compute;
+    // The values of the pixels of columns [x0, x1) of row y (column x0 into out[0]), and the
+    // work of their iteration passes. Runs on any thread, for several rows and parts of rows at
+    // once, and reads only what the render laid out before.
+    std::function<void(int16_t y, int16_t x0, int16_t x1, PixelValues* out, IterationWork& work)>
+        compute;
     // The running values after row y that are no pixel's own, once the row is committed.
     std::function<void(RenderContext& ctx, int16_t y)> finishRow;
     // Whether the picture's steps are below the resolution of its arithmetic (for the window).

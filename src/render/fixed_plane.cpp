@@ -23,25 +23,28 @@ FixedPlane::FixedPlane(Grid grid, const FixedRow& job, const RowRange& range, in
     }
 }
 
-void FixedPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const {
+void FixedPlane::compute(int16_t y, int16_t x0, int16_t x1, PixelValues* out,
+                         IterationWork& work) const {
     FixedRow row = job_;
     row.work = &work;
     const int32_t rowValue = rowValueOf(y);
+    const int32_t column = columns_[static_cast<size_t>(x0)];
     if (row.sweepsParameter) {
-        row.first.paramRealFixed = columns_[0];
+        row.first.paramRealFixed = column;
         row.first.paramImagFixed = rowValue;
     } else {
-        row.first.zRealFixed = columns_[0];
+        row.first.zRealFixed = column;
         row.first.zImagFixed = rowValue;
     }
-    const std::span<PixelValues> results(out, kPictureColumns);
+    const std::span<PixelValues> results(out, static_cast<size_t>(x1 - x0));
     iterateFixedRow(row, results);
-    for (size_t x = 0; x < kPictureColumns; ++x) {
-        PixelValues& result = results[x];
+    for (size_t i = 0; i < results.size(); ++i) {
+        PixelValues& result = results[i];
         // The renderer fills the start value before each call; what the routine does not
         // overwrite stays from that.
         if ((result.writes & PixelValues::kZRealFixed) == 0) {
-            result.zRealFixed = row.sweepsParameter ? job_.first.zRealFixed : columns_[x];
+            result.zRealFixed =
+                row.sweepsParameter ? job_.first.zRealFixed : columns_[static_cast<size_t>(x0) + i];
         }
         if ((result.writes & PixelValues::kZImagFixed) == 0) {
             result.zImagFixed = row.sweepsParameter ? job_.first.zImagFixed : rowValue;
@@ -52,7 +55,9 @@ void FixedPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const
 
 RowJob FixedPlane::job(const RowRange& range) const {
     RowJob job{range,
-               [this](int16_t y, PixelValues* row, IterationWork& work) { compute(y, row, work); },
+               [this](int16_t y, int16_t x0, int16_t x1, PixelValues* out, IterationWork& work) {
+                   compute(y, x0, x1, out, work);
+               },
                [this](RenderContext& ctx, int16_t y) { finishRow(ctx, y); }};
     job.stepsTooFine = stepsTooFine_;
     return job;

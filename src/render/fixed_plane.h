@@ -35,7 +35,8 @@ class FixedPlane {
     int32_t firstRowValue() const { return rows_[0]; }
     bool stepsTooFine() const { return stepsTooFine_; }
 
-    void compute(int16_t y, PixelValues* out, IterationWork& work) const;
+    // Columns [x0, x1) of row y, column x0 into out[0].
+    void compute(int16_t y, int16_t x0, int16_t x1, PixelValues* out, IterationWork& work) const;
 
     void finishRow(RenderContext& ctx, int16_t y) const {
         if (keep_ != nullptr) {

@@ -6,15 +6,14 @@ namespace ixoral {
 
 FloatPlane::FloatPlane(Grid grid, const FloatRow& job, const RowRange& range, double realStart,
                        double firstRowValue, double realStep, double imagStep, KeepFloatWalk keep)
-    : job_(job), keep_(keep), realStart_(realStart), first_(range.first) {
+    : job_(job), keep_(keep), first_(range.first) {
     job_.columnStep = realStep;
     job_.sweepsParameter = grid == Grid::Parameter;
     job_.work = nullptr;
-    double column = realStart;
-    for (int x = 0; x < kPictureColumns; ++x) {
-        column = walkAdd(column, realStep);
+    columns_[0] = realStart;
+    for (size_t x = 1; x < columns_.size(); ++x) {
+        columns_[x] = walkAdd(columns_[x - 1], realStep);
     }
-    columnAfterRow_ = column;
     rows_[0] = firstRowValue;
     const int32_t count = range.first < range.limit ? range.limit - range.first : 0;
     for (int32_t i = 1; i <= count; ++i) {
@@ -22,19 +21,23 @@ FloatPlane::FloatPlane(Grid grid, const FloatRow& job, const RowRange& range, do
     }
 }
 
-void FloatPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const {
+void FloatPlane::compute(int16_t y, int16_t x0, int16_t x1, PixelValues* out,
+                         IterationWork& work) const {
     FloatRow row = job_;
     row.work = &work;
+    // The walk goes on from column x0 as it would have from column 0.
+    const double column = columns_[static_cast<size_t>(x0)];
     if (row.sweepsParameter) {
-        row.paramReal = realStart_;
+        row.paramReal = column;
         row.paramImag = rowValueOf(y);
     } else {
-        row.zReal = realStart_;
+        row.zReal = column;
         row.zImag = rowValueOf(y);
     }
     std::array<FloatOrbit, kPictureColumns> orbits;
-    iterateFloatRow(row, orbits);
-    for (size_t x = 0; x < kPictureColumns; ++x) {
+    const auto count = static_cast<size_t>(x1 - x0);
+    iterateFloatRow(row, std::span(orbits.data(), count));
+    for (size_t x = 0; x < count; ++x) {
         const FloatOrbit& orbit = orbits[x];
         PixelValues& values = out[x];
         values.iterCount = orbit.iterCount;
@@ -47,7 +50,9 @@ void FloatPlane::compute(int16_t y, PixelValues* out, IterationWork& work) const
 
 RowJob FloatPlane::job(const RowRange& range) const {
     RowJob job{range,
-               [this](int16_t y, PixelValues* row, IterationWork& work) { compute(y, row, work); },
+               [this](int16_t y, int16_t x0, int16_t x1, PixelValues* out, IterationWork& work) {
+                   compute(y, x0, x1, out, work);
+               },
                [this](RenderContext& ctx, int16_t y) { finishRow(ctx, y); }};
     return job;
 }

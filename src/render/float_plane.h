@@ -23,10 +23,11 @@ class FloatPlane {
     FloatPlane(Grid grid, const FloatRow& job, const RowRange& range, double realStart,
                double firstRowValue, double realStep, double imagStep, KeepFloatWalk keep);
 
-    void compute(int16_t y, PixelValues* out, IterationWork& work) const;
+    // Columns [x0, x1) of row y, column x0 into out[0].
+    void compute(int16_t y, int16_t x0, int16_t x1, PixelValues* out, IterationWork& work) const;
 
     void finishRow(RenderContext& ctx, int16_t y) const {
-        keep_(ctx, columnAfterRow_, rowValueOf(static_cast<int16_t>(y + 1)));
+        keep_(ctx, columns_[kPictureColumns], rowValueOf(static_cast<int16_t>(y + 1)));
     }
 
     // The rows of `range` as the row loop takes them; the plane must outlive the render.
@@ -37,9 +38,9 @@ class FloatPlane {
 
     FloatRow job_;
     KeepFloatWalk keep_;
-    double realStart_;
     int16_t first_;
-    double columnAfterRow_ = 0.0;
+    // The walk of the swept real value: column x's value, and past the last column.
+    std::array<double, kPictureColumns + 1> columns_{};
     std::array<double, kPictureRows + 1> rows_{};
 };
 
