@@ -190,13 +190,7 @@ bool completeGraphicsScreen(App& app) {
 // The colouring of a new picture whose dialogs have been answered, then the renderer.
 void renderNewPicture(App& app) {
     const int16_t kind = app.state.fractalType;
-    if (kind == kind::kJulia) {
-        app.settings.colorFn =
-            juliaColoring(app.settings.binaryDecomposition, app.settings.useFloat);
-    } else if (kind == kind::kDragon) {
-        app.settings.colorFn = interiorColoring(app.settings.useFloat);
-    }
-    fillKernelSlot(app.settings, kind);
+    chooseNewPictureRoutines(app.settings, kind);
     computePicture(app, kind);
 }
 

@@ -15,6 +15,15 @@ void fillKernelSlot(RunSettings& settings, int16_t kind) {
     }
 }
 
+void chooseNewPictureRoutines(RunSettings& settings, int16_t kind) {
+    if (kind == kind::kJulia) {
+        settings.colorFn = juliaColoring(settings.binaryDecomposition, settings.useFloat);
+    } else if (kind == kind::kDragon) {
+        settings.colorFn = interiorColoring(settings.useFloat);
+    }
+    fillKernelSlot(settings, kind);
+}
+
 RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
     const bool useFloat = ctx.settings.useFloat;
     switch (kind) {

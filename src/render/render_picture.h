@@ -14,6 +14,11 @@ namespace ixoral {
 // binaryDecomposition. Nothing happens for floating point or for kinds without a slot.
 void fillKernelSlot(RunSettings& settings, int16_t kind);
 
+// The routines of a new picture of `kind` that the DISPLAY menu's zoom or cross-hair starts: a
+// Julia set coloured by binaryDecomposition, a dragon by its interior (each by useFloat), the
+// parameter planes as their dialog chose; then the kind's slot (fillKernelSlot).
+void chooseNewPictureRoutines(RunSettings& settings, int16_t kind);
+
 // Runs the floating-point or the integer renderer of `kind` (1..4) by useFloat and returns its
 // result. Other kinds compute nothing (NotComputed).
 RenderResult renderPicture(RenderContext& ctx, int16_t kind);

@@ -6,7 +6,6 @@
 #include "dialogs/dialog_answers.h"
 #include "frontend/explore/recorded_picture.h"
 #include "frontend/explore/view_region.h"
-#include "model/routine_selection.h"
 #include "platform/keyboard/keyboard.h"
 #include "render/render_picture.h"
 
@@ -185,12 +184,7 @@ RenderResult LiveExplorer::computeView(App& app, const Region& region) {
     }
     state.resumeRow = 0;
     state.customRegion = 1;
-    if (kind == kind::kJulia) {
-        settings.colorFn = juliaColoring(settings.binaryDecomposition, settings.useFloat);
-    } else if (kind == kind::kDragon) {
-        settings.colorFn = interiorColoring(settings.useFloat);
-    }
-    fillKernelSlot(settings, kind);
+    chooseNewPictureRoutines(settings, kind);
     host_.holdFrames();
     rendering_ = true;
     const RenderResult result = renderPicture(app.renderContext, kind);
