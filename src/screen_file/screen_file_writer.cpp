@@ -11,6 +11,7 @@
 #include "model/routine_selection.h"
 #include "platform/files/output_file.h"
 #include "screen_file/drawing_state_guard.h"
+#include "screen_file/planar_pages.h"
 #include "screen_file/screen_file.h"
 #include "screen_file/screen_file_codec.h"
 #include "screen_file/screen_file_header.h"
@@ -31,17 +32,7 @@ bool namesAFile(const std::string& path) {
 // adapter as reading it byte by byte through Read Map Select in file order would: plane 3
 // selected, the latches loaded from the last byte.
 void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
-    for (int row = 0; row < kRows; ++row) {
-        const int rowStart = (kShadowPageRow + row) * kPlaneRowBytes;
-        uint8_t* bytes = picture.row(row);
-        for (int column = 0; column < kPlaneRowBytes; ++column) {
-            const uint32_t planes = ega.planeBytes(static_cast<uint16_t>(rowStart + column));
-            for (int plane = 0; plane < platform::Ega::kPlanes; ++plane) {
-                bytes[plane * kPlaneRowBytes + column] =
-                    static_cast<uint8_t>(planes >> (8 * plane));
-            }
-        }
-    }
+    copyPage(ega, kShadowPageRow, picture);
     ega.set(platform::gc::ReadMapSelect{platform::Ega::kPlanes - 1});
     ega.read(static_cast<uint16_t>((kShadowPageRow + kRows) * kPlaneRowBytes - 1));
 }
