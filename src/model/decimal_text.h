@@ -10,7 +10,7 @@
 namespace ixoral {
 
 // The longest decimal that is kept: far more digits than any depth a picture is computed at.
-inline constexpr size_t kLongestDecimal = 1024;
+inline constexpr size_t kLongestDecimal = 4096;
 
 bool isDecimal(std::string_view text);
 // A decimal above zero.
