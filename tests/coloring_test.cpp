@@ -157,7 +157,7 @@ TEST(DeepColoring, SameColoursAsShallowPixelsAndBeyond) {
                 v.modulusSqFixed = fixed::fix(v.modulusSq);
                 v.zImagFixed = fixed::fix(v.zImag);
                 const PixelColor shallow = colorOf(fn, v, 100, b);
-                const PixelColor deep = colorOfDeep(fn, {count, z * z, -z}, 100, b);
+                const PixelColor deep = colorOfDeep(fn, {count, z * z, -z < 0.0}, 100, b);
                 EXPECT_TRUE(deep == shallow) << static_cast<int>(fn) << " " << count << " " << z;
             }
         }
@@ -176,7 +176,7 @@ TEST(DeepColoring, SameColoursAsShallowPixelsAndBeyond) {
         {ColorFn::InteriorFloat, 10'000'001, 4},
     };
     for (const Case& c : beyond) {
-        EXPECT_TRUE(colorOfDeep(c.fn, {c.count, 0.3, 0.0}, 10'000'000, b) ==
+        EXPECT_TRUE(colorOfDeep(c.fn, {c.count, 0.3, false}, 10'000'000, b) ==
                     PixelColor::index(c.index))
             << static_cast<int>(c.fn) << " " << c.count;
     }

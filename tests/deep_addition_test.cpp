@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/decimal_text.h"
+#include "render/deep_picture.h"
 #include "screen_file/deep_addition.h"
 #include "screen_file/screen_file_bytes.h"
 #include "screen_file/screen_file_codec.h"
@@ -46,10 +47,16 @@ std::unique_ptr<PlanarPicture> longestPicture() {
     return picture;
 }
 
-TEST(DeepAddition, ReadsBackWhatWasWrittenAfterAnyPicture) {
+// The record of a picture of the view, as the writer has it.
+FractalState recordOf(const DeepView& view) {
     FractalState state;
-    state.fractalType = kind::kMandelbrot;
+    setRecordOf(view, state);
+    return state;
+}
+
+TEST(DeepAddition, ReadsBackWhatWasWrittenAfterAnyPicture) {
     const DeepView view = seahorse();
+    FractalState state = recordOf(view);
     for (const bool longest : {false, true}) {
         auto picture = longest ? longestPicture() : std::make_unique<PlanarPicture>();
         const Bytes file = encodeScreenFile(state, *picture, &view);
@@ -61,6 +68,15 @@ TEST(DeepAddition, ReadsBackWhatWasWrittenAfterAnyPicture) {
         EXPECT_EQ(addition.view, view);
         EXPECT_TRUE(*decoded == *picture);
     }
+    // A view that does not fit its header is no view of the picture.
+    state.imagSide *= 2;
+    const Bytes moved = encodeScreenFile(state, PlanarPicture{}, &view);
+    FractalState read;
+    auto decoded = std::make_unique<PlanarPicture>();
+    DeepAddition addition;
+    decodeScreenFile(moved, read, *decoded, &addition);
+    EXPECT_EQ(addition.status, AdditionStatus::Damaged);
+    EXPECT_FALSE(addition.view);
 }
 
 TEST(DeepAddition, PlainReadersStopBeforeIt) {

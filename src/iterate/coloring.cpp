@@ -131,7 +131,7 @@ PixelColor colorOfDeep(ColorFn fn, const DeepOutcome& pixel, int64_t maxIteratio
                                          : int16_t{1});
         case ColorFn::BinaryFloat:
         case ColorFn::BinaryInt:
-            return PixelColor::index(pixel.zImag < 0.0 ? 2 : 1);
+            return PixelColor::index(pixel.imagNegative ? 2 : 1);
         case ColorFn::None:
             break;
     }

@@ -9,6 +9,7 @@
 #include "draw/ega_screen.h"
 #include "model/routine_selection.h"
 #include "program/finished_picture.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
 #include "screen_file/screen_file.h"
 #include "tools/color_animation.h"
@@ -95,8 +96,9 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = true;
     showPicture(app);
+    const DeepView* deep = deepViewOf(app.renderContext);
     SaveResult result =
-        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name, deep);
     if (result == SaveResult::Written) {
         showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully written."));
         return;
@@ -118,7 +120,7 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = false;
     showPicture(app);
-    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name, deep);
     if (result != SaveResult::Written) {
         writeErrorAction(app, name, app.machine.files().notAFile());
         return;
@@ -205,11 +207,26 @@ void startNewPicture(App& app, int16_t customRegion) {
 bool zoomInWithBox(App& app) {
     showPicture(app);
     initZoomBox(app);
+    // A picture computed in deep arithmetic zooms on in it: the box's view is taken from the
+    // exact view, its nearest doubles go into the record at once as the box's region does.
+    std::optional<DeepView> deep;
+    if (const DeepView* view = deepViewOf(app.renderContext)) {
+        deep = *view;
+    }
     zoomBox(app);
+    if (deep) {
+        const PointerState& box = app.pointer;
+        deep = zoomedView(*deep, box.boxX, box.boxY, box.boxHeight);
+        app.deepView = deep;
+        setRecordOf(*deep, app.state);
+    }
     if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
     askMaxIterations(app);
+    if (deep) {
+        app.deepView->maxIterations = app.state.maxIterations;
+    }
     if (chooseColoringOf(app, app.state.fractalType) != DialogResult::Chosen) {
         return false;
     }
@@ -233,6 +250,7 @@ bool pickParameterWithCursor(App& app) {
         return false;
     }
     askMaxIterations(app);
+    app.deepView.reset();
     startNewPicture(app, 0);
     if (app.state.fractalType != kind::kJulia) {
         app.state.fractalType = kind::kDragon;

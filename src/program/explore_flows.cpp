@@ -116,6 +116,7 @@ void runFlow(App& app, const Flow& flow) {
 
 void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
     enterGraphicsMode(app.screen, app.state.palette, 1);
+    app.deepView.reset();
     app.state.resumeRow = 0;
     app.state.customRegion = customRegion;
     if (fractalType == kind::kDragon) {

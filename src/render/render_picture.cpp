@@ -1,6 +1,7 @@
 #include "render/render_picture.h"
 
 #include "model/routine_selection.h"
+#include "render/deep_picture.h"
 #include "render/float_renderers.h"
 #include "render/integer_renderers.h"
 
@@ -25,6 +26,9 @@ void chooseNewPictureRoutines(RunSettings& settings, int16_t kind) {
 }
 
 RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
+    if (const DeepView* view = deepViewOf(ctx); view != nullptr && view->fractalType == kind) {
+        return renderDeepPicture(ctx, *view);
+    }
     const bool useFloat = ctx.settings.useFloat;
     switch (kind) {
         case kind::kMandelbrot:

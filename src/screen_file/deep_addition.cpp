@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "render/deep_picture.h"
+
 namespace ixoral::screen_file {
 
 namespace {
@@ -148,6 +150,14 @@ DeepAddition decodeDeepAddition(std::span<const uint8_t> bytes, int16_t fractalT
     DeepAddition addition;
     addition.status = AdditionStatus::Read;
     addition.view = std::move(view);
+    return addition;
+}
+
+DeepAddition readDeepAddition(std::span<const uint8_t> bytes, const FractalState& header) {
+    DeepAddition addition = decodeDeepAddition(bytes, header.fractalType);
+    if (addition.view && !describes(*addition.view, header)) {
+        return damaged("the deep view does not fit the picture's header");
+    }
     return addition;
 }
 

@@ -24,6 +24,7 @@
 
 #include "model/decimal_text.h"
 #include "model/deep_view.h"
+#include "model/fractal_state.h"
 
 namespace ixoral::screen_file {
 
@@ -51,6 +52,9 @@ struct DeepAddition {
 // The addition in the bytes that follow the picture data. `fractalType` is the header's: a view
 // of another kind is damaged.
 DeepAddition decodeDeepAddition(std::span<const uint8_t> bytes, int16_t fractalType);
+// The addition after a picture whose header gave `header`: as decodeDeepAddition, and a view
+// that does not describe the header (render/deep_picture.h) is damaged too.
+DeepAddition readDeepAddition(std::span<const uint8_t> bytes, const FractalState& header);
 // Appends the addition of `view` (its decimals at most kLongestDecimal long each).
 void encodeDeepAddition(const DeepView& view, std::vector<uint8_t>& out);
 

@@ -145,7 +145,7 @@ HeaderStatus decodeScreenFile(std::span<const uint8_t> bytes, FractalState& stat
     if (status == HeaderStatus::Complete) {
         const size_t taken = decodePicture(bytes.subspan(kHeaderBytes), sink);
         if (addition != nullptr) {
-            *addition = decodeDeepAddition(bytesAfterPicture(bytes, taken), state.fractalType);
+            *addition = readDeepAddition(bytesAfterPicture(bytes, taken), state);
         }
     }
     return status;

@@ -82,7 +82,7 @@ LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalSt
     const size_t taken = decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
     drawingState.restoreAfterLoad();
     if (addition != nullptr) {
-        *addition = decodeDeepAddition(bytesAfterPicture(bytes, taken), state.fractalType);
+        *addition = readDeepAddition(bytesAfterPicture(bytes, taken), state);
     }
 
     backupScreenRect(screen, 0, 0, 639, 349);

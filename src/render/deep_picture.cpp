@@ -1,0 +1,160 @@
+#include "render/deep_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "deep/deep_render.h"
+#include "deep/exact.h"
+#include "deep/view_points.h"
+#include "draw/ega_row_plot.h"
+#include "draw/ega_screen.h"
+#include "engine/color_ahead.h"
+#include "iterate/coloring.h"
+#include "iterate/region_steps.h"
+#include "model/decimal_text.h"
+#include "platform/keyboard/keyboard.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr int kColumns = kPictureColumns;
+constexpr int kRows = kPictureRows;
+
+// The decimal of `value` with the significant digits of `bits` bits and three more.
+std::string decimalOf(const deep::Real& value, mpfr_prec_t bits) {
+    if (mpfr_zero_p(value.get())) {
+        return "0";
+    }
+    const int digits =
+        std::min<int>(static_cast<int>(std::ceil(static_cast<double>(bits) * std::log10(2.0))) + 3,
+                      static_cast<int>(kLongestDecimal) - 16);
+    const int length = mpfr_snprintf(nullptr, 0, "%.*Re", digits, value.get());
+    std::vector<char> text(static_cast<size_t>(std::max(length, 0)) + 1);
+    mpfr_snprintf(text.data(), text.size(), "%.*Re", digits, value.get());
+    return text.data();
+}
+
+// The key test after a row, as every renderer makes it: true when Esc was read.
+bool escapeAfterRow(RenderContext& ctx, int16_t y) {
+    platform::Keyboard& keyboard = ctx.keyboard;
+    if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
+        return false;
+    }
+    backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    ctx.state.resumeRow = static_cast<int16_t>(y + 1);
+    return true;
+}
+
+}  // namespace
+
+int16_t recordLimit(int64_t maxIterations) {
+    return static_cast<int16_t>(std::clamp<int64_t>(maxIterations, 0, INT16_MAX));
+}
+
+void setRecordOf(const DeepView& view, FractalState& state) {
+    const deep::NearestState nearest = deep::nearestState(view);
+    state.fractalType = view.fractalType;
+    setRegion(state, nearest.region);
+    if (!isParameterPlane(view.fractalType)) {
+        state.paramReal = nearest.paramReal;
+        state.paramImag = nearest.paramImag;
+    }
+    state.maxIterations = recordLimit(view.maxIterations);
+    state.customRegion = 1;
+}
+
+bool describes(const DeepView& view, const FractalState& state) {
+    if (view.fractalType != state.fractalType || !isComputedKind(view.fractalType) ||
+        recordLimit(view.maxIterations) != state.maxIterations ||
+        (!isParameterPlane(state.fractalType) && state.customRegion == 0)) {
+        return false;
+    }
+    FractalState expected = state;
+    setRecordOf(view, expected);
+    return expected.realStart == state.realStart && expected.imagStart == state.imagStart &&
+           expected.imagSide == state.imagSide && expected.paramReal == state.paramReal &&
+           expected.paramImag == state.paramImag;
+}
+
+const DeepView* deepViewOf(const RenderContext& ctx) {
+    if (ctx.deepView == nullptr || !*ctx.deepView || !describes(**ctx.deepView, ctx.state)) {
+        return nullptr;
+    }
+    return &**ctx.deepView;
+}
+
+RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
+    FractalState& state = ctx.state;
+    const RegionSteps steps = computeSteps(view.fractalType, state.imagSide);
+    state.imagStep = steps.imagStep;
+    state.realStep = steps.realStep;
+    state.fractalType = view.fractalType;
+    const int16_t first = firstRow(state);
+    setDrawColor(ctx.screen, 15);
+    if (first == 0) {
+        fillRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    }
+    platform::Computing progress{first, kPictureRows, false};
+    const platform::ActivityScope computing(ctx.activity, progress);
+    std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kColumns) * kRows);
+    deep::computePixels(view, kColumns, kRows, pixels, ctx.workers);
+
+    RowColors colors{};
+    for (int16_t y = first; y < kPictureRows; ++y) {
+        progress.row = static_cast<int16_t>(y + 1);
+        ctx.activity = progress;
+        int16_t inForce = drawColorInForce(ctx.screen);
+        uint64_t iterations = 0;
+        for (int x = 0; x < kColumns; ++x) {
+            const deep::DeepPixel& pixel = pixels[static_cast<size_t>(y) * kColumns + x];
+            const DeepOutcome outcome{pixel.count, pixel.modulusSq, pixel.imagNegative};
+            inForce =
+                colorOfDeep(ctx.settings.colorFn, outcome, view.maxIterations, state.colorBounds)
+                    .indexOr(inForce);
+            colors[static_cast<size_t>(x)] = inForce;
+            iterations += static_cast<uint64_t>(std::max<int64_t>(pixel.count, 0));
+        }
+        ctx.render.iterationTotal += iterations;
+        if (ctx.iterationWork != nullptr) {
+            ctx.iterationWork->computed += iterations;
+            ctx.iterationWork->plain += iterations;
+        }
+        plotPixelRow(ctx.screen, y, colors, false);
+        if (escapeAfterRow(ctx, y)) {
+            return RenderResult::Interrupted;
+        }
+    }
+    backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    state.resumeRow = 0;
+    return RenderResult::Finished;
+}
+
+DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight) {
+    // Far below the new picture's step, whose side is at least 1/350 of the old one.
+    const mpfr_prec_t bits = deep::pixelBits(view, kColumns, kRows) + 64;
+    deep::Real realStep(bits);
+    deep::Real imagStep(bits);
+    deep::Real re(bits);
+    deep::Real im(bits);
+    // The box's corner: pixel (boxX, boxY) of the old picture.
+    deep::pixelPoint(view, kColumns, kRows, boxX, boxY, re, im);
+    DeepView zoomed = view;
+    deep::Real side(bits);
+    deep::parseNumber(side, view.side);
+    mpfr_mul_si(side.get(), side.get(), boxHeight, MPFR_RNDN);
+    mpfr_div_si(side.get(), side.get(), kRows, MPFR_RNDN);
+    zoomed.side = decimalOf(side, bits);
+    // The new centre: pixel (320, 175) of the new picture.
+    deep::gridSteps(zoomed, kRows, realStep, imagStep);
+    mpfr_mul_si(realStep.get(), realStep.get(), kColumns / 2, MPFR_RNDN);
+    mpfr_mul_si(imagStep.get(), imagStep.get(), kRows / 2, MPFR_RNDN);
+    mpfr_add(re.get(), re.get(), realStep.get(), MPFR_RNDN);
+    mpfr_sub(im.get(), im.get(), imagStep.get(), MPFR_RNDN);
+    zoomed.centreRe = decimalOf(re, bits);
+    zoomed.centreIm = decimalOf(im, bits);
+    return zoomed;
+}
+
+}  // namespace ixoral
