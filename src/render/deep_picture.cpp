@@ -47,6 +47,20 @@ bool escapeAfterRow(RenderContext& ctx, int16_t y) {
     return true;
 }
 
+// The centre of a 640 x 350 picture of the view (its side set) whose upper left pixel lies at
+// (re, im): pixel (320, 175), `bits` bits exact.
+void setCentreFromCorner(DeepView& view, deep::Real& re, deep::Real& im, mpfr_prec_t bits) {
+    deep::Real realStep(bits);
+    deep::Real imagStep(bits);
+    deep::gridSteps(view, kRows, realStep, imagStep);
+    mpfr_mul_si(realStep.get(), realStep.get(), kColumns / 2, MPFR_RNDN);
+    mpfr_mul_si(imagStep.get(), imagStep.get(), kRows / 2, MPFR_RNDN);
+    mpfr_add(re.get(), re.get(), realStep.get(), MPFR_RNDN);
+    mpfr_sub(im.get(), im.get(), imagStep.get(), MPFR_RNDN);
+    view.centreRe = decimalOf(re, bits);
+    view.centreIm = decimalOf(im, bits);
+}
+
 }  // namespace
 
 int16_t recordLimit(int64_t maxIterations) {
@@ -134,8 +148,6 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
 DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight) {
     // Far below the new picture's step, whose side is at least 1/350 of the old one.
     const mpfr_prec_t bits = deep::pixelBits(view, kColumns, kRows) + 64;
-    deep::Real realStep(bits);
-    deep::Real imagStep(bits);
     deep::Real re(bits);
     deep::Real im(bits);
     // The box's corner: pixel (boxX, boxY) of the old picture.
@@ -146,15 +158,46 @@ DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t bo
     mpfr_mul_si(side.get(), side.get(), boxHeight, MPFR_RNDN);
     mpfr_div_si(side.get(), side.get(), kRows, MPFR_RNDN);
     zoomed.side = decimalOf(side, bits);
-    // The new centre: pixel (320, 175) of the new picture.
-    deep::gridSteps(zoomed, kRows, realStep, imagStep);
-    mpfr_mul_si(realStep.get(), realStep.get(), kColumns / 2, MPFR_RNDN);
-    mpfr_mul_si(imagStep.get(), imagStep.get(), kRows / 2, MPFR_RNDN);
-    mpfr_add(re.get(), re.get(), realStep.get(), MPFR_RNDN);
-    mpfr_sub(im.get(), im.get(), imagStep.get(), MPFR_RNDN);
-    zoomed.centreRe = decimalOf(re, bits);
-    zoomed.centreIm = decimalOf(im, bits);
+    setCentreFromCorner(zoomed, re, im, bits);
     return zoomed;
+}
+
+DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows) {
+    if (firstRow == 0 && rows == height) {
+        return view;
+    }
+    const mpfr_prec_t bits = deep::pixelBits(view, width, height) + 64;
+    deep::Real side(bits);
+    deep::Real im(bits);
+    deep::Real offset(bits);
+    deep::parseNumber(side, view.side);
+    deep::parseNumber(im, view.centreIm);
+    // The band's centre lies (height - 2 firstRow - rows) / 2 rows above the grid's.
+    mpfr_mul_si(offset.get(), side.get(), height - 2 * firstRow - rows, MPFR_RNDN);
+    mpfr_div_si(offset.get(), offset.get(), 2 * height, MPFR_RNDN);
+    mpfr_add(im.get(), im.get(), offset.get(), MPFR_RNDN);
+    mpfr_mul_si(side.get(), side.get(), rows, MPFR_RNDN);
+    mpfr_div_si(side.get(), side.get(), height, MPFR_RNDN);
+    DeepView band = view;
+    band.side = decimalOf(side, bits);
+    band.centreIm = decimalOf(im, bits);
+    return band;
+}
+
+DeepView viewFromCorner(int16_t fractalType, const std::string& realStart,
+                        const std::string& imagStart, const std::string& side) {
+    DeepView view;
+    view.fractalType = fractalType;
+    view.side = side;
+    view.centreRe = realStart;
+    view.centreIm = imagStart;
+    const mpfr_prec_t bits = deep::pixelBits(view, kColumns, kRows) + 64;
+    deep::Real re(bits);
+    deep::Real im(bits);
+    deep::parseNumber(re, realStart);
+    deep::parseNumber(im, imagStart);
+    setCentreFromCorner(view, re, im, bits);
+    return view;
 }
 
 }  // namespace ixoral

@@ -40,4 +40,15 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 // side is rounded far below the new pixels' step.
 DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight);
 
+// The view of rows firstRow .. firstRow + rows - 1 of the width x height grid of `view`, as a
+// grid of width x rows: the same pixels, each band of a poster on its own. All the rows give the
+// view itself; a band's side and centre are rounded far below its pixels' step.
+DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows);
+
+// The view of kind `fractalType` whose upper left pixel lies at the decimals (realStart,
+// imagStart) and whose rows span the decimal `side`, as a region is typed in; parameter "0" and
+// no limit. The decimals must be numbers.
+DeepView viewFromCorner(int16_t fractalType, const std::string& realStart,
+                        const std::string& imagStart, const std::string& side);
+
 }  // namespace ixoral

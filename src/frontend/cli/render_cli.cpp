@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deep/deep_render.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
@@ -39,7 +40,8 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
         << (result.threads == 1 ? " thread, " : " threads, ")
         << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
-        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
+        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "; arithmetic "
+        << result.arithmetic << "\n";
 }
 
 void warnFixedFloor(std::string_view program, std::ostream& err) {
@@ -49,12 +51,30 @@ void warnFixedFloor(std::string_view program, std::ostream& err) {
            "computes it in double precision\n";
 }
 
+// The arithmetic a poster is computed in, as the report names it.
+std::string posterArithmetic(const poster::PosterPicture& picture, const PosterRequest& size) {
+    if (picture.deep) {
+        return deep::arithmeticName(*picture.deep, size.width * size.samples,
+                                    size.height * size.samples);
+    }
+    if (picture.useFloat) {
+        return arithmeticName(Arithmetic::Float);
+    }
+    return arithmeticName(picture.kernel == Kernel::Quadratic16 ||
+                                  picture.kernel == Kernel::Dragon16
+                              ? Arithmetic::Int16
+                              : Arithmetic::Int32);
+}
+
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
               bool errIsTerminal, platform::FileSystem& files) {
     const poster::PictureOrRefusal picture = posterPictureOf(request);
     if (!picture.picture) {
         err << program << ": " << picture.refusal << "\n";
         return 1;
+    }
+    if (!picture.warning.empty()) {
+        err << program << ": warning: " << picture.warning << "\n";
     }
     const PosterRequest& size = *request.poster;
     if (!picture.picture->useFloat &&
@@ -77,6 +97,7 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << ", " << size.samples << " x " << size.samples << " samples each";
     }
     err << " in " << fixed(result.seconds, 3) << " s";
+    err << " (" << posterArithmetic(*picture.picture, size) << ")";
     if (result.seconds > 0.0) {
         err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
             << " million pixels/s";

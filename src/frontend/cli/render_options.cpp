@@ -7,7 +7,12 @@
 #include <limits>
 #include <set>
 
+#include "deep/deep_render.h"
+#include "deep/view_points.h"
 #include "frontend/poster/background_poster.h"
+#include "model/decimal_text.h"
+#include "render/deep_picture.h"
+#include "screen_file/deep_addition.h"
 
 namespace ixoral::cli {
 
@@ -27,10 +32,10 @@ constexpr std::array<Named, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
                                           {"dragon", kind::kDragon}}};
 constexpr std::array<Named, 2> kMaps = {
     {{"mandelbrot", kind::kMandelbrot}, {"dragonland", kind::kDragonland}}};
-constexpr std::array<Named, 3> kArithmetics = {
-    {{"float", static_cast<int16_t>(Arithmetic::Float)},
-     {"int32", static_cast<int16_t>(Arithmetic::Int32)},
-     {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
+constexpr std::array<Named, 4> kArithmetics = {{{"float", static_cast<int16_t>(Arithmetic::Float)},
+                                                {"int32", static_cast<int16_t>(Arithmetic::Int32)},
+                                                {"int16", static_cast<int16_t>(Arithmetic::Int16)},
+                                                {"deep", static_cast<int16_t>(Arithmetic::Deep)}}};
 constexpr std::array<Named, 5> kColorings = {
     {{"method1", static_cast<int16_t>(ColorChoice::Method1)},
      {"method2", static_cast<int16_t>(ColorChoice::Method2)},
@@ -125,7 +130,21 @@ struct Given {
     std::optional<std::pair<int32_t, int32_t>> size;
     std::optional<int32_t> samples;
     std::optional<std::string> from;
+    // Exact decimals: the view's centre and side, and what --region and --param were given as.
+    std::optional<std::pair<std::string, std::string>> centre;
+    std::optional<std::string> side;
+    std::optional<std::array<std::string, 3>> regionText;
+    std::optional<std::pair<std::string, std::string>> paramText;
 };
+
+// A decimal of any length, as deep arithmetic takes it.
+std::string parseDecimal(std::string_view option, std::string_view text) {
+    const std::string_view digits = withoutPlus(text);
+    if (!isDecimal(digits)) {
+        refuse(std::string(option) + ": '" + std::string(text) + "' is not a decimal number");
+    }
+    return std::string(digits);
+}
 
 class Reader {
   public:
@@ -175,15 +194,33 @@ bool readOptions(Reader& reader, Given& given) {
             given.arithmetic = static_cast<Arithmetic>(
                 lookUp(kArithmetics, option, reader.value(option, "arithmetic")));
         } else if (option == "--region") {
+            const std::array<std::string_view, 3> texts = {reader.value(option, "REAL value"),
+                                                           reader.value(option, "IMAG value"),
+                                                           reader.value(option, "SIDE value")};
             Region region;
-            region.realStart = parseDouble(option, reader.value(option, "REAL value"));
-            region.imagStart = parseDouble(option, reader.value(option, "IMAG value"));
-            region.imagSide = parseDouble(option, reader.value(option, "SIDE value"));
+            region.realStart = parseDouble(option, texts[0]);
+            region.imagStart = parseDouble(option, texts[1]);
+            region.imagSide = parseDouble(option, texts[2]);
             given.region = region;
+            given.regionText = {std::string(withoutPlus(texts[0])),
+                                std::string(withoutPlus(texts[1])),
+                                std::string(withoutPlus(texts[2]))};
         } else if (option == "--param") {
-            const double real = parseDouble(option, reader.value(option, "REAL value"));
-            const double imag = parseDouble(option, reader.value(option, "IMAG value"));
-            given.param = std::pair{real, imag};
+            const std::string_view realText = reader.value(option, "REAL value");
+            const std::string_view imagText = reader.value(option, "IMAG value");
+            given.param = std::pair{parseDouble(option, realText), parseDouble(option, imagText)};
+            given.paramText =
+                std::pair{std::string(withoutPlus(realText)), std::string(withoutPlus(imagText))};
+        } else if (option == "--centre") {
+            std::string real = parseDecimal(option, reader.value(option, "REAL value"));
+            std::string imag = parseDecimal(option, reader.value(option, "IMAG value"));
+            given.centre = std::pair{std::move(real), std::move(imag)};
+        } else if (option == "--side") {
+            const std::string_view text = reader.value(option, "SIDE value");
+            if (!isPositiveDecimal(withoutPlus(text))) {
+                refuse("--side: '" + std::string(text) + "' is not a decimal number above 0");
+            }
+            given.side = std::string(withoutPlus(text));
         } else if (option == "--iters") {
             given.iterations = parseInteger(option, reader.value(option, "iteration limit"));
         } else if (option == "--coloring") {
@@ -256,6 +293,8 @@ void refusePictureOptions(const Given& given, std::string_view source, std::stri
     fixed(given.kind.has_value(), "--kind");
     fixed(given.map.has_value() && source != "--map", "--map");
     fixed(given.region.has_value(), "--region");
+    fixed(given.centre.has_value(), "--centre");
+    fixed(given.side.has_value(), "--side");
     fixed(given.param.has_value(), "--param");
     fixed(given.iterations.has_value(), "--iters");
     fixed(given.coloring.has_value(), "--coloring");
@@ -329,6 +368,93 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     return poster;
 }
 
+// The exact view the options give, when they give one: --centre and --side, the decimals of
+// --region, or the region of the overview map; the parameter's decimals; the limit.
+std::optional<DeepView> exactView(const Given& given, int16_t kind, const Region* region,
+                                  int32_t iterations) {
+    std::optional<DeepView> view;
+    if (given.centre) {
+        view.emplace();
+        view->fractalType = kind;
+        view->centreRe = given.centre->first;
+        view->centreIm = given.centre->second;
+        view->side = *given.side;
+    } else if (given.regionText) {
+        for (const std::string& text : *given.regionText) {
+            if (!isDecimal(text)) {
+                refuse("--region: '" + text + "' is not a decimal number");
+            }
+        }
+        if (!isPositiveDecimal((*given.regionText)[2])) {
+            refuse("--region: the side '" + (*given.regionText)[2] + "' is not above 0");
+        }
+        const auto& [re, im, side] = *given.regionText;
+        view = viewFromCorner(kind, re, im, side);
+    } else if (region != nullptr) {
+        FractalState state;
+        state.fractalType = kind;
+        setRegion(state, *region);
+        view = deep::deepViewOf(state);
+    } else {
+        return std::nullopt;
+    }
+    if (given.paramText) {
+        for (const std::string& text : {given.paramText->first, given.paramText->second}) {
+            if (!isDecimal(text)) {
+                refuse("--param: '" + text + "' is not a decimal number");
+            }
+        }
+        view->paramRe = given.paramText->first;
+        view->paramIm = given.paramText->second;
+    }
+    view->maxIterations = iterations;
+    return view;
+}
+
+// Deep arithmetic when asked for, or, without --arith, where the picture needs it (its steps
+// finer than a double places, or its limit above 32767); then the record holds the nearest
+// doubles of the exact view. Without it the limit is the dialog's.
+void chooseArithmetic(const Given& given, int32_t iterations, RenderRequest& request) {
+    const std::optional<DeepView> view =
+        exactView(given, request.kind, request.region ? &*request.region : nullptr, iterations);
+    const bool deep = given.arithmetic ? *given.arithmetic == Arithmetic::Deep
+                                       : view && iterations >= 1 &&
+                                             iterations <= screen_file::kLargestDeepIterations &&
+                                             deep::needsDeep(*view, kPictureColumns, kPictureRows);
+    if (!deep) {
+        if (!given.arithmetic && !request.poster) {
+            refuse("--arith is needed");
+        }
+        if (!isIterationLimit(iterations)) {
+            refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
+                   std::to_string(kLargestIterations) + " (up to " +
+                   std::to_string(screen_file::kLargestDeepIterations) + " with --arith deep)");
+        }
+        request.maxIterations = static_cast<int16_t>(iterations);
+        if (given.centre) {
+            request.region = deep::nearestState(*view).region;
+        }
+        return;
+    }
+    if (!view) {
+        refuse("--arith deep needs the view: --centre and --side, or --region");
+    }
+    if (iterations < 1 || iterations > screen_file::kLargestDeepIterations) {
+        refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
+               std::to_string(screen_file::kLargestDeepIterations));
+    }
+    FractalState record;
+    setRecordOf(*view, record);
+    request.arithmetic = Arithmetic::Deep;
+    request.deep = view;
+    request.region = Region{record.realStart, record.imagStart, record.imagSide};
+    if (!isParameterPlane(request.kind)) {
+        request.paramReal = record.paramReal;
+        request.paramImag = record.paramImag;
+    }
+    request.maxIterations = record.maxIterations;
+}
+
 RenderRequest check(const Given& given) {
     RenderRequest request;
     request.poster = checkPoster(given);
@@ -337,14 +463,12 @@ RenderRequest check(const Given& given) {
     if (given.from) {
         refusePictureOptions(given, "--from", "the screen file defines the picture");
         request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+        request.arithmeticGiven = given.arithmetic.has_value();
         return request;
     }
     if (given.kind.has_value() == given.map.has_value()) {
         refuse(given.kind ? "give either --kind or --map, not both"
                           : "--kind, --map or --from is needed");
-    }
-    if (!given.arithmetic && !request.poster) {
-        refuse("--arith is needed");
     }
     if (!given.output && !request.poster) {
         refuse("-o OUT.kxt is needed");
@@ -353,6 +477,9 @@ RenderRequest check(const Given& given) {
     request.output = given.output.value_or("");
     if (given.map) {
         refusePictureOptions(given, "--map", "the overview maps have fixed settings");
+        if (request.arithmetic == Arithmetic::Deep) {
+            refuse("--arith deep cannot be used with --map: the overview maps have fixed settings");
+        }
         request.overviewMap = true;
         request.kind = *given.map;
         return request;
@@ -362,6 +489,13 @@ RenderRequest check(const Given& given) {
     const bool parameterPlane = isParameterPlane(request.kind);
     if (given.region && given.standardView) {
         refuse("--region and --standard-view exclude each other");
+    }
+    if (given.centre.has_value() != given.side.has_value()) {
+        refuse(given.centre ? "--centre needs --side" : "--side needs --centre");
+    }
+    if (given.centre && (given.region || given.standardView)) {
+        refuse(std::string("--centre and --side exclude ") +
+               (given.region ? "--region" : "--standard-view"));
     }
     request.region = given.region;
     if (parameterPlane) {
@@ -382,11 +516,7 @@ RenderRequest check(const Given& given) {
     }
 
     const int32_t iterations = given.iterations.value_or(kDefaultIterations);
-    if (!isIterationLimit(iterations)) {
-        refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
-               std::to_string(kLargestIterations));
-    }
-    request.maxIterations = static_cast<int16_t>(iterations);
+    chooseArithmetic(given, iterations, request);
 
     const ColorChoice coloring = checkColoring(request.kind, given.coloring);
     if (request.kind != kind::kDragon) {
@@ -401,6 +531,10 @@ RenderRequest check(const Given& given) {
 }
 
 }  // namespace
+
+std::string arithmeticName(Arithmetic arithmetic) {
+    return std::string(kArithmetics[static_cast<size_t>(arithmetic)].name);
+}
 
 std::string renderUsage(std::string_view program) {
     const std::string name(program);
