@@ -40,8 +40,9 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
         << (result.threads == 1 ? " thread, " : " threads, ")
         << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
-        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "; arithmetic "
-        << result.arithmetic << "\n";
+        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n"
+        << program << ": " << request.output << ": computed in " << result.arithmetic
+        << " arithmetic\n";
 }
 
 void warnFixedFloor(std::string_view program, std::ostream& err) {
@@ -97,12 +98,13 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << ", " << size.samples << " x " << size.samples << " samples each";
     }
     err << " in " << fixed(result.seconds, 3) << " s";
-    err << " (" << posterArithmetic(*picture.picture, size) << ")";
     if (result.seconds > 0.0) {
         err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
             << " million pixels/s";
     }
-    err << "\n";
+    err << "\n"
+        << program << ": " << request.png << ": computed in "
+        << posterArithmetic(*picture.picture, size) << " arithmetic\n";
     return 0;
 }
 

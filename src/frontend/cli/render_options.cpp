@@ -553,24 +553,30 @@ freshly started program (default palette, colour boundaries 0 unless given).
                       palette); no other picture option goes with it
   --arith ARITH       float: double precision; int32: 8.24 fixed point with the 32-bit
                       routines of a 386; int16: 8.24 fixed point with the 16-bit routines of
-                      an 8086 (a poster: float unless given)
+                      an 8086; deep: from the exact view, as deep as its decimals go (a
+                      poster: float unless given). Without it a picture finer than a double
+                      places, or with more than 32767 iterations, is computed deep
   --region REAL IMAG SIDE
                       the region: the real and imaginary values of the upper-left corner and
                       the imaginary extent of the 350 rows. mandelbrot, dragonland: as typed
                       in (default: the region of the overview map); julia, dragon: a zoomed
                       region instead of the standard view
+  --centre RE IM      the centre of the view as decimals of any length (pixel 320, 175),
+  --side S            with the imaginary extent S of the 350 rows: a deep view; the values
+                      of --region and --param may have any length too
   --standard-view     the default region: the overview map's region for mandelbrot and
                       dragonland, the standard view with its point symmetry for julia and
                       dragon
   --param REAL IMAG   c of the Julia set or lambda of the dragon (needed for these two)
-  --iters N           iteration limit, 1 to 32767 (default 100)
+  --iters N           iteration limit, 1 to 32767 (default 100); deep: up to 1000000000
   --coloring C        mandelbrot, dragonland: method1 (default), method2, method3;
                       julia: normal (default), binary; dragon: normal only
   --bounds B2 .. B14  the 13 colour boundaries of method2 or method3, each 0 to N (default:
                       all 0); method3 has no boundaries 2 and 3: give 0 for them
   --from FILE         a poster of the picture of the screen file FILE (a saved picture or an
                       overview map): its region, parameter, iteration limit, colouring and
-                      palette. An interrupted picture is computed whole; a mirrored picture
+                      palette; a deep picture in deep arithmetic unless --arith says
+                      otherwise. An interrupted picture is computed whole; a mirrored picture
                       cannot be computed again
   --size WxH          a poster: the picture computed anew at W x H pixels (1 to 65535 each)
                       over the same region and written with --png only; 640x350 gives the
@@ -585,9 +591,11 @@ freshly started program (default palette, colour boundaries 0 unless given).
 The time taken in milliseconds (with the threads that computed and the processor time of
 them all), the iterations computed and the iterations plain iteration would have needed
 (period detection completes a periodic point without iterating it to the limit), each with
-its rate, are printed on standard error (pixels per second for a poster, with a progress bar
-while it is computed when standard error is a terminal). Integer arithmetic warns where its
-step falls below 2^-24, the finest that 8.24 fixed point tells apart. The outputs are looked at
+its rate, and the arithmetic that computed the picture are printed on standard error (pixels
+per second for a poster, with a progress bar while it is computed when standard error is a
+terminal). Integer arithmetic warns where its step falls below 2^-24, the finest that 8.24
+fixed point tells apart. A screen file of a deep picture holds its exact view after the
+picture; a damaged one is said and the picture taken as a plain one. The outputs are looked at
 before the work. Exit status: 0 done, 1 the files could not be written or the picture cannot be
 computed again, 2 bad arguments, or -o, --png and --from naming one file.
 )";
