@@ -100,7 +100,7 @@ done
 cases=(
     "ixoral |B.KXT a.kxt mandelbr.map sub"
     "ixoral a.kxt |"
-    "ixoral --picture-folder -|--help --version -h"
+    "ixoral --picture-folder -|-- --help --version -h"
     "ixoral-render -o |B.KXT a.kxt sub"
     "ixoral-render --png |b.png sub"
     "ixoral-render --from |B.KXT a.kxt mandelbr.map sub"
@@ -112,7 +112,7 @@ cases=(
     "ixoral-png a.kxt -o |b.png sub"
     "ixoral-png -d |sub"
     "ixoral-png --size |"
-    "ixoral-png -o x.png --help -|-- --info --raw --size -d"
+    "ixoral-png -o x.png --help -|-- --info --raw --size --version -d"
     "ixoral-png -- -o |B.KXT a.kxt mandelbr.map sub"
 )
 for case in "${cases[@]}"; do

@@ -32,7 +32,7 @@ _ixoral() {
         fi
     done
     if [[ ! $filesOnly && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$(_ixoral_unused '--picture-folder --version -h --help')" \
+        COMPREPLY=($(compgen -W "$(_ixoral_unused '--picture-folder -- --version -h --help')" \
             -- "$cur"))
     elif ((files == 0)); then
         # One screen file: a saved picture or an overview map.
@@ -86,7 +86,7 @@ _ixoral_render() {
     fi
     COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --standard-view
         --param --iters --coloring --bounds --from --size --samples --threads -o --png
-        -h --help')" -- "$cur"))
+        --version -h --help')" -- "$cur"))
 } &&
     complete -F _ixoral_render ixoral-render
 
@@ -111,8 +111,8 @@ _ixoral_png() {
             --size) return ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "$(_ixoral_unused '-o -d --raw --size --info -- -h --help')" \
-                -- "$cur"))
+            COMPREPLY=($(compgen -W \
+                "$(_ixoral_unused '-o -d --raw --size --info -- --version -h --help')" -- "$cur"))
             return
         fi
     fi
