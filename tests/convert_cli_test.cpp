@@ -174,14 +174,16 @@ TEST_F(Converter, NoPngTakesTheNameOfAnotherOrOfAnInput) {
          "ixoral-png: y.png: its PNG y.png would replace the file itself (name the PNG with -o, "
          "or a folder with -d)\n"},
         {{"w.kxt", "y.png", "-d", "."},
-         "ixoral-png: y.png: its PNG ./y.png would replace the file "
-         "itself\n"},
+         "ixoral-png: y.png: its PNG ./y.png would replace the file itself\n"},
         {{"w.kxt", "z.kxt", "y.png"},
          "ixoral-png: z.kxt: its PNG z.png would replace the input y.png (name the PNG with -o, "
          "or a folder with -d)\n"},
         {{"w.kxt", "-o", "w.kxt"},
-         "ixoral-png: w.kxt: its PNG w.kxt would replace the file "
-         "itself\n"},
+         "ixoral-png: w.kxt: its PNG w.kxt would replace the file itself\n"},
+        // The input written over is the fault, not the two PNGs of one name.
+        {{"y.png", "y.kxt"},
+         "ixoral-png: y.png: its PNG y.png would replace the file itself (name the PNG with -o, "
+         "or a folder with -d)\n"},
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(convert(args), 2) << message;
