@@ -14,7 +14,8 @@ constexpr OptionSyntax kVersion{"--version", "", 0, "", "the program's name and 
 constexpr OptionSyntax kOperandsFollow{
     "--", "", 0, "", "the arguments after it are file names, even if they begin with \"-\""};
 
-// The help's lines end before this column; its paragraphs start at most at kWidestOption.
+// The help's lines are at most kHelpWidth characters; its paragraphs start at most at
+// kWidestOption.
 constexpr size_t kHelpWidth = 96;
 constexpr size_t kWidestOption = 22;
 
