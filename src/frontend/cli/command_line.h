@@ -16,8 +16,9 @@
 
 namespace ixoral::cli {
 
-// The exit status of arguments refused.
+// The exit status of arguments refused, and of work that could not be done.
 inline constexpr int kUsageStatus = 2;
+inline constexpr int kFailureStatus = 1;
 
 // Arguments refused, with the reason: thrown by an option's action or by the checks that look
 // at several options together, and told by reportUsageError.

@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kFailureStatus = 1;
-
 struct Options {
     bool pictureFolder = false;
     std::vector<std::string> files;
