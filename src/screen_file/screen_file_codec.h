@@ -78,6 +78,9 @@ HeaderStatus decodeHeader(std::span<const uint8_t> bytes, FractalState& state);
 // (a run of 63 bytes FFh), so missing rows come out in colour 15. The result is the number of
 // bytes the rows took, those read past the end included: whatever follows is not looked at.
 size_t decodePicture(std::span<const uint8_t> data, PictureSink& sink);
+// How many rows from the top the picture data holds whole: the rows after them need bytes past
+// its end, and show colour 15 where they do. kRows when nothing is missing.
+int wholeRows(std::span<const uint8_t> data);
 // The bytes of a file after its picture data, which took `taken` bytes after the header (as
 // decodePicture answers): empty when the data ran past the end of the file.
 std::span<const uint8_t> bytesAfterPicture(std::span<const uint8_t> file, size_t taken);
