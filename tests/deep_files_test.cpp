@@ -1,0 +1,233 @@
+// Screen files of deep pictures through the program and the tools as a user takes them: made by
+// ixoral-render, loaded by the program (from the command line and through the saved-screen
+// viewer) and saved again unchanged, zoomed into in deep arithmetic, converted and made into
+// posters; a damaged deep view said and the picture taken as a plain one.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <charconv>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "deep/deep_render.h"
+#include "frontend/cli/convert_cli.h"
+#include "program_session.h"
+#include "render/deep_picture.h"
+#include "screen_file/screen_file_codec.h"
+#include "support/render_command.h"
+
+namespace ixoral {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A view near a Misiurewicz point, at a side a double cannot place: its structure shows with
+// few iterations.
+const std::vector<std::string> kDeepView = {
+    "--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415", "--side",
+    "1e-15",  "--iters",    "300"};
+
+class DeepFiles : public testing::ProgramSession {
+  protected:
+    // ixoral-render's picture of `view` as `name`; its messages.
+    std::string render(const std::vector<std::string>& view, const std::string& name) {
+        std::vector<std::string> args = view;
+        args.insert(args.end(), {"-o", name});
+        std::string messages;
+        EXPECT_EQ(testing::renderCommand(args, &messages), 0) << messages;
+        return messages;
+    }
+    void writeFile(const std::string& name, const Bytes& bytes) {
+        std::FILE* out = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    // The file without what follows its picture: what a plain screen file of it holds.
+    static Bytes plainPart(const Bytes& file) {
+        auto picture = std::make_unique<screen_file::PlanarPicture>();
+        const size_t taken = screen_file::decodePicture(
+            std::span(file).subspan(screen_file::kHeaderBytes), *picture);
+        return Bytes(file.begin(),
+                     file.begin() + static_cast<std::ptrdiff_t>(screen_file::kHeaderBytes + taken));
+    }
+    // The picture of a screen file.
+    static std::unique_ptr<screen_file::PlanarPicture> planesOf(const Bytes& file) {
+        auto picture = std::make_unique<screen_file::PlanarPicture>();
+        screen_file::decodePicture(std::span(file).subspan(screen_file::kHeaderBytes), *picture);
+        return picture;
+    }
+    // The shortest text that reads back as the same double.
+    static std::string exactText(double value) {
+        std::array<char, 64> text{};
+        const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+        return std::string(text.data(), end);
+    }
+    void saveAs(const std::string& name) {
+        choose("Save graphics screen to disk");
+        line(name);
+        hm.enter();  // after "successfully written"
+    }
+};
+
+TEST_F(DeepFiles, LoadedAndSavedAgainTheFileIsTheSame) {
+    const std::string messages = render(kDeepView, "deep.kxt");
+    EXPECT_NE(messages.find("deep.kxt: computed in deep"), std::string::npos) << messages;
+    const Bytes made = file("deep.kxt");
+    ASSERT_GT(made.size(), plainPart(made).size());  // the deep view follows the picture
+
+    // Given on the command line.
+    hm.escape();  // the picture shown
+    saveAs("again.kxt");
+    ASSERT_TRUE(run("deep.kxt"));
+    EXPECT_TRUE(file("again.kxt") == made);
+    ASSERT_TRUE(app.deepView);
+    EXPECT_EQ(app.deepView->side, "1e-15");
+    EXPECT_EQ(app.deepView->maxIterations, 300);
+
+    // Through the saved-screen viewer of the MAIN MENU.
+    choose("Display a previously saved screen").choose("Load the file and display it");
+    line("deep.kxt");
+    hm.escape();
+    saveAs("viewer.kxt");
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(file("viewer.kxt") == made);
+}
+
+// The start box of the zoom (its corner at pixel 293, 160, 30 rows high) gives the view that
+// ixoral-render computes from the exact corner, byte for byte, and not the picture of its
+// nearest doubles in floating point.
+TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
+    render(kDeepView, "deep.kxt");
+    hm.escape();
+    choose("Zoom in with box");
+    hm.escape();  // the start box at once
+    choose("Floating point");
+    line("300");
+    choose(0);    // method 1
+    hm.escape();  // the finished picture
+    saveAs("zoom.kxt");
+    ASSERT_TRUE(run("deep.kxt"));
+    ASSERT_TRUE(app.deepView);
+    const DeepView& zoomed = *app.deepView;
+    EXPECT_TRUE(describes(zoomed, app.state));
+
+    render({"--kind", "mandelbrot", "--centre", zoomed.centreRe, zoomed.centreIm, "--side",
+            zoomed.side, "--iters", "300"},
+           "expected.kxt");
+    EXPECT_TRUE(file("zoom.kxt") == file("expected.kxt"));
+
+    // The same corner from its decimals, as --region takes them.
+    DeepView before;
+    before.fractalType = kind::kMandelbrot;
+    before.centreRe = "-0.1010963638456221";
+    before.centreIm = "0.9562865108091415";
+    before.side = "1e-15";
+    before.maxIterations = 300;
+    const DeepView corner = zoomedView(before, 293, 160, 30);
+    EXPECT_EQ(corner.centreRe, zoomed.centreRe);
+    EXPECT_EQ(corner.side, zoomed.side);
+
+    const FractalState& s = app.state;
+    render({"--kind", "mandelbrot", "--arith", "float", "--region", exactText(s.realStart),
+            exactText(s.imagStart), exactText(s.imagSide), "--iters", "300"},
+           "shallow.kxt");
+    EXPECT_FALSE(*planesOf(file("zoom.kxt")) == *planesOf(file("shallow.kxt")));
+}
+
+TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
+    render(kDeepView, "deep.kxt");
+    Bytes damaged = file("deep.kxt");
+    damaged.back() ^= 0x01;  // the checksum
+    writeFile("damaged.kxt", damaged);
+
+    then([&] {
+        EXPECT_NE(screen().find("The deep view saved in \"damaged.kxt\" is damaged:"),
+                  std::string::npos)
+            << screen();
+        EXPECT_NE(screen().find("checksum"), std::string::npos);
+    });
+    hm.enter();   // the message
+    hm.escape();  // the picture, shown again
+    saveAs("plain.kxt");
+    ASSERT_TRUE(run("damaged.kxt"));
+    EXPECT_FALSE(app.deepView);
+    EXPECT_TRUE(file("plain.kxt") == plainPart(damaged));
+
+    // The tools say it and take the picture all the same.
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::runConverter("ixoral-png", std::vector<std::string>{"damaged.kxt"}, out, err),
+              0);
+    EXPECT_NE(err.str().find("damaged.kxt: warning: the deep view's checksum does not match"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(exists("damaged.png"));
+    std::string messages;
+    EXPECT_EQ(testing::renderCommand({"--from", "damaged.kxt", "--png", "poster.png"}, &messages),
+              0);
+    EXPECT_NE(messages.find("warning: damaged.kxt: the deep view's checksum does not match"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("poster.png: computed in float arithmetic"), std::string::npos);
+}
+
+// A poster computes a deep view in bands of rows: each band's own view gives the pixels of
+// those rows of the whole grid.
+TEST(DeepBands, EachBandIsItsRowsOfTheWholeGrid) {
+    DeepView view;
+    view.fractalType = kind::kMandelbrot;
+    view.centreRe = "-0.1010963638456221";
+    view.centreIm = "0.9562865108091415";
+    view.side = "1e-15";
+    view.maxIterations = 300;
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 61;
+    WorkerPool pool;
+    std::vector<deep::DeepPixel> whole(kWidth * kHeight);
+    deep::computePixels(view, kWidth, kHeight, whole, pool);
+    EXPECT_EQ(rowsOfView(view, kWidth, kHeight, 0, kHeight), view);
+    for (const auto& [first, rows] : {std::pair{0, 20}, std::pair{20, 21}, std::pair{41, 20},
+                                      std::pair{60, 1}, std::pair{13, 7}}) {
+        std::vector<deep::DeepPixel> band(static_cast<size_t>(kWidth * rows));
+        deep::computePixels(rowsOfView(view, kWidth, kHeight, first, rows), kWidth, rows, band,
+                            pool);
+        size_t differing = 0;
+        for (size_t i = 0; i < band.size(); ++i) {
+            differing +=
+                band[i].count != whole[static_cast<size_t>(first * kWidth) + i].count ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u) << first << " " << rows;
+    }
+}
+
+// ixoral-png shows the planes as of any file (the thumbnailer's --size too) and tells the view.
+TEST_F(DeepFiles, IxoralPngTakesThePlanesAndTellsTheView) {
+    render(kDeepView, "deep.kxt");
+    writeFile("plain.kxt", plainPart(file("deep.kxt")));
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, std::vector<std::string>{"--size", "128"}}) {
+        std::ostringstream out;
+        std::ostringstream err;
+        std::vector<std::string> args = {"deep.kxt", "plain.kxt", "-d", "png"};
+        args.insert(args.end(), options.begin(), options.end());
+        ASSERT_EQ(cli::runConverter("ixoral-png", args, out, err), 0) << err.str();
+        EXPECT_EQ(err.str(), "");
+        EXPECT_TRUE(file("png/deep.png") == file("png/plain.png"));
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(
+        cli::runConverter("ixoral-png", std::vector<std::string>{"--info", "deep.kxt"}, out, err),
+        0);
+    EXPECT_NE(out.str().find("deep view:     centre real -0.1010963638456221, imaginary "
+                             "0.9562865108091415, side 1e-15\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("deep limit:    300\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ixoral
