@@ -137,6 +137,45 @@ TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
     EXPECT_FALSE(*planesOf(file("zoom.kxt")) == *planesOf(file("shallow.kxt")));
 }
 
+// A deep picture interrupted after row 40, saved, loaded and completed is the picture computed
+// in one go.
+TEST_F(DeepFiles, AnInterruptedDeepPictureIsCompletedDeep) {
+    render(kDeepView, "deep.kxt");
+    bool armed = false;
+    uint64_t rowTests = 0;
+    hm.onKeyTest = [&](headless::HeadlessMachine& m) {
+        if (armed && ++rowTests == 41) {
+            m.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+    hm.escape();
+    choose("Zoom in with box");
+    hm.escape();
+    choose("Floating point");
+    line("300");
+    hm.stage([&](platform::Keyboard& keyboard) {
+        armed = true;  // method 1, then the render
+        keyboard.pushByte(platform::kEnter);
+    });
+    saveAs("part.kxt");
+    choose("Main Menu");
+    choose("Display a previously saved screen").choose("Load the file and display it");
+    line("part.kxt");
+    hm.escape();
+    choose("Complete graphics screen");
+    choose("Integer");  // the numeric type asked as for any picture: it stays deep
+    hm.escape();
+    saveAs("done.kxt");
+    ASSERT_TRUE(run("deep.kxt"));
+    hm.onKeyTest = nullptr;
+    ASSERT_EQ(file("part.kxt")[65], 41);  // resumeRow
+    ASSERT_TRUE(app.deepView);
+    render({"--kind", "mandelbrot", "--centre", app.deepView->centreRe, app.deepView->centreIm,
+            "--side", app.deepView->side, "--iters", "300"},
+           "whole.kxt");
+    EXPECT_TRUE(file("done.kxt") == file("whole.kxt"));
+}
+
 TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
     render(kDeepView, "deep.kxt");
     Bytes damaged = file("deep.kxt");
