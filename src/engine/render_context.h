@@ -26,6 +26,10 @@ struct RenderContext {
     // Where a tool that reports speed has the renders add up the iteration passes of the rows
     // they commit; none in the program.
     IterationWork* iterationWork = nullptr;
+    // Set (on the program's thread, by whatever the key test pumps) when the picture being
+    // computed is no longer wanted: the render then stops after the row as Esc stops it, and
+    // reads nothing more from the keyboard. None in the program.
+    const bool* abandoned = nullptr;
 };
 
 }  // namespace ixoral

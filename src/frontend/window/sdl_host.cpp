@@ -494,14 +494,21 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
 void SdlHost::idle(platform::Machine& machine) {
     // The program waits for a key: until an event arrives, the screen changes only when the
     // cursor blinks or the status changes. What the program left is shown first, unless nothing
-    // but the key wait's own pump ran since the last idle.
-    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_) {
+    // but the key wait's own pump ran since the last idle; the title is always brought up to
+    // date.
+    followExplorer();
+    const bool statusChanged = updateStatus(machine, Clock::now());
+    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_ || statusChanged) {
         const Clock::time_point now = Clock::now();
         lastPresent_ = now;
-        if (updateStatus(machine, now)) {
-            mustRedraw_ = true;
-        }
+        mustRedraw_ = mustRedraw_ || statusChanged;
         present(machine, now);
+    }
+    if (explorer_ != nullptr && explorer_->due()) {
+        // The pump before this handed the explorer a gesture: it goes on at once.
+        lastPoll_ = {};
+        pumpsAfterIdle_ = pumps_;
+        return;
     }
     const bool blinking =
         machine.bios().mode() == platform::VideoMode::Text && machine.text().cursorVisible();

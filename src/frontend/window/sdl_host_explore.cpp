@@ -11,9 +11,6 @@ namespace ixoral::window {
 
 namespace {
 
-// How long a note of the explorer's stays in the status.
-constexpr auto kNoticeTime = std::chrono::milliseconds(4000);
-
 std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
         case SDL_BUTTON_LEFT:
@@ -52,8 +49,9 @@ void SdlHost::showFrame(const platform::Machine& machine) {
     present(machine, now);
 }
 
-void SdlHost::notice(const std::string& text) {
-    postStatus(text, kNoticeTime);
+void SdlHost::notice(const std::string&) {
+    // The explorer's status carries the note beside the view: told at the next pump.
+    lastPresent_ = {};
 }
 
 void SdlHost::followExplorer() {
