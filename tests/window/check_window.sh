@@ -87,7 +87,7 @@ screenshot_title() {
     mkdir -p "$dir"
     start "$dir" || return 1
     keys F12
-    check "$wm: F12 puts the file's name in the title" wait_for 20 title_has "saved ixoral-0001.png"
+    check "$wm: F12 puts the file's name in the title" wait_for 20 title_has "saved $dir/ixoral-0001.png"
     check "$wm: F12 wrote the file" test -s "$dir/ixoral-0001.png"
     check "$wm: the title goes back to the name" wait_for 80 title_is "Ixoral"
     stop

@@ -267,7 +267,6 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     shown_ = state;
     shownSettings_ = settings;
     onEntry_ = false;
-    notes_.clear();  // they were those of the picture before
     updateStatus();
     host_.showFrame(app.machine);
     return Outcome::Finished;
@@ -284,7 +283,7 @@ ExploreStep LiveExplorer::computeTarget(App& app) {
             target_.reset();
             return ExploreStep::Interrupted;
         case Outcome::Finished:
-            if (targetOfWheel_ && burstEntry_ && onEntry_) {
+            if (targetOfWheel_ && burstEntry_) {
                 history_.replaceCurrent(recordPicture(app));
             } else {
                 history_.add(recordPicture(app));
@@ -302,12 +301,14 @@ ExploreStep LiveExplorer::computeTarget(App& app) {
 
 void LiveExplorer::wheel(const Intent& intent) {
     if (const auto refused = refusal()) {
+        notes_.clear();
         notice(*refused);
         return;
     }
     const Clock::time_point now = host_.now();
     // A burst goes on from the view it asked for last, or starts from the picture shown.
     if (!target_ || !targetOfWheel_) {
+        notes_.clear();
         target_ = shown_;
         burstEntry_ = burstEntry_ && onEntry_ && now - lastNotch_ <= kBurstGap;
     }
@@ -348,6 +349,7 @@ void LiveExplorer::record(App& app) {
 }
 
 void LiveExplorer::showHistory(App& app, int direction) {
+    notes_.clear();
     if (direction < 0 && !onEntry_ && !partial_) {
         // The picture shown is not in the history (changed since, interrupted, mirrored,
         // recoloured): it enters it before it is left, so that forward brings it back as it is.
@@ -378,6 +380,7 @@ void LiveExplorer::showHistory(App& app, int direction) {
 
 void LiveExplorer::startPan(const Intent& intent) {
     if (!pan_.active) {
+        notes_.clear();
         if (const auto refused = refusal()) {
             notice(*refused);
             return;
@@ -458,6 +461,7 @@ ExploreStep LiveExplorer::step(App& app) {
                 wheel(intent);
                 break;
             case Intent::Kind::Box:
+                notes_.clear();
                 if (const auto refused = refusal()) {
                     notice(*refused);
                     break;
@@ -474,6 +478,7 @@ ExploreStep LiveExplorer::step(App& app) {
                 pan_.ending = pan_.active;
                 break;
             case Intent::Kind::ZoomStart:
+                notes_.clear();
                 if (const auto refused = refusal()) {
                     notice(*refused);
                     break;

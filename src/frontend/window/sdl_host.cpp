@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -52,6 +53,14 @@ constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are 
 // How long the device stays open after its queue has played out: the tone's end is still in
 // the device's and the sound server's buffers.
 constexpr auto kAudioTail = milliseconds(500);
+
+// Where a file the window wrote lies, told in full: the working folder is not always the one
+// the user thinks of.
+std::string fullPath(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute.lexically_normal()).string();
+}
 
 SDL_Rect toRect(const Area& area) {
     return SDL_Rect{area.x, area.y, area.width, area.height};
@@ -274,7 +283,7 @@ void SdlHost::screenshotKey(const platform::Machine& machine) {
     // Into the current directory, as the program's own files; the title tells how it went.
     const image::Screenshot shot = image::takeScreenshot(machine, ".");
     if (shot.taken()) {
-        postStatus("saved " + shot.path.filename().string(), kSavedTitleTime);
+        postStatus("saved " + fullPath(shot.path), kSavedTitleTime);
     } else {
         postStatus("screenshot failed: " + shot.error, kFailedTitleTime);
     }
@@ -304,7 +313,7 @@ void SdlHost::posterStatus(Clock::time_point now) {
     using State = poster::BackgroundPoster::Report::State;
     const poster::BackgroundPoster::Report report = poster_.poll();
     posterRunning_ = report.state == State::Running;
-    const std::string name = report.path.filename().string();
+    const std::string name = fullPath(report.path);
     switch (report.state) {
         case State::Idle:
             return;
