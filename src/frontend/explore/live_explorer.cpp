@@ -237,7 +237,7 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     // type and the limit as they are, the picture's colouring, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
     setRegion(state, region);
-    if (fromMap_) {
+    if (fromMap_ && region.imagSide < referenceSide(kind)) {
         mapColoring(app);
     } else if (const std::optional<ColorChoice> answer = coloringAnswer(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
@@ -545,7 +545,7 @@ void LiveExplorer::updateStatus() {
     std::string text = "Esc: continue";
     if (!refusal()) {
         text += "  " + describeView(shown_);
-        if (fromMap_ && !isOverviewMap(shown_, shownSettings_.colorFn)) {
+        if (fromMap_ && shownSettings_.colorFn == ColorFn::Method1) {
             text += "  method 1, limit " + std::to_string(shown_.maxIterations);
         }
     }

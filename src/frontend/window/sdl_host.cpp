@@ -62,6 +62,13 @@ std::string fullPath(const std::filesystem::path& path) {
     return (error ? path : absolute.lexically_normal()).string();
 }
 
+// The folder the program's own files go to, in full.
+std::filesystem::path workingFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : folder;
+}
+
 SDL_Rect toRect(const Area& area) {
     return SDL_Rect{area.x, area.y, area.width, area.height};
 }
@@ -281,7 +288,7 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
 
 void SdlHost::screenshotKey(const platform::Machine& machine) {
     // Into the current directory, as the program's own files; the title tells how it went.
-    const image::Screenshot shot = image::takeScreenshot(machine, ".");
+    const image::Screenshot shot = image::takeScreenshot(machine, workingFolder());
     if (shot.taken()) {
         postStatus("saved " + fullPath(shot.path), kSavedTitleTime);
     } else {
@@ -301,7 +308,8 @@ void SdlHost::posterKey() {
         postStatus("no poster: " + (size ? picture.refusal : error), kFailedTitleTime);
         return;
     }
-    const poster::BackgroundPoster::Started started = poster_.start(*picture.picture, *size, ".");
+    const poster::BackgroundPoster::Started started =
+        poster_.start(*picture.picture, *size, workingFolder());
     if (!started.error.empty()) {
         postStatus("no poster: " + started.error, kFailedTitleTime);
         return;
