@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -52,6 +53,21 @@ constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are 
 // How long the device stays open after its queue has played out: the tone's end is still in
 // the device's and the sound server's buffers.
 constexpr auto kAudioTail = milliseconds(500);
+
+// Where a file the window wrote lies, told in full: the working folder is not always the one
+// the user thinks of.
+std::string fullPath(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute.lexically_normal()).string();
+}
+
+// The folder the program's own files go to, in full.
+std::filesystem::path workingFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : folder;
+}
 
 SDL_Rect toRect(const Area& area) {
     return SDL_Rect{area.x, area.y, area.width, area.height};
@@ -272,9 +288,9 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
 
 void SdlHost::screenshotKey(const platform::Machine& machine) {
     // Into the current directory, as the program's own files; the title tells how it went.
-    const image::Screenshot shot = image::takeScreenshot(machine, ".");
+    const image::Screenshot shot = image::takeScreenshot(machine, workingFolder());
     if (shot.taken()) {
-        postStatus("saved " + shot.path.filename().string(), kSavedTitleTime);
+        postStatus("saved " + fullPath(shot.path), kSavedTitleTime);
     } else {
         postStatus("screenshot failed: " + shot.error, kFailedTitleTime);
     }
@@ -292,7 +308,8 @@ void SdlHost::posterKey() {
         postStatus("no poster: " + (size ? picture.refusal : error), kFailedTitleTime);
         return;
     }
-    const poster::BackgroundPoster::Started started = poster_.start(*picture.picture, *size, ".");
+    const poster::BackgroundPoster::Started started =
+        poster_.start(*picture.picture, *size, workingFolder());
     if (!started.error.empty()) {
         postStatus("no poster: " + started.error, kFailedTitleTime);
         return;
@@ -304,7 +321,7 @@ void SdlHost::posterStatus(Clock::time_point now) {
     using State = poster::BackgroundPoster::Report::State;
     const poster::BackgroundPoster::Report report = poster_.poll();
     posterRunning_ = report.state == State::Running;
-    const std::string name = report.path.filename().string();
+    const std::string name = fullPath(report.path);
     switch (report.state) {
         case State::Idle:
             return;
@@ -494,14 +511,21 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
 void SdlHost::idle(platform::Machine& machine) {
     // The program waits for a key: until an event arrives, the screen changes only when the
     // cursor blinks or the status changes. What the program left is shown first, unless nothing
-    // but the key wait's own pump ran since the last idle.
-    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_) {
+    // but the key wait's own pump ran since the last idle; the title is always brought up to
+    // date.
+    followExplorer();
+    const bool statusChanged = updateStatus(machine, Clock::now());
+    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_ || statusChanged) {
         const Clock::time_point now = Clock::now();
         lastPresent_ = now;
-        if (updateStatus(machine, now)) {
-            mustRedraw_ = true;
-        }
+        mustRedraw_ = mustRedraw_ || statusChanged;
         present(machine, now);
+    }
+    if (explorer_ != nullptr && explorer_->due()) {
+        // The pump before this handed the explorer a gesture: it goes on at once.
+        lastPoll_ = {};
+        pumpsAfterIdle_ = pumps_;
+        return;
     }
     const bool blinking =
         machine.bios().mode() == platform::VideoMode::Text && machine.text().cursorVisible();
