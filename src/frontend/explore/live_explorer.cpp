@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "deep/view_points.h"
 #include "dialogs/dialog_answers.h"
+#include "frontend/explore/exact_view.h"
 #include "frontend/explore/recorded_picture.h"
 #include "frontend/explore/view_region.h"
 #include "platform/keyboard/keyboard.h"
 #include "program/overview_map.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
 
 namespace ixoral::explore {
@@ -46,6 +49,12 @@ std::optional<ColorChoice> coloringAnswer(ColorFn colorFn, int16_t fractalType) 
     return std::nullopt;
 }
 
+// The exact view of the picture in the record, when it is one.
+std::optional<DeepView> exactViewOf(const App& app) {
+    const DeepView* view = deepViewOf(app.renderContext);
+    return view != nullptr ? std::optional<DeepView>(*view) : std::nullopt;
+}
+
 // The limit of a view zoomed from an overview map: more iterations the deeper it is, so that the
 // bands of method 1 go on showing the edge of the set.
 int16_t limitForDepth(const FractalState& view) {
@@ -71,9 +80,11 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     notes_.clear();
     shown_ = app.state;
     shownSettings_ = app.settings;
+    shownExact_ = exactViewOf(app);
     partial_ = false;
     if (arrival == PictureArrival::Arrived) {
         fromMap_ = false;
+        base_ = pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
         record(app);
     } else {
         // Shown again: the picture may have been changed since (recoloured, mirrored, framed).
@@ -103,6 +114,7 @@ void LiveExplorer::endWait(App& app) {
     zoom_ = {};
     pan_ = {};
     target_.reset();
+    targetExact_.reset();
     notes_.clear();
     status_.clear();
     host_.releaseFrames();
@@ -219,11 +231,34 @@ void LiveExplorer::mapColoring(App& app) {
     }
 }
 
-LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) {
+void LiveExplorer::chooseArithmetic(App& app, std::optional<DeepView> exact) {
+    FractalState& state = app.state;
+    const Arithmetic resolving =
+        exact ? resolvingArithmetic(*exact)
+              : resolvingArithmetic(
+                    viewOf(state, {state.realStart, state.imagStart, state.imagSide}));
+    const Arithmetic arithmetic = std::max(base_, resolving);
+    if (arithmetic != Arithmetic::Deep) {
+        if (exact) {
+            setRegion(state, deep::nearestState(*exact).region);
+        }
+        app.deepView.reset();
+        app.settings.useFloat = arithmetic == Arithmetic::Float;
+        return;
+    }
+    if (!exact) {
+        exact = deep::deepViewOf(viewOf(state, {state.realStart, state.imagStart, state.imagSide}));
+    }
+    app.settings.useFloat = true;
+    app.deepView = exact;
+}
+
+LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
+                                                const std::optional<DeepView>& exact) {
     FractalState& state = app.state;
     RunSettings& settings = app.settings;
     const int16_t kind = state.fractalType;
-    if (const auto refused = regionRefusal(kind, region)) {
+    if (const auto refused = viewRefusal(kind, region, exact ? &*exact : nullptr)) {
         notice(*refused);
         if (partial_) {
             restoreShown(app);
@@ -236,11 +271,17 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     // What the zoom box leaves, then the dialogs with the answers of the moment (the numeric
     // type and the limit as they are, the picture's colouring, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
-    setRegion(state, region);
-    if (fromMap_ && region.imagSide < referenceSide(kind)) {
+    setRegion(state, exact ? deep::nearestState(*exact).region : region);
+    chooseArithmetic(app, exact);
+    if (fromMap_ && state.imagSide < referenceSide(kind)) {
         mapColoring(app);
     } else if (const std::optional<ColorChoice> answer = coloringAnswer(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
+    }
+    if (app.deepView) {
+        // The exact view and the record say the same: the limit, the nearest doubles.
+        app.deepView->maxIterations = state.maxIterations;
+        setRecordOf(*app.deepView, state);
     }
     state.resumeRow = 0;
     state.customRegion = 1;
@@ -266,6 +307,7 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     partial_ = false;
     shown_ = state;
     shownSettings_ = settings;
+    shownExact_ = exactViewOf(app);
     onEntry_ = false;
     updateStatus();
     host_.showFrame(app.machine);
@@ -274,13 +316,15 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
 
 ExploreStep LiveExplorer::computeTarget(App& app) {
     const FractalState view = *target_;
-    const Outcome outcome = computeView(app, Region{view.realStart, view.imagStart, view.imagSide});
+    const Outcome outcome =
+        computeView(app, Region{view.realStart, view.imagStart, view.imagSide}, targetExact_);
     switch (outcome) {
         case Outcome::Abandoned:
             // The view wanted now is worked out from this one.
             return ExploreStep::Busy;
         case Outcome::Interrupted:
             target_.reset();
+            targetExact_.reset();
             return ExploreStep::Interrupted;
         case Outcome::Finished:
             if (targetOfWheel_ && burstEntry_) {
@@ -295,8 +339,34 @@ ExploreStep LiveExplorer::computeTarget(App& app) {
             break;
     }
     target_.reset();
+    targetExact_.reset();
     updateStatus();
     return ExploreStep::Busy;
+}
+
+std::optional<std::string> LiveExplorer::zoomView(FractalState& view,
+                                                  std::optional<DeepView>& exact, int x, int y,
+                                                  double factor) const {
+    if (!exact) {
+        const Region region = zoomedRegion(view, x, y, factor);
+        const FractalState zoomed = viewOf(view, region);
+        if (base_ != Arithmetic::Deep && resolvingArithmetic(zoomed) != Arithmetic::Deep) {
+            if (auto refused = regionRefusal(view.fractalType, region)) {
+                return refused;
+            }
+            view = zoomed;
+            return std::nullopt;
+        }
+        // The doubles still hold this view exactly: the deeper one is worked out from it.
+        exact = deep::deepViewOf(view);
+    }
+    const DeepView zoomed = zoomedExactly(*exact, x, y, factor);
+    if (auto refused = viewRefusal(view.fractalType, {}, &zoomed)) {
+        return refused;
+    }
+    exact = zoomed;
+    view = viewOf(view, deep::nearestState(zoomed).region);
+    return std::nullopt;
 }
 
 void LiveExplorer::wheel(const Intent& intent) {
@@ -310,18 +380,18 @@ void LiveExplorer::wheel(const Intent& intent) {
     if (!target_ || !targetOfWheel_) {
         notes_.clear();
         target_ = shown_;
+        targetExact_ = shownExact_;
         burstEntry_ = burstEntry_ && onEntry_ && now - lastNotch_ <= kBurstGap;
     }
     targetOfWheel_ = true;
     lastNotch_ = now;
     const int notch = intent.notches > 0 ? 1 : -1;
     for (int i = 0; i != intent.notches; i += notch) {
-        const Region region = zoomedRegion(*target_, intent.x, intent.y, notch > 0 ? 2.0 : 0.5);
-        if (const auto refused = regionRefusal(target_->fractalType, region)) {
+        if (const auto refused =
+                zoomView(*target_, targetExact_, intent.x, intent.y, notch > 0 ? 2.0 : 0.5)) {
             notice(*refused);
             break;
         }
-        *target_ = viewOf(*target_, region);
     }
 }
 
@@ -330,6 +400,7 @@ void LiveExplorer::restoreShown(App& app) {
     // settings), so that display memory and the record are those of the display once more.
     app.state = shown_;
     app.settings = shownSettings_;
+    app.deepView = shownExact_;
     app.state.resumeRow = 0;
     rendering_ = true;
     const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
@@ -368,6 +439,7 @@ void LiveExplorer::showHistory(App& app, int direction) {
         burstEntry_ = false;
         shown_ = app.state;
         shownSettings_ = app.settings;
+        shownExact_ = exactViewOf(app);
         notes_.clear();
         updateStatus();
         host_.showFrame(app.machine);
@@ -387,6 +459,7 @@ void LiveExplorer::startPan(const Intent& intent) {
         }
         pan_.active = true;
         pan_.origin = shown_;
+        pan_.originExact = shownExact_;
     }
     pan_.dx = intent.x;
     pan_.dy = intent.y;
@@ -402,7 +475,15 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
     const double factor = std::exp2(zoom_.out ? -seconds : seconds);
     zoom_.last = now;
     zoom_.next = now + kFrameInterval;
-    const Outcome outcome = computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
+    FractalState view = app.state;
+    std::optional<DeepView> exact = exactViewOf(app);
+    if (const auto refused = zoomView(view, exact, zoom_.x, zoom_.y, factor)) {
+        notice(*refused);
+        gestures_.stopZoom(intents_);
+        return ExploreStep::Busy;
+    }
+    const Outcome outcome =
+        computeView(app, Region{view.realStart, view.imagStart, view.imagSide}, exact);
     switch (outcome) {
         case Outcome::Interrupted:
             zoom_ = {};
@@ -428,8 +509,11 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
         }
         pan_.next = now + kFrameInterval;
         pan_.computed = move;
-        const Outcome outcome =
-            computeView(app, pannedRegion(pan_.origin, move.first, move.second));
+        const Outcome outcome = computeView(
+            app, pannedRegion(pan_.origin, move.first, move.second),
+            pan_.originExact
+                ? std::optional(pannedExactly(*pan_.originExact, move.first, move.second))
+                : std::nullopt);
         if (outcome == Outcome::Interrupted) {
             pan_ = {};
             return ExploreStep::Interrupted;
@@ -468,6 +552,13 @@ ExploreStep LiveExplorer::step(App& app) {
                 }
                 target_ = viewOf(shown_,
                                  boxRegion(shown_, intent.box.x, intent.box.y, intent.box.height));
+                targetExact_.reset();
+                if (shownExact_ || resolvingArithmetic(*target_) == Arithmetic::Deep) {
+                    const DeepView from = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+                    targetExact_ = zoomedView(from, static_cast<int16_t>(intent.box.x),
+                                              static_cast<int16_t>(intent.box.y),
+                                              static_cast<int16_t>(intent.box.height));
+                }
                 targetOfWheel_ = false;
                 break;
             case Intent::Kind::Pan:
@@ -544,7 +635,10 @@ ExploreStep LiveExplorer::step(App& app) {
 void LiveExplorer::updateStatus() {
     std::string text = "Esc: continue";
     if (!refusal()) {
-        text += "  " + describeView(shown_);
+        text += "  " + (shownExact_ ? describeExactly(*shownExact_) : describeView(shown_));
+        const Arithmetic arithmetic =
+            pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
+        text += "  " + arithmeticText(arithmetic, shownExact_ ? &*shownExact_ : nullptr);
         if (fromMap_ && shownSettings_.colorFn == ColorFn::Method1) {
             text += "  method 1, limit " + std::to_string(shown_.maxIterations);
         }

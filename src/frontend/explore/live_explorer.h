@@ -23,6 +23,8 @@
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/mouse_gestures.h"
 #include "frontend/explore/picture_history.h"
+#include "frontend/explore/view_arithmetic.h"
+#include "model/deep_view.h"
 #include "model/fractal_state.h"
 #include "platform/host/activity.h"
 #include "program/app.h"
@@ -91,6 +93,7 @@ class LiveExplorer final : public PictureExplorer {
         bool ending = false;
         bool rendered = false;
         FractalState origin;  // the picture the move started from
+        std::optional<DeepView> originExact;
         int dx = 0;
         int dy = 0;
         // The move of the picture computed last (shown, or abandoned: none).
@@ -102,8 +105,17 @@ class LiveExplorer final : public PictureExplorer {
 
     // Why the picture shown is not zoomed, or nothing.
     std::optional<std::string> refusal() const;
-    // Computes `region` as the new view; refused views leave the picture as it is.
-    Outcome computeView(App& app, const Region& region);
+    // Computes `region` (or the exact view, when there is one) as the new view, in the arithmetic
+    // that resolves it; refused views leave the picture as it is.
+    Outcome computeView(App& app, const Region& region,
+                        const std::optional<DeepView>& exact = std::nullopt);
+    // The arithmetic, the record and the settings of the new view in app, with its exact view
+    // when it is computed deep.
+    void chooseArithmetic(App& app, std::optional<DeepView> exact);
+    // The view `factor` times as deep about (x, y) of the view, exactly once the doubles no
+    // longer resolve it. Why not, or nothing.
+    std::optional<std::string> zoomView(FractalState& view, std::optional<DeepView>& exact, int x,
+                                        int y, double factor) const;
     // The view wanted next, computed; recorded when finished.
     ExploreStep computeTarget(App& app);
     void wheel(const Intent& intent);
@@ -131,6 +143,9 @@ class LiveExplorer final : public PictureExplorer {
     // The picture on the display (the last complete one) and its run settings.
     FractalState shown_;
     RunSettings shownSettings_;
+    std::optional<DeepView> shownExact_;  // when it was computed deep
+    // The arithmetic of the picture the exploration set out from: no view is computed coarser.
+    Arithmetic base_ = Arithmetic::Integer;
     // Display memory and the record hold an abandoned view, not the picture on the display.
     bool partial_ = false;
     // The picture on the display is the history's entry at its place.
@@ -138,6 +153,7 @@ class LiveExplorer final : public PictureExplorer {
     double aspect_ = 1.0;
     // The view the wheel or a box asks for next: its record with the region and steps.
     std::optional<FractalState> target_;
+    std::optional<DeepView> targetExact_;
     bool targetOfWheel_ = false;
     // The entry at the place is the picture of a burst of notches still going on.
     bool burstEntry_ = false;
