@@ -279,9 +279,14 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
         applyColorChoice(settings, state, *answer);
     }
     if (app.deepView) {
-        // The exact view and the record say the same: the limit, the nearest doubles.
+        // The exact view and the record say the same: the limit, the nearest doubles; a
+        // parameter plane's record keeps no sweep of another arithmetic, as in a fresh picture.
         app.deepView->maxIterations = state.maxIterations;
         setRecordOf(*app.deepView, state);
+        if (isParameterPlane(kind)) {
+            state.paramReal = 0.0;
+            state.paramImag = 0.0;
+        }
     }
     state.resumeRow = 0;
     state.customRegion = 1;
