@@ -176,6 +176,40 @@ TEST_F(DeepFiles, AnInterruptedDeepPictureIsCompletedDeep) {
     EXPECT_TRUE(file("done.kxt") == file("whole.kxt"));
 }
 
+// Esc typed while the pixels are computed stops them at once: no row is finished, the new
+// picture stays in colour 15, and its view is the one to complete.
+TEST_F(DeepFiles, EscStopsTheComputationBeforeItsFirstRow) {
+    render({"--kind", "mandelbrot", "--centre", "-0.1", "0.1", "--side", "1e-20", "--iters", "100"},
+           "inside.kxt");
+    bool armed = false;
+    hm.onPump = [&](headless::HeadlessMachine& m) {
+        if (armed) {
+            armed = false;
+            m.machine().keyboard().pushByte(platform::kEscape);
+        }
+    };
+    hm.escape();
+    choose("Zoom in with box");
+    hm.escape();
+    choose("Floating point");
+    line("32767");
+    hm.stage([&](platform::Keyboard& keyboard) {
+        armed = true;  // method 1, then the render
+        keyboard.pushByte(platform::kEnter);
+    });
+    then([&] {
+        EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
+        EXPECT_EQ(app.state.resumeRow, 0);
+        ASSERT_TRUE(app.deepView);
+        EXPECT_EQ(app.deepView->maxIterations, 32767);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 175}, std::pair{639, 349}}) {
+            EXPECT_EQ(hm.pixel(x, y), 15);
+        }
+    });
+    ASSERT_TRUE(run("inside.kxt"));
+    hm.onPump = nullptr;
+}
+
 TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
     render(kDeepView, "deep.kxt");
     Bytes damaged = file("deep.kxt");

@@ -1,7 +1,13 @@
 #include "render/deep_picture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "deep/deep_render.h"
@@ -34,6 +40,53 @@ std::string decimalOf(const deep::Real& value, mpfr_prec_t bits) {
     std::vector<char> text(static_cast<size_t>(std::max(length, 0)) + 1);
     mpfr_snprintf(text.data(), text.size(), "%.*Re", digits, value.get());
     return text.data();
+}
+
+// How often the program's thread looks at the keyboard (and lets the window show) while the
+// pixels are computed beside it.
+constexpr std::chrono::milliseconds kWatchPeriod{100};
+
+// The pixels of the view, computed beside the program's thread while it watches the keyboard:
+// true when they are all there, false when Esc stopped them (the Esc is still to be read). A
+// break raised meanwhile stops them too, and goes on.
+bool computeWatched(RenderContext& ctx, const DeepView& view, std::span<deep::DeepPixel> pixels) {
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            deep::computePixels(view, kColumns, kRows, pixels, ctx.workers, &cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_one();
+    });
+    struct Joined {
+        std::thread& worker;
+        std::atomic<bool>& cancel;
+        ~Joined() {
+            cancel = true;
+            worker.join();
+        }
+    };
+    bool stopped = false;
+    {
+        const Joined joined{worker, cancel};
+        std::unique_lock lock(mutex);
+        do {
+            lock.unlock();
+            stopped = ctx.keyboard.escapeTyped();
+            lock.lock();
+        } while (!stopped && !done.wait_for(lock, kWatchPeriod, [&finished] { return finished; }));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return !stopped;
 }
 
 // The key test after a row, as every renderer makes it: true when Esc was read.
@@ -113,7 +166,13 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
     platform::Computing progress{first, kPictureRows, false};
     const platform::ActivityScope computing(ctx.activity, progress);
     std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kColumns) * kRows);
-    deep::computePixels(view, kColumns, kRows, pixels, ctx.workers);
+    if (!computeWatched(ctx, view, pixels)) {
+        // Stopped before a row was finished: the picture stays as it was, from `first` on.
+        while (ctx.keyboard.readByte() != platform::kEscape) {
+        }
+        backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+        return RenderResult::Interrupted;
+    }
 
     RowColors colors{};
     for (int16_t y = first; y < kPictureRows; ++y) {

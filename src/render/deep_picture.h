@@ -31,8 +31,10 @@ const DeepView* deepViewOf(const RenderContext& ctx);
 
 // Renders the view from resumeRow on as the other renderers do: the steps stored, the colour-15
 // fill of a new picture, each row coloured by colorFn and plotted, the key test after each row.
-// The pixels are computed before the first row is plotted; Esc read after a row interrupts as
-// ever, and completing the picture computes them again.
+// The pixels are all computed before the first row is plotted, on the workers, while the
+// program's thread watches the keyboard: Esc typed then stops them with no row finished
+// (resumeRow stays as it was), Esc read after a row interrupts as ever, and completing the
+// picture computes the pixels again.
 RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 
 // The view of the zoom box over a 640 x 350 picture of `view`: its upper left corner at pixel

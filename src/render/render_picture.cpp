@@ -1,5 +1,7 @@
 #include "render/render_picture.h"
 
+#include <stdexcept>
+
 #include "model/routine_selection.h"
 #include "render/deep_picture.h"
 #include "render/float_renderers.h"
@@ -27,7 +29,11 @@ void chooseNewPictureRoutines(RunSettings& settings, int16_t kind) {
 
 RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
     if (const DeepView* view = deepViewOf(ctx); view != nullptr && view->fractalType == kind) {
-        return renderDeepPicture(ctx, *view);
+        try {
+            return renderDeepPicture(ctx, *view);
+        } catch (const std::invalid_argument&) {
+            // A view the deep arithmetic does not take: the picture of its nearest doubles.
+        }
     }
     const bool useFloat = ctx.settings.useFloat;
     switch (kind) {
