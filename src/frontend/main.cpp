@@ -70,9 +70,12 @@ int main(int argc, char** argv) {
     if (start.screenFile) {
         screenFile = machine.files().programName(*start.screenFile);
     }
+    int status = 0;
     try {
-        return runProgram(app, screenFile);
+        status = runProgram(app, screenFile);
     } catch (const platform::ProgramExit& exit) {
-        return exit.status;
+        status = exit.status;
     }
+    host->finishPoster(machine);
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -341,6 +342,39 @@ void SdlHost::posterStatus(Clock::time_point now) {
         case State::Failed:
             status_.post("poster failed: " + report.error, kFailedTitleTime, now);
             return;
+    }
+}
+
+void SdlHost::finishPoster(const platform::Machine& machine) {
+    using State = poster::BackgroundPoster::Report::State;
+    for (;;) {
+        const poster::BackgroundPoster::Report report = poster_.poll();
+        if (report.state != State::Running) {
+            return;
+        }
+        const int percent =
+            report.rowsTotal > 0
+                ? static_cast<int>(int64_t{report.rowsDone} * 100 / report.rowsTotal)
+                : 0;
+        const Clock::time_point now = Clock::now();
+        status_.post("poster " + fullPath(report.path) + ": " + std::to_string(percent) +
+                         " %, then Ixoral ends; Esc or closing the window abandons it",
+                     kFailedTitleTime, now);
+        updateStatus(machine, now);
+        mustRedraw_ = true;
+        present(machine, now);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(kPosterStatusInterval.count())) != 0) {
+            const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+            if (event.type == SDL_QUIT || escape) {
+                std::fprintf(stderr, "ixoral: the poster %s was abandoned at %d %%\n",
+                             fullPath(report.path).c_str(), percent);
+                return;
+            }
+            if (event.type == SDL_WINDOWEVENT) {
+                mustRedraw_ = true;
+            }
+        }
     }
 }
 

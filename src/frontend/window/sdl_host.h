@@ -66,6 +66,10 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     using PosterSource = std::function<poster::PictureOrRefusal()>;
     void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
 
+    // A poster still being computed as the program ends: the window stays, telling its progress,
+    // until it is saved, or until the window is closed again or Esc pressed, which abandons it.
+    void finishPoster(const platform::Machine& machine);
+
     // The explorer the mouse and the history keys go to on a finished picture
     // (sdl_host_explore.cpp); it must outlive the window's use of it.
     void setExplorer(explore::LiveExplorer* explorer) { explorer_ = explorer; }

@@ -1,6 +1,7 @@
 // The window's side of the explorer: the mouse on a finished picture and the history keys and
 // buttons handed to it, the frames held while it computes, its status and rubber band shown.
 #include <algorithm>
+#include <variant>
 
 #include "frontend/window/key_mapping.h"
 #include "frontend/window/sdl_host.h"
@@ -23,6 +24,9 @@ std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
             return std::nullopt;
     }
 }
+
+// How long the status tells why the wheel does nothing.
+constexpr auto kRefusalTime = std::chrono::milliseconds(4000);
 
 bool shiftHeld() {
     return (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -131,6 +135,12 @@ bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
             int y = 0;
             SDL_GetMouseState(&x, &y);
             const std::optional<Pixel> at = pixelAt(x, y);
+            const auto* escape = std::get_if<platform::EscapeWait>(&machine.activity());
+            if (notches != 0 && at && escape != nullptr && escape->savedOnEscape) {
+                postStatus("the map is saved when Esc is read: it can be zoomed after that",
+                           kRefusalTime);
+                return true;
+            }
             return notches != 0 && at &&
                    explorer_->mouse({Kind::Wheel, explore::Button::Left, at->x, at->y, notches});
         }
