@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "deep/deep_render.h"
 #include "deep/view_points.h"
 #include "dialogs/dialog_answers.h"
+#include "frontend/explore/auto_limit.h"
 #include "frontend/explore/exact_view.h"
 #include "frontend/explore/recorded_picture.h"
 #include "frontend/explore/view_region.h"
@@ -65,6 +67,10 @@ int16_t limitForDepth(const FractalState& view) {
     return static_cast<int16_t>(std::clamp(kBase + kPerOctave * octaves, kBase, 30000.0));
 }
 
+// The size of the small picture that tells the automatic limit whether to rise.
+constexpr int kSampleColumns = 160;
+constexpr int kSampleRows = 88;
+
 constexpr const char* kStepsTooFine = "integer steps too fine: floating point resolves this region";
 
 }  // namespace
@@ -81,9 +87,12 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     shown_ = app.state;
     shownSettings_ = app.settings;
     shownExact_ = exactViewOf(app);
+    limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
+    pendingLimit_ = 0;
     partial_ = false;
     if (arrival == PictureArrival::Arrived) {
         fromMap_ = false;
+        limitChosen_ = false;
         base_ = pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
         record(app);
     } else {
@@ -237,10 +246,16 @@ void LiveExplorer::chooseArithmetic(App& app, std::optional<DeepView> exact) {
         exact ? resolvingArithmetic(*exact)
               : resolvingArithmetic(
                     viewOf(state, {state.realStart, state.imagStart, state.imagSide}));
-    const Arithmetic arithmetic = std::max(base_, resolving);
+    const Arithmetic arithmetic =
+        limit_ > INT16_MAX ? Arithmetic::Deep : std::max(base_, resolving);
     if (arithmetic != Arithmetic::Deep) {
         if (exact) {
-            setRegion(state, deep::nearestState(*exact).region);
+            const deep::NearestState nearest = deep::nearestState(*exact);
+            setRegion(state, nearest.region);
+            if (!isParameterPlane(state.fractalType)) {
+                state.paramReal = nearest.paramReal;
+                state.paramImag = nearest.paramImag;
+            }
         }
         app.deepView.reset();
         app.settings.useFloat = arithmetic == Arithmetic::Float;
@@ -278,10 +293,15 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
     } else if (const std::optional<ColorChoice> answer = coloringAnswer(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
     }
+    const int64_t limit = fromMap_ && !limitChosen_ ? state.maxIterations : limit_;
+    state.maxIterations = recordLimit(limit);
     if (app.deepView) {
         // The exact view and the record say the same: the limit, the nearest doubles; a
         // parameter plane's record keeps no sweep of another arithmetic, as in a fresh picture.
-        app.deepView->maxIterations = state.maxIterations;
+        app.deepView->maxIterations = limit;
+        if (automaticLimit_) {
+            app.deepView->maxIterations = automaticLimit(app, *app.deepView);
+        }
         setRecordOf(*app.deepView, state);
         if (isParameterPlane(kind)) {
             state.paramReal = 0.0;
@@ -313,6 +333,7 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
     shown_ = state;
     shownSettings_ = settings;
     shownExact_ = exactViewOf(app);
+    limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
     onEntry_ = false;
     updateStatus();
     host_.showFrame(app.machine);
@@ -400,6 +421,112 @@ void LiveExplorer::wheel(const Intent& intent) {
     }
 }
 
+int64_t LiveExplorer::automaticLimit(App& app, DeepView view) const {
+    std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kSampleColumns) * kSampleRows);
+    std::vector<int64_t> counts(pixels.size());
+    while (view.maxIterations < kHighestAutomaticLimit) {
+        deep::computePixels(view, kSampleColumns, kSampleRows, pixels, app.workers);
+        std::transform(pixels.begin(), pixels.end(), counts.begin(),
+                       [](const deep::DeepPixel& pixel) { return pixel.count; });
+        if (!limitCutsOff(counts, kSampleColumns, kSampleRows, view.maxIterations)) {
+            break;
+        }
+        view.maxIterations = std::min(view.maxIterations * 2, kHighestAutomaticLimit);
+    }
+    return view.maxIterations;
+}
+
+bool LiveExplorer::limitKey(int direction) {
+    if (!waiting_) {
+        return false;
+    }
+    pendingLimit_ = direction < 0 ? -1 : 1;
+    abandoned_ = abandoned_ || rendering_;
+    return true;
+}
+
+bool LiveExplorer::automaticLimitKey() {
+    if (!waiting_) {
+        return false;
+    }
+    automaticLimit_ = !automaticLimit_;
+    notes_.clear();
+    notice(automaticLimit_ ? "automatic limit on: deep views raise it where it cuts off the set"
+                           : "automatic limit off");
+    updateStatus();
+    return true;
+}
+
+std::optional<std::string> LiveExplorer::copyView() const {
+    if (!waiting_ || refusal()) {
+        return std::nullopt;
+    }
+    DeepView view = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+    view.maxIterations = limit_;
+    return viewText(view);
+}
+
+bool LiveExplorer::pasteView(std::string_view text) {
+    if (!waiting_) {
+        return false;
+    }
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        updateStatus();
+        return true;
+    }
+    DeepView current = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+    current.maxIterations = limit_;
+    std::string why;
+    const std::optional<DeepView> view = parseViewText(text, current, why);
+    if (!view) {
+        notice("no view pasted: " + why);
+        updateStatus();
+        return true;
+    }
+    if (const auto refused = viewRefusal(view->fractalType, {}, &*view)) {
+        notice("no view pasted: " + *refused);
+        updateStatus();
+        return true;
+    }
+    if (view->maxIterations != limit_) {
+        limit_ = view->maxIterations;
+        limitChosen_ = true;
+    }
+    target_ = viewOf(shown_, deep::nearestState(*view).region);
+    targetExact_ = view;
+    targetOfWheel_ = false;
+    zoom_ = {};
+    pan_ = {};
+    abandoned_ = abandoned_ || rendering_;
+    return true;
+}
+
+void LiveExplorer::changeLimit() {
+    const int direction = pendingLimit_;
+    pendingLimit_ = 0;
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return;
+    }
+    const int64_t limit =
+        std::clamp(direction > 0 ? limit_ * 2 : limit_ / 2, kLowestLimit, kHighestLimit);
+    if (limit == limit_) {
+        notice(direction > 0 ? "the limit is as high as it goes"
+                             : "the limit is as low as it goes");
+        return;
+    }
+    limit_ = limit;
+    limitChosen_ = true;
+    target_ = shown_;
+    targetExact_ = shownExact_;
+    targetOfWheel_ = false;
+    zoom_ = {};
+    pan_ = {};
+}
+
 void LiveExplorer::restoreShown(App& app) {
     // The picture shown computed again (it finished before with this record and these
     // settings), so that display memory and the record are those of the display once more.
@@ -445,6 +572,7 @@ void LiveExplorer::showHistory(App& app, int direction) {
         shown_ = app.state;
         shownSettings_ = app.settings;
         shownExact_ = exactViewOf(app);
+        limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
         notes_.clear();
         updateStatus();
         host_.showFrame(app.machine);
@@ -542,6 +670,9 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
 
 ExploreStep LiveExplorer::step(App& app) {
     gestures_.tick(host_.now(), intents_);
+    if (pendingLimit_ != 0) {
+        changeLimit();
+    }
     while (!intents_.empty()) {
         const Intent intent = intents_.front();
         intents_.pop_front();
@@ -644,8 +775,11 @@ void LiveExplorer::updateStatus() {
         const Arithmetic arithmetic =
             pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
         text += "  " + arithmeticText(arithmetic, shownExact_ ? &*shownExact_ : nullptr);
-        if (fromMap_ && shownSettings_.colorFn == ColorFn::Method1) {
-            text += "  method 1, limit " + std::to_string(shown_.maxIterations);
+        text += fromMap_ && shownSettings_.colorFn == ColorFn::Method1 ? "  method 1, limit "
+                                                                       : "  limit ";
+        text += std::to_string(limit_);
+        if (shownExact_ && automaticLimit_) {
+            text += " (automatic)";
         }
     }
     if (history_.size() > 0) {

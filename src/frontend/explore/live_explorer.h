@@ -16,6 +16,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,10 @@ class LiveExplorer final : public PictureExplorer {
     // Notches of the wheel this close after one another are one burst: one entry of the
     // history, where the burst ended.
     static constexpr auto kBurstGap = std::chrono::milliseconds(1000);
+    // The limits the keys give, and the highest the automatic limit goes to by itself.
+    static constexpr int64_t kLowestLimit = 16;
+    static constexpr int64_t kHighestLimit = 1'000'000'000;
+    static constexpr int64_t kHighestAutomaticLimit = 1'000'000;
 
     explicit LiveExplorer(ExploreHost& host) : host_(host) {}
 
@@ -65,9 +70,22 @@ class LiveExplorer final : public PictureExplorer {
     bool historyKey(int direction, const platform::Activity& activity,
                     platform::Keyboard& keyboard);
 
+    // The limit of the picture at a wait doubled (+1) or halved (-1) and the picture computed
+    // again; the automatic limit of deep views switched on or off. True when taken (at a
+    // picture wait).
+    bool limitKey(int direction);
+    bool automaticLimitKey();
+    // The view of the picture at a wait as text (exact_view.h), or nothing elsewhere.
+    std::optional<std::string> copyView() const;
+    // Goes to the view a text gives, as a box would; a text that gives none is said in the
+    // status and changes nothing. True when taken (at a picture wait).
+    bool pasteView(std::string_view text);
+
     bool atPicture() const { return waiting_; }
     // Something was handed in that step has to carry out: the wait must not sleep.
-    bool due() const { return waiting_ && !intents_.empty(); }
+    bool due() const {
+        return waiting_ && (!intents_.empty() || pendingLimit_ != 0 || target_.has_value());
+    }
     bool zooming() const { return gestures_.zooming(); }
     // The box of a left drag while it is dragged.
     std::optional<Box> rubberBand() const;
@@ -128,6 +146,11 @@ class LiveExplorer final : public PictureExplorer {
     void restoreShown(App& app);
     // Whether an intent handed in while a view is computed makes that view unwanted.
     bool supersedes(const Intent& intent) const;
+    // The limit of a deep view raised while it cuts off the edge of the set (auto_limit.h), as a
+    // small picture of the view tells, up to kHighestAutomaticLimit.
+    int64_t automaticLimit(App& app, DeepView view) const;
+    // A limit key's new picture: the one shown with the new limit.
+    void changeLimit();
     // The colouring, limit and numeric type of a new view zoomed from an overview map.
     void mapColoring(App& app);
     void updateStatus();
@@ -161,6 +184,13 @@ class LiveExplorer final : public PictureExplorer {
     // The views follow the overview map they were zoomed from with method 1 and a limit that
     // grows with the depth, rather than the map's colouring.
     bool fromMap_ = false;
+    // The limit of the picture shown (above what the record holds, in deep views), whether one
+    // was chosen with the keys (it then goes with the views that follow), whether deep views
+    // raise it by themselves, and a limit key not yet carried out.
+    int64_t limit_ = 0;
+    bool limitChosen_ = false;
+    bool automaticLimit_ = true;
+    int pendingLimit_ = 0;
     Live zoom_;
     Pan pan_;
     // The DISPLAY menu's redisplay item while the menu is up, else -1; the history step that

@@ -282,6 +282,13 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
         case WindowCommand::HistoryForward:
             historyCommand(command == WindowCommand::HistoryBack ? -1 : 1, key.keysym.mod, machine);
             break;
+        case WindowCommand::LimitUp:
+        case WindowCommand::LimitDown:
+        case WindowCommand::AutomaticLimit:
+        case WindowCommand::CopyView:
+        case WindowCommand::PasteView:
+            viewCommand(command, key.keysym.mod, machine);
+            break;
         case WindowCommand::None:
             break;
     }

@@ -19,6 +19,7 @@
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/poster/background_poster.h"
+#include "frontend/window/key_mapping.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
 #include "frontend/window/window_status.h"
@@ -88,6 +89,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
     // Takes the text event that follows a key press out of the queue, when one does.
     static void swallowTextOfKey();
+    // The limit, copy and paste keys handed to the explorer at a picture wait; elsewhere Alt+Up
+    // and Alt+Down are the cursor keys, as they always were.
+    void viewCommand(WindowCommand command, uint16_t modifiers, platform::Machine& machine);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();

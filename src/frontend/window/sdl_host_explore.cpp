@@ -28,6 +28,9 @@ std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
 // How long the status tells why the wheel does nothing.
 constexpr auto kRefusalTime = std::chrono::milliseconds(4000);
 
+// How long the title tells what a copy did.
+constexpr auto kCopiedTitleTime = std::chrono::milliseconds(4000);
+
 bool shiftHeld() {
     return (SDL_GetModState() & KMOD_SHIFT) != 0;
 }
@@ -76,6 +79,48 @@ void SdlHost::historyCommand(int direction, uint16_t modifiers, platform::Machin
         // Elsewhere Alt with a cursor key is the cursor key, as it always was.
         machine.keyboard().pushExtended(
             direction < 0 ? platform::scan::kLeft : platform::scan::kRight, shiftFlags(modifiers));
+    }
+}
+
+void SdlHost::viewCommand(WindowCommand command, uint16_t modifiers, platform::Machine& machine) {
+    bool taken = false;
+    if (explorer_ != nullptr) {
+        switch (command) {
+            case WindowCommand::LimitUp:
+            case WindowCommand::LimitDown:
+                taken = explorer_->limitKey(command == WindowCommand::LimitUp ? 1 : -1);
+                break;
+            case WindowCommand::AutomaticLimit:
+                taken = explorer_->automaticLimitKey();
+                break;
+            case WindowCommand::CopyView:
+                if (const std::optional<std::string> text = explorer_->copyView()) {
+                    taken = true;
+                    postStatus(SDL_SetClipboardText(text->c_str()) == 0
+                                   ? "view copied: " + text->substr(0, 60) +
+                                         (text->size() > 60 ? "..." : "")
+                                   : std::string("view not copied: ") + SDL_GetError(),
+                               kCopiedTitleTime);
+                }
+                break;
+            case WindowCommand::PasteView:
+                if (explorer_->atPicture()) {
+                    char* text = SDL_GetClipboardText();
+                    taken = explorer_->pasteView(text != nullptr ? text : "");
+                    SDL_free(text);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (taken) {
+        swallowTextOfKey();
+        lastPresent_ = {};
+    } else if (command == WindowCommand::LimitUp || command == WindowCommand::LimitDown) {
+        machine.keyboard().pushExtended(
+            command == WindowCommand::LimitUp ? platform::scan::kUp : platform::scan::kDown,
+            shiftFlags(modifiers));
     }
 }
 
