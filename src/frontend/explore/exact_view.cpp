@@ -73,19 +73,15 @@ long decimalExponent(const deep::Real& value) {
 std::string coordinate(const deep::Real& value, const deep::Real& step, bool sign) {
     const long stepExponent = decimalExponent(step);
     const long valueExponent = decimalExponent(value);
-    if (valueExponent < 6) {
-        const int decimals = static_cast<int>(std::clamp<long>(1 - stepExponent, 1, 4000));
-        deep::Real shown(value.precision());
-        // What rounds to zero is told as zero, without a sign of its own.
-        if (valueExponent < -decimals - 1) {
-            mpfr_set_zero(shown.get(), 1);
-        } else {
-            mpfr_set(shown.get(), value.get(), MPFR_RNDN);
-        }
-        return printed(sign ? "%+.*Rf" : "%.*Rf", decimals, shown);
+    if (valueExponent < stepExponent) {
+        // Below one step: told as zero, without a sign of its own.
+        return sign ? "+0" : "0";
     }
-    const int digits =
-        static_cast<int>(std::clamp<long>(valueExponent - stepExponent + 1, 1, 4000));
+    if (valueExponent < 6 && stepExponent < 0) {
+        const int decimals = static_cast<int>(std::min<long>(-stepExponent, 4000));
+        return printed(sign ? "%+.*Rf" : "%.*Rf", decimals, value);
+    }
+    const int digits = static_cast<int>(std::min<long>(valueExponent - stepExponent, 4000));
     return printed(sign ? "%+.*Re" : "%.*Re", digits, value);
 }
 
