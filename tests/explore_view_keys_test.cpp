@@ -38,9 +38,9 @@ class ViewKeys : public ExploringSession {
 // Twice the limit, then half of it again, each the picture ixoral-render makes with that limit;
 // past what the record holds the picture goes on deep.
 TEST_F(ViewKeys, TheLimitKeysComputeThePictureAgainWithTwiceAndHalfTheLimit) {
-    // Right of the cusp, where every point escapes, slowly near it.
+    // About the tip of the antenna of the set, where nearly every point escapes soon.
     const std::vector<std::string> region = {"--kind", "mandelbrot", "--region",
-                                             "0.2505", "0.01",       "0.02"};
+                                             "-2.1",   "0.05",       "0.1"};
     std::vector<std::string> args = region;
     args.insert(args.end(), {"--iters", "20000"});
     render(args, "picture.kxt");
