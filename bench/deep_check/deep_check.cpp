@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "compare.h"
 #include "deep/deep_render.h"
-#include "locations.h"
+#include "support/deep_agreement.h"
+#include "support/deep_locations.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "locations.h"
+#include "deep_locations.h"
 
 #include <mpfr.h>
 
@@ -91,8 +91,8 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
             break;
         case Seed::Seahorse:
             view.fractalType = kind::kMandelbrot;
-            mpfr_set_str(re.get(), "-0.743643887037158704752191506114774", 10, MPFR_RNDN);
-            mpfr_set_str(im.get(), "0.131825904205311970493132056385139", 10, MPFR_RNDN);
+            mpfr_set_str(re.get(), "-0.743643887037151", 10, MPFR_RNDN);
+            mpfr_set_str(im.get(), "0.131825904205330", 10, MPFR_RNDN);
             break;
         case Seed::JuliaBeta:
             view.fractalType = kind::kJulia;
