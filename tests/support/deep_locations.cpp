@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "deep/exact.h"
+#include "deep_places.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::deep_check {
@@ -70,6 +71,8 @@ const char* seedName(Seed seed) {
             return "Dragonland c=i";
         case Seed::DragonBeta:
             return "dragon beta";
+        case Seed::CopyNearI:
+            return "Mandelbrot copy";
     }
     return "?";
 }
@@ -83,7 +86,16 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
     Real cIm(p);
     DeepView view;
     view.maxIterations = maxIterations;
+    if (seed == Seed::CopyNearI) {
+        const Place place = placeNearI(sideExponent / 2);
+        view.fractalType = kind::kMandelbrot;
+        view.centreRe = place.re;
+        view.centreIm = place.im;
+        view.side = "1e-" + std::to_string(sideExponent);
+        return view;
+    }
     switch (seed) {
+        case Seed::CopyNearI:
         case Seed::MisiurewiczI:
             view.fractalType = kind::kMandelbrot;
             mpfr_set_si(re.get(), 0, MPFR_RNDN);
