@@ -9,6 +9,7 @@
 #include "deep/brute_force.h"
 #include "deep/deep_render.h"
 #include "deep/exact.h"
+#include "deep/reference_builder.h"
 #include "deep/view_points.h"
 #include "iterate/region_steps.h"
 #include "model/fractal_state.h"
@@ -161,6 +162,30 @@ TEST(DeepRender, ReferenceServesNearbyViews) {
     DeepView juliaHigher = julia;
     juliaHigher.maxIterations = 5000;
     EXPECT_FALSE(deep::serves(*juliaReference, juliaHigher, kWidth, kHeight));
+}
+
+// References built beside the caller: the last request wins, the one before keeps serving until
+// it is done, and a view that is no picture leaves its reason.
+TEST(DeepRender, ReferencesBuiltBesideTheCaller) {
+    deep::ReferenceBuilder builder;
+    EXPECT_EQ(builder.latest(), nullptr);
+    const DeepView first = deep_check::makeView(Seed::MisiurewiczI, 40, 1000);
+    builder.request(first, kWidth, kHeight);
+    const auto built = builder.wait();
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(deep::serves(*built, first, kWidth, kHeight));
+    const DeepView second = deep_check::makeView(Seed::JuliaBeta, 40, 1000);
+    builder.request(deep_check::makeView(Seed::DragonBeta, 40, 1000000), kWidth, kHeight);
+    builder.request(second, kWidth, kHeight);
+    const auto next = builder.wait();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(deep::serves(*next, second, kWidth, kHeight));
+    DeepView bad = second;
+    bad.side = "-1";
+    builder.request(bad, kWidth, kHeight);
+    std::string error;
+    EXPECT_EQ(builder.wait(&error), next);
+    EXPECT_NE(error.find("side"), std::string::npos);
 }
 
 TEST(DeepRender, CancelledReferenceIsNone) {
