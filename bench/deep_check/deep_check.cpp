@@ -4,16 +4,16 @@
 // arithmetic gets right, the largest patch of wrong pixels, and the times.
 //
 //   ixoral_deep_check [--grid WxH] [--block N] [--sides 14,30,100,300,1000] [--iters 1000,100000]
-//                     [--seeds all|0,1,...]
+//                     [--seeds 0,1,...] [--threads 8]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "compare.h"
 #include "deep/deep_render.h"
-#include "locations.h"
+#include "support/deep_agreement.h"
+#include "support/deep_locations.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     int block = 24;
     std::vector<long> sides{14, 30, 100, 300, 1000};
     std::vector<long> iters{1000, 100000};
-    std::vector<long> seeds{0, 1, 2, 3, 4};
+    std::vector<long> seeds{0, 1, 2, 3, 4, 5};
+    unsigned threads = 8;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--grid") {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
             sides = numbers(argv[i + 1]);
         } else if (option == "--iters") {
             iters = numbers(argv[i + 1]);
+        } else if (option == "--threads") {
+            threads = static_cast<unsigned>(std::atoi(argv[i + 1]));
         } else if (option == "--seeds") {
             seeds = numbers(argv[i + 1]);
         } else {
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
         }
     }
     WorkerPool pool;
+    pool.setThreadCount(threads);
     std::printf("%-22s %6s %8s %-20s %8s %6s %8s %6s %9s %9s %15s\n", "location", "side", "limit",
                 "arithmetic", "decided", "undec", "right%", "patch", "deep s", "brute s", "counts");
     bool pass = true;

@@ -11,6 +11,16 @@
 // below |d| (the pixel passes nearer the critical point 0 than the reference does), or the
 // reference ends, the pixel is rebased: d = w, following the orbit of 0 (the critical orbit) from
 // its start, where W = 0. Between, the skips of the table take many steps at once.
+//
+// A pixel inside a component of period P is drawn into an attracting cycle. Where its iterate
+// passes near 0 (or the reference's does) no skip holds and it takes a plain step, at the same
+// phase of each period once the orbit repeats. The iterate of each plain step is kept at plain
+// steps 1, 2, 4, 8, ...; a later one within 2^-12 of the kept one proposes the interval Q between
+// them, and when the plain steps Q and 2Q later come back nearer by half and by half again, down
+// to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
+// repelling cycle moves them apart): it
+// never escapes, and whole intervals up to the limit are passed over, so that the last steps
+// (which give the last iterates the colourings read) are run from the cycle.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +83,15 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t m = 0;
     int64_t n = 0;
     double previous = 0.0;
+    // The plain step kept, and the proposed interval with its last plain step.
+    int64_t plainSteps = 0;
+    int64_t keptAt = 0;
+    Cx<T> kept{};
+    int64_t interval = 0;  // 0: none proposed
+    int64_t proposedAt = 0;
+    Cx<T> proposed{};
+    T proposedDistance{};
+    int settling = 0;
     DeepPixel pixel;
     for (;;) {
         const Cx<T> w = w0[m] + d;
@@ -109,6 +128,41 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             m += length;
             n += length;
             continue;
+        }
+        ++plainSteps;
+        if (interval != 0 && n == proposedAt + interval) {
+            const T distance = norm1(w - proposed);
+            // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
+            // repelling point, its difference from the reference growing far below the
+            // iterate's last bit, looks fixed.
+            if (distance + distance < proposedDistance &&
+                distance > static_cast<T>(0x1p-44) * norm1(w)) {
+                ++settling;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+                if (settling >= 2 && distance < static_cast<T>(0x1p-20) * norm1(w)) {
+                    n += (limit - 1 - n) / interval * interval;
+                    interval = 0;
+                }
+            } else {
+                interval = 0;
+            }
+        } else if (interval != 0 && n > proposedAt + interval) {
+            interval = 0;
+        } else if (interval == 0 && plainSteps > 1) {
+            const T distance = norm1(w - kept);
+            if (distance < static_cast<T>(0x1p-12) * norm1(w)) {
+                interval = n - keptAt;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+                settling = 0;
+            }
+        }
+        if ((plainSteps & (plainSteps - 1)) == 0) {
+            keptAt = n;
+            kept = w;
         }
         const Cx<T> twice{w0[m].re * 2 + d.re, w0[m].im * 2 + d.im};
         d = twice * d + dc;

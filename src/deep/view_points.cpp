@@ -74,23 +74,24 @@ DeepView deepViewOf(const FractalState& state) {
 }
 
 NearestState nearestState(const DeepView& view) {
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 350;
-    Real realStep(kExactBits);
-    Real imagStep(kExactBits);
-    gridSteps(view, kHeight, realStep, imagStep);
+    // The region is what the renderers would place the view's centre from: the side in the
+    // nearest double and the steps they store from it, so that the region of a record comes back
+    // bit for bit.
+    NearestState state;
+    state.region.imagSide = nearest(view.side);
+    const RegionSteps steps = computeSteps(view.fractalType, state.region.imagSide);
     Real start(kExactBits);
     Real offset(kExactBits);
-    NearestState state;
     parseNumber(start, view.centreRe);
-    mpfr_mul_si(offset.get(), realStep.get(), kWidth / 2, MPFR_RNDN);
+    mpfr_set_d(offset.get(), steps.realStep, MPFR_RNDN);
+    mpfr_mul_si(offset.get(), offset.get(), 320, MPFR_RNDN);
     mpfr_sub(start.get(), start.get(), offset.get(), MPFR_RNDN);
     state.region.realStart = mpfr_get_d(start.get(), MPFR_RNDN);
     parseNumber(start, view.centreIm);
-    mpfr_mul_si(offset.get(), imagStep.get(), kHeight / 2, MPFR_RNDN);
+    mpfr_set_d(offset.get(), steps.imagStep, MPFR_RNDN);
+    mpfr_mul_si(offset.get(), offset.get(), 175, MPFR_RNDN);
     mpfr_add(start.get(), start.get(), offset.get(), MPFR_RNDN);
     state.region.imagStart = mpfr_get_d(start.get(), MPFR_RNDN);
-    state.region.imagSide = nearest(view.side);
     if (!isParameterPlane(view.fractalType)) {
         state.paramReal = nearest(view.paramRe);
         state.paramImag = nearest(view.paramIm);

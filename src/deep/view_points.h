@@ -11,7 +11,9 @@ namespace ixoral::deep {
 // the point of pixel (320, 175). Every double is written out exactly.
 DeepView deepViewOf(const FractalState& state);
 
-// The region of a 640 x 350 picture of the view in the nearest doubles, and the parameter.
+// The region of a 640 x 350 picture of the view in the nearest doubles (placed with the steps the
+// renderers store from the nearest side, so that deepViewOf's region comes back bit for bit), and
+// the parameter.
 struct NearestState {
     Region region;
     double paramReal = 0.0;

@@ -1,4 +1,4 @@
-#include "compare.h"
+#include "deep_agreement.h"
 
 #include <algorithm>
 #include <chrono>

@@ -18,6 +18,7 @@ enum class Seed {
     JuliaBeta,     // the repelling fixed point of the Julia set of c = 0.285 + 0.01i
     DragonlandI,   // lambda = 1 + sqrt(1 - 4i)
     DragonBeta,    // the dragon of that lambda, at the image of beta
+    CopyNearI,     // the seahorse valley of a copy of about the side's size near c = i
 };
 
 // The view of `seed` with side 10^-sideExponent, its centre moved off the point by a fixed

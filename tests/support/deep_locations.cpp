@@ -1,4 +1,4 @@
-#include "locations.h"
+#include "deep_locations.h"
 
 #include <mpfr.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "deep/exact.h"
+#include "deep_places.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::deep_check {
@@ -70,6 +71,8 @@ const char* seedName(Seed seed) {
             return "Dragonland c=i";
         case Seed::DragonBeta:
             return "dragon beta";
+        case Seed::CopyNearI:
+            return "Mandelbrot copy";
     }
     return "?";
 }
@@ -83,7 +86,16 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
     Real cIm(p);
     DeepView view;
     view.maxIterations = maxIterations;
+    if (seed == Seed::CopyNearI) {
+        const Place place = placeNearI(sideExponent / 2);
+        view.fractalType = kind::kMandelbrot;
+        view.centreRe = place.re;
+        view.centreIm = place.im;
+        view.side = "1e-" + std::to_string(sideExponent);
+        return view;
+    }
     switch (seed) {
+        case Seed::CopyNearI:
         case Seed::MisiurewiczI:
             view.fractalType = kind::kMandelbrot;
             mpfr_set_si(re.get(), 0, MPFR_RNDN);
@@ -91,8 +103,8 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
             break;
         case Seed::Seahorse:
             view.fractalType = kind::kMandelbrot;
-            mpfr_set_str(re.get(), "-0.743643887037158704752191506114774", 10, MPFR_RNDN);
-            mpfr_set_str(im.get(), "0.131825904205311970493132056385139", 10, MPFR_RNDN);
+            mpfr_set_str(re.get(), "-0.743643887037151", 10, MPFR_RNDN);
+            mpfr_set_str(im.get(), "0.131825904205330", 10, MPFR_RNDN);
             break;
         case Seed::JuliaBeta:
             view.fractalType = kind::kJulia;
