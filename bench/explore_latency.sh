@@ -110,7 +110,7 @@ for wm in none openbox; do
     report "key (Esc, Down)" 0 "${key[@]}"
     sorted=$(printf '%s\n' "${preview[@]}" | sort -g)
     median=$(sed -n "$(( (${#preview[@]} + 1) / 2 ))p" <<<"$sorted")
-    fps=$(awk -v m="$median" 'BEGIN { printf "%.0f", m > 0 ? 1000 / m : 0 }')
+    fps=$(awk -v m="$median" 'BEGIN { printf "%.0f", (m > 0 ? 1000 / m : 0) }')
     verdict=ok
     if [[ $median == timeout ]] || ! awk -v f="$fps" 'BEGIN { exit !(f >= 30) }'; then
         verdict="MISS (target 30 frames/s)"
