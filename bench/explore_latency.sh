@@ -6,6 +6,10 @@
 # a key (Esc from the picture to the DISPLAY menu, then Down in the menu). Each is timed ROUNDS
 # times; the median and the largest against the target of 30 ms beyond the picture's own compute
 # time (the view's time in ixoral-render, with the window's 10 microseconds of key test a row).
+# Then the Julia preview (F11) while the pointer moves over the main cardioid of the map in steps
+# of 3 pixels (there every step changes the Julia set; far outside the set neighbouring points
+# can give the same small picture): the frames a second it follows at (1000 / the median time to
+# its next changed frame), against 30.
 # Usage: bench/explore_latency.sh [BUILD_DIR] [ROUNDS]   (default: build, 5)
 set -euo pipefail
 
@@ -80,6 +84,16 @@ for wm in none openbox; do
         "$latency" "$window" key Left Alt_L >/dev/null
         sleep 3.5
     done
+    # The preview of the point under the pointer, following it.
+    preview=()
+    xdotool key --window "$window" F11
+    sleep 0.3
+    "$latency" "$window" move 560 300 >/dev/null || true
+    for ((i = 1; i <= 30; i++)); do
+        preview+=("$("$latency" "$window" move $((560 + 3 * i)) $((300 + i)) || true)")
+    done
+    xdotool key --window "$window" F11
+    sleep 0.5
     key+=("$("$latency" "$window" key Escape)")
     sleep 1
     for _ in $(seq $((rounds - 1))); do
@@ -94,6 +108,16 @@ for wm in none openbox; do
     report "first move step after rest" "$pan_ms" "${pan[@]}"
     report "Alt+Left" 0 "${back[@]}"
     report "key (Esc, Down)" 0 "${key[@]}"
+    sorted=$(printf '%s\n' "${preview[@]}" | sort -g)
+    median=$(sed -n "$(( (${#preview[@]} + 1) / 2 ))p" <<<"$sorted")
+    fps=$(awk -v m="$median" 'BEGIN { printf "%.0f", (m > 0 ? 1000 / m : 0) }')
+    verdict=ok
+    if [[ $median == timeout ]] || ! awk -v f="$fps" 'BEGIN { exit !(f >= 30) }'; then
+        verdict="MISS (target 30 frames/s)"
+        failures=$((failures + 1))
+    fi
+    printf '  %-28s median %6s ms to the next frame over %d moves: %s frames/s: %s\n' \
+        "Julia preview (F11)" "$median" "${#preview[@]}" "$fps" "$verdict"
     if [[ -n $wm_pid ]]; then
         kill "$wm_pid" 2>/dev/null || true
         wait "$wm_pid" 2>/dev/null || true

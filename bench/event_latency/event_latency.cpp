@@ -8,6 +8,7 @@
 //   pan X Y DX         the middle button pressed at (X, Y), held still for half a second, then
 //                      the pointer moved DX pixels to the right (the button stays down: `release`)
 //   release            the middle button let go (not timed)
+//   move X Y           the pointer moved to (X, Y), no button held
 //   key KEY [MOD]      KEY (an X keysym name) pressed and let go, with MOD (such as Alt_L) held
 // Prints the milliseconds, or "timeout" after 5 s without a change.
 #include <X11/Xlib.h>
@@ -107,6 +108,8 @@ int send(Display* display, Window window, const std::string& action, int argc, c
         XTranslateCoordinates(display, window, DefaultRootWindow(display), number(3) + number(5),
                               number(4), &rootX, &rootY, &child);
         XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    } else if (action == "move") {
+        pointerTo(display, window, number(3), number(4));
     } else if (action == "key") {
         if (argc > 4) {
             keyEvent(display, argv[4], true);
@@ -139,8 +142,10 @@ int send(Display* display, Window window, const std::string& action, int argc, c
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s WINDOW wheel X Y | pan X Y DX | release | key KEY [MOD]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s WINDOW wheel X Y | pan X Y DX | release | move X Y | key KEY [MOD]\n",
+            argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);

@@ -30,6 +30,7 @@ enum class WindowCommand : uint8_t {
     AutomaticLimit,    // Alt+L: the automatic limit of deep views on or off
     CopyView,          // Alt+C: the view of the picture to the clipboard
     PasteView,         // Alt+V: the view the clipboard gives
+    JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.

@@ -19,6 +19,7 @@
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/poster/background_poster.h"
+#include "frontend/window/julia_preview.h"
 #include "frontend/window/key_mapping.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
@@ -66,6 +67,11 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // program's thread), computed in the background; the status tells its progress and its end.
     using PosterSource = std::function<poster::PictureOrRefusal()>;
     void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
+
+    // The preview of the point under screen pixel (x, y) of the picture of the moment (read on
+    // the program's thread), or none where the picture has no Julia sets or dragons.
+    using PreviewSource = std::function<std::optional<poster::PosterPicture>(int x, int y)>;
+    void setPreviewSource(PreviewSource source) { previewSource_ = std::move(source); }
 
     // A poster still being computed as the program ends: the window stays, telling its progress,
     // until it is saved, or until the window is closed again or Esc pressed, which abandons it.
@@ -117,6 +123,14 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void present(const platform::Machine& machine, Clock::time_point now);
     void drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot);
     void toggleFullScreen();
+    // The preview the window is to show now: at the cross-hair unless F11 hid it, on a finished
+    // picture once F11 asked for it.
+    std::optional<poster::PosterPicture> previewWanted(const platform::Machine& machine) const;
+    // Computes the preview when the point has changed; marks the window for a redraw when the
+    // preview changes or goes.
+    void refreshPreview(const platform::Machine& machine);
+    void drawPreview(const Area& picture);
+    void previewKey(const platform::Machine& machine);
     // The audio device is open only while a tone plays (and a little after): an open device's
     // thread would wake every few milliseconds, and the sound server with it.
     bool openAudio();
@@ -181,6 +195,13 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
+
+    PreviewSource previewSource_;
+    JuliaPreview preview_;
+    std::optional<poster::PosterPicture> previewShown_;
+    SdlHandle<SDL_Texture> previewTexture_;
+    bool previewAtCrossHair_ = true;
+    bool previewAtPicture_ = false;
 
     explore::LiveExplorer* explorer_ = nullptr;
     // The display shows the frame last shown while the explorer computes the next picture.
