@@ -1,7 +1,9 @@
 #include "frontend/explore/live_explorer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "deep/deep_render.h"
@@ -203,6 +205,31 @@ bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
     return true;
 }
 
+std::optional<LiveExplorer::Motion> LiveExplorer::motion(Clock::time_point now) const {
+    if (!waiting_ || !rendering_) {
+        return std::nullopt;
+    }
+    if (zoom_.active) {
+        const double seconds = std::chrono::duration<double>(now - zoom_.shownAt).count();
+        const double scale = std::exp2(zoom_.out ? -seconds : seconds);
+        return Motion{zoom_.x - zoom_.x * scale, zoom_.y - zoom_.y * scale, scale};
+    }
+    if (pan_.active) {
+        return Motion{static_cast<double>(pan_.dx - pan_.shown.first),
+                      static_cast<double>(pan_.dy - pan_.shown.second), 1.0};
+    }
+    return std::nullopt;
+}
+
+std::optional<double> LiveExplorer::exactFrameRate() const {
+    if (exactFrames_.size() < 2 || exactFrames_.back() == exactFrames_.front()) {
+        return std::nullopt;
+    }
+    const double seconds =
+        std::chrono::duration<double>(exactFrames_.back() - exactFrames_.front()).count();
+    return static_cast<double>(exactFrames_.size() - 1) / seconds;
+}
+
 std::optional<Box> LiveExplorer::rubberBand() const {
     return waiting_ ? gestures_.rubberBand() : std::nullopt;
 }
@@ -335,6 +362,15 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
     shownExact_ = exactViewOf(app);
     limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
     onEntry_ = false;
+    if (zoom_.active || pan_.active) {
+        const Clock::time_point now = host_.now();
+        exactFrames_.push_back(now);
+        while (now - exactFrames_.front() > kFrameRateSpan) {
+            exactFrames_.pop_front();
+        }
+    } else {
+        exactFrames_.clear();
+    }
     updateStatus();
     host_.showFrame(app.machine);
     return Outcome::Finished;
@@ -591,6 +627,7 @@ void LiveExplorer::startPan(const Intent& intent) {
             return;
         }
         pan_.active = true;
+        exactFrames_.clear();
         pan_.origin = shown_;
         pan_.originExact = shownExact_;
     }
@@ -623,6 +660,7 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
             return ExploreStep::Interrupted;
         case Outcome::Finished:
             zoom_.rendered = true;
+            zoom_.shownAt = zoom_.last;
             break;
         case Outcome::NotComputed:
             gestures_.stopZoom(intents_);
@@ -631,6 +669,25 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
             break;
     }
     return ExploreStep::Busy;
+}
+
+bool LiveExplorer::stopZoomWhereShown(App& app) {
+    // The last complete picture was shown zoomed on while it was computed: the view shown when
+    // the button was let go is computed too, so that the zoom stops on an exact picture.
+    const Clock::time_point now = host_.now();
+    if (partial_ || now - zoom_.last <= kFrameInterval) {
+        return false;
+    }
+    const double seconds = std::chrono::duration<double>(now - zoom_.last).count();
+    FractalState view = app.state;
+    std::optional<DeepView> exact = exactViewOf(app);
+    if (zoomView(view, exact, zoom_.x, zoom_.y, std::exp2(zoom_.out ? -seconds : seconds))) {
+        return false;
+    }
+    target_ = view;
+    targetExact_ = exact;
+    targetOfWheel_ = false;
+    return true;
 }
 
 ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
@@ -655,6 +712,9 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
             pan_.computed.reset();
         }
         pan_.rendered = pan_.rendered || outcome == Outcome::Finished;
+        if (outcome == Outcome::Finished) {
+            pan_.shown = move;
+        }
         return ExploreStep::Busy;
     }
     if (pan_.ending) {
@@ -718,6 +778,8 @@ ExploreStep LiveExplorer::step(App& app) {
                 zoom_.out = intent.out;
                 zoom_.last = host_.now();
                 zoom_.next = zoom_.last + kFrameInterval;
+                zoom_.shownAt = zoom_.last;
+                exactFrames_.clear();
                 break;
             case Intent::Kind::ZoomSteer:
                 zoom_.x = intent.x;
@@ -725,9 +787,11 @@ ExploreStep LiveExplorer::step(App& app) {
                 break;
             case Intent::Kind::ZoomEnd:
                 if (zoom_.active) {
+                    const bool stoppedFurther = stopZoomWhereShown(app);
                     const bool rendered = zoom_.rendered;
                     zoom_ = {};
-                    if (rendered && !partial_) {
+                    exactFrames_.clear();
+                    if (rendered && !partial_ && !stoppedFurther) {
                         record(app);
                     }
                     updateStatus();
@@ -781,6 +845,12 @@ void LiveExplorer::updateStatus() {
         if (shownExact_ && automaticLimit_) {
             text += " (automatic)";
         }
+    }
+    if (const std::optional<double> rate = exactFrameRate();
+        rate && (zoom_.active || pan_.active)) {
+        std::array<char, 32> shown{};
+        std::snprintf(shown.data(), shown.size(), "  %.1f exact frames/s", *rate);
+        text += shown.data();
     }
     if (history_.size() > 0) {
         text += onEntry_ ? "  " + std::to_string(history_.place()) + " of " +

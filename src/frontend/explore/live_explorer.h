@@ -87,6 +87,20 @@ class LiveExplorer final : public PictureExplorer {
         return waiting_ && (!intents_.empty() || pendingLimit_ != 0 || target_.has_value());
     }
     bool zooming() const { return gestures_.zooming(); }
+    // Where the last complete picture lies in the view a live zoom or move has come to while the
+    // next picture is computed: its pixel (x, y) at (left + x scale, top + y scale) of the
+    // screen's 640 x 350. The window shows it so until the next complete picture replaces it.
+    struct Motion {
+        double left = 0.0;
+        double top = 0.0;
+        double scale = 1.0;
+    };
+    std::optional<Motion> motion(Clock::time_point now) const;
+    // The complete pictures a second of the live zoom or move under way, over the last
+    // kFrameRateSpan; none with fewer than two.
+    std::optional<double> exactFrameRate() const;
+    static constexpr auto kFrameRateSpan = std::chrono::seconds(2);
+
     // The box of a left drag while it is dragged.
     std::optional<Box> rubberBand() const;
     // What the status tells at a picture wait: "Esc: continue", the view of the picture shown
@@ -105,6 +119,9 @@ class LiveExplorer final : public PictureExplorer {
         bool out = false;
         Clock::time_point last{};  // when the view shown was worked out
         Clock::time_point next{};  // the next frame's time
+        // When the view of the last complete picture was worked out (while the next is
+        // computed, `last` is the next one's).
+        Clock::time_point shownAt{};
     };
     struct Pan {
         bool active = false;
@@ -114,8 +131,10 @@ class LiveExplorer final : public PictureExplorer {
         std::optional<DeepView> originExact;
         int dx = 0;
         int dy = 0;
-        // The move of the picture computed last (shown, or abandoned: none).
+        // The move of the picture computed last (shown, or abandoned: none), and of the last
+        // complete one.
         std::optional<std::pair<int, int>> computed;
+        std::pair<int, int> shown{};
         Clock::time_point next{};
     };
     // How a computation ended: as the render ends, or abandoned for a view wanted more.
@@ -139,6 +158,9 @@ class LiveExplorer final : public PictureExplorer {
     void wheel(const Intent& intent);
     ExploreStep liveZoom(App& app, Clock::time_point now);
     ExploreStep livePan(App& app, Clock::time_point now);
+    // At the end of a live zoom: the view it had come to when its last complete picture was
+    // worked out long enough ago, as the next view wanted. True when there is one.
+    bool stopZoomWhereShown(App& app);
     void startPan(const Intent& intent);
     void showHistory(App& app, int direction);
     void record(App& app);
@@ -197,6 +219,8 @@ class LiveExplorer final : public PictureExplorer {
     // its redisplay is to show.
     int16_t menuItem_ = -1;
     int pendingHistory_ = 0;
+    // When the complete pictures of the live zoom or move under way finished.
+    std::deque<Clock::time_point> exactFrames_;
     std::string status_;
     // The notes on the picture shown, each told once.
     std::vector<std::string> notes_;

@@ -71,10 +71,6 @@ std::filesystem::path workingFolder() {
     return error ? std::filesystem::path(".") : folder;
 }
 
-SDL_Rect toRect(const Area& area) {
-    return SDL_Rect{area.x, area.y, area.width, area.height};
-}
-
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
@@ -591,8 +587,9 @@ void SdlHost::drawPanel(const platform::RgbImage& panel, const Area& within, boo
 
 void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     if (framesHeld_) {
-        // The explorer computes the next picture: the last complete one stays up.
-        if (!mustRedraw_) {
+        // The explorer computes the next picture: the last complete one stays up, moved with a
+        // live zoom or move.
+        if (!mustRedraw_ && !inMotion(now)) {
             return;
         }
     } else {
@@ -613,8 +610,7 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const Area picture = fitFourByThree(output.width, output.height);
-    const SDL_Rect place = toRect(picture);
-    SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+    drawPicture(picture, now);
     drawRubberBand(picture);
     drawPreview(picture);
     if (keyHelpShown_) {

@@ -98,6 +98,10 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // The limit, copy and paste keys handed to the explorer at a picture wait; elsewhere Alt+Up
     // and Alt+Down are the cursor keys, as they always were.
     void viewCommand(WindowCommand command, uint16_t modifiers, platform::Machine& machine);
+    // Whether the last complete picture is shown moved with a live zoom or move, and draws it
+    // into the picture's area so (as it is, when it is not).
+    bool inMotion(Clock::time_point now) const;
+    void drawPicture(const Area& picture, Clock::time_point now);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();

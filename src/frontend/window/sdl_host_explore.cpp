@@ -1,6 +1,7 @@
 // The window's side of the explorer: the mouse on a finished picture and the history keys and
 // buttons handed to it, the frames held while it computes, its status and rubber band shown.
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "frontend/window/key_mapping.h"
@@ -30,6 +31,10 @@ constexpr auto kRefusalTime = std::chrono::milliseconds(4000);
 
 // How long the title tells what a copy did.
 constexpr auto kCopiedTitleTime = std::chrono::milliseconds(4000);
+
+SDL_Rect toRect(const Area& area) {
+    return SDL_Rect{area.x, area.y, area.width, area.height};
+}
 
 bool shiftHeld() {
     return (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -192,6 +197,32 @@ bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
         default:
             return false;
     }
+}
+
+bool SdlHost::inMotion(Clock::time_point now) const {
+    return framesHeld_ && explorer_ != nullptr && explorer_->motion(now).has_value();
+}
+
+void SdlHost::drawPicture(const Area& picture, Clock::time_point now) {
+    SDL_Renderer* renderer = renderer_.get();
+    const SDL_Rect place = toRect(picture);
+    const std::optional<explore::LiveExplorer::Motion> motion =
+        framesHeld_ && explorer_ != nullptr ? explorer_->motion(now) : std::nullopt;
+    if (!motion) {
+        SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+        return;
+    }
+    // The picture's 640 x 350 pixels onto the area, the last complete one where the view has
+    // gone since; what it does not cover stays black.
+    const double across = picture.width / 640.0;
+    const double down = picture.height / 350.0;
+    const SDL_Rect moved{picture.x + static_cast<int>(std::lround(motion->left * across)),
+                         picture.y + static_cast<int>(std::lround(motion->top * down)),
+                         static_cast<int>(std::lround(picture.width * motion->scale)),
+                         static_cast<int>(std::lround(picture.height * motion->scale))};
+    SDL_RenderSetClipRect(renderer, &place);
+    SDL_RenderCopy(renderer, texture_.get(), nullptr, &moved);
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void SdlHost::drawRubberBand(const Area& picture) {
