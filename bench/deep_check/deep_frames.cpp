@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "deep/deep_render.h"
+#include "deep/reference.h"
 #include "model/fractal_state.h"
 #include "support/deep_places.h"
 
@@ -75,10 +76,11 @@ int main(int argc, char** argv) {
             mean += static_cast<double>(p.count);
         }
         mean /= static_cast<double>(pixels.size());
-        std::printf("%-8s %8ld %-20s %10.3f %10.4f %10.4f %10.4f %12.0f\n", row.side.c_str(),
-                    static_cast<long>(row.limit),
+        std::printf("%-8s %8ld %-20s %9.3f %9.3f %9.3f %9.4f %9.4f %9.4f %11.0f\n",
+                    row.side.c_str(), static_cast<long>(row.limit),
                     deep::arithmeticName(view, kWidth, kHeight).c_str(), referenceSeconds,
-                    times[times.size() / 2], times.front(), times.back(), mean);
+                    reference->orbitSeconds, reference->tableSeconds, times[times.size() / 2],
+                    times.front(), times.back(), mean);
         std::fflush(stdout);
     }
     return 0;

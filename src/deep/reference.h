@@ -36,6 +36,10 @@ class Reference {
     // How far from the centre a pixel's point may lie (the skips were built for it).
     double reach() const { return reach_; }
 
+    // How long the orbits and their tables took to build, in seconds (for the benchmarks).
+    double orbitSeconds = 0.0;
+    double tableSeconds = 0.0;
+
     std::variant<std::monostate, ReferenceOrbits<double>, ReferenceOrbits<long double>,
                  ReferenceOrbits<Wide>>
         orbits;
