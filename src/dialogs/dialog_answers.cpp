@@ -35,11 +35,17 @@ void setNumericType(RunSettings& settings, NumericType type) {
 }
 
 std::span<const ColorChoice> colorChoicesFor(int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        return kMethodChoices;
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
+        return {};
     }
-    if (fractalType == kind::kJulia) {
-        return kJuliaChoices;
+    switch (describe(*kind).coloring) {
+        case KindColoring::Methods:
+            return kMethodChoices;
+        case KindColoring::JuliaChoice:
+            return kJuliaChoices;
+        case KindColoring::Interior:
+            break;
     }
     return {};
 }

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "model/run_settings.h"
 
 namespace ixoral {

@@ -6,6 +6,7 @@
 #include "dialogs/boundary_editor.h"
 #include "dialogs/coordinate_entry.h"
 #include "dialogs/dialog_answers.h"
+#include "model/fractal_kind.h"
 #include "ui/menu_driver.h"
 #include "ui/text_ui.h"
 
@@ -54,7 +55,7 @@ DialogResult chooseNumericType(DialogContext& ctx) {
 
 DialogResult chooseJuliaColoring(DialogContext& ctx) {
     for (;;) {
-        ctx.state.fractalType = kind::kJulia;
+        ctx.state.fractalType = storedCode(FractalKind::Julia);
         const int16_t choice = runMenuWithTail(ctx, "SELECT COLORING METHOD FOR JULIA SET",
                                                {" Normal ", " Binary Decomposition "}, 21);
         if (choice >= 0) {
@@ -91,11 +92,17 @@ DialogResult chooseColorMethod(DialogContext& ctx) {
 }
 
 DialogResult chooseColoringOf(DialogContext& ctx, int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        return chooseColorMethod(ctx);
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
+        return DialogResult::Chosen;
     }
-    if (fractalType == kind::kJulia) {
-        return chooseJuliaColoring(ctx);
+    switch (describe(*kind).coloring) {
+        case KindColoring::Methods:
+            return chooseColorMethod(ctx);
+        case KindColoring::JuliaChoice:
+            return chooseJuliaColoring(ctx);
+        case KindColoring::Interior:
+            break;
     }
     return DialogResult::Chosen;
 }

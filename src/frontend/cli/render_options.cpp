@@ -21,12 +21,21 @@ struct Named {
     int16_t value;
 };
 
-constexpr std::array<Named, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
-                                          {"julia", kind::kJulia},
-                                          {"dragonland", kind::kDragonland},
-                                          {"dragon", kind::kDragon}}};
-constexpr std::array<Named, 2> kMaps = {
-    {{"mandelbrot", kind::kMandelbrot}, {"dragonland", kind::kDragonland}}};
+// The kinds by their names, and the overview maps by the names of the kinds they show.
+constexpr std::array<Named, kKinds.size()> kKindNames = [] {
+    std::array<Named, kKinds.size()> names{};
+    for (size_t i = 0; i < kKinds.size(); ++i) {
+        names[i] = {kKinds[i].optionName, storedCode(kKinds[i].kind)};
+    }
+    return names;
+}();
+constexpr std::array<Named, kMaps.size()> kMapNames = [] {
+    std::array<Named, kMaps.size()> names{};
+    for (size_t i = 0; i < kMaps.size(); ++i) {
+        names[i] = {describe(kMaps[i].kind).optionName, storedCode(kMaps[i].kind)};
+    }
+    return names;
+}();
 constexpr std::array<Named, 3> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
@@ -168,9 +177,9 @@ bool readOptions(Reader& reader, Given& given) {
             refuse(std::string(option) + ": given twice");
         }
         if (option == "--kind") {
-            given.kind = lookUp(kKinds, option, reader.value(option, "fractal kind"));
+            given.kind = lookUp(kKindNames, option, reader.value(option, "fractal kind"));
         } else if (option == "--map") {
-            given.map = lookUp(kMaps, option, reader.value(option, "map"));
+            given.map = lookUp(kMapNames, option, reader.value(option, "map"));
         } else if (option == "--arith") {
             given.arithmetic = static_cast<Arithmetic>(
                 lookUp(kArithmetics, option, reader.value(option, "arithmetic")));
@@ -233,7 +242,7 @@ bool readOptions(Reader& reader, Given& given) {
 }
 
 std::string kindName(int16_t kind) {
-    for (const Named& entry : kKinds) {
+    for (const Named& entry : kKindNames) {
         if (entry.value == kind) {
             return std::string(entry.name);
         }
@@ -264,19 +273,27 @@ void refusePictureOptions(const Given& given, std::string_view source, std::stri
 }
 
 ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
-    const bool parameterPlane = isParameterPlane(kind);
+    const KindColoring rule = describe(*computedKind(kind)).coloring;
     if (!coloring) {
-        return parameterPlane ? ColorChoice::Method1 : ColorChoice::Normal;
+        return rule == KindColoring::Methods ? ColorChoice::Method1 : ColorChoice::Normal;
     }
-    // The dragon's interior colouring is what "normal" means for it.
+    // A kind always coloured by its interior takes "normal" for it.
     const std::span<const ColorChoice> offered = colorChoicesFor(kind);
-    const bool valid = kind == kind::kDragon
+    const bool valid = rule == KindColoring::Interior
                            ? *coloring == ColorChoice::Normal
                            : std::find(offered.begin(), offered.end(), *coloring) != offered.end();
     if (!valid) {
-        const char* allowed = parameterPlane         ? "method1, method2 or method3"
-                              : kind == kind::kJulia ? "normal or binary"
-                                                     : "only normal";
+        const char* allowed = "only normal";
+        switch (rule) {
+            case KindColoring::Methods:
+                allowed = "method1, method2 or method3";
+                break;
+            case KindColoring::JuliaChoice:
+                allowed = "normal or binary";
+                break;
+            case KindColoring::Interior:
+                break;
+        }
         refuse("--coloring: " + coloringName(*coloring) + " is not a colouring of " +
                kindName(kind) + " (" + allowed + ")");
     }
@@ -370,8 +387,7 @@ RenderRequest check(const Given& given) {
                    " sweeps its parameter over the region; give --region instead");
         }
         if (!request.region) {
-            request.region =
-                request.kind == kind::kMandelbrot ? mandelbrotMapView : dragonlandMapView;
+            request.region = describe(describe(*computedKind(request.kind)).map).view;
         }
     } else {
         if (!given.param) {
@@ -389,7 +405,7 @@ RenderRequest check(const Given& given) {
     request.maxIterations = static_cast<int16_t>(iterations);
 
     const ColorChoice coloring = checkColoring(request.kind, given.coloring);
-    if (request.kind != kind::kDragon) {
+    if (describe(*computedKind(request.kind)).coloring != KindColoring::Interior) {
         request.coloring = coloring;
     }
     if (given.boundaries) {

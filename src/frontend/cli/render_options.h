@@ -12,7 +12,7 @@
 #include <variant>
 
 #include "dialogs/dialog_answers.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 
@@ -35,7 +35,7 @@ struct PosterRequest {
 struct RenderRequest {
     // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
     // (Dragonland).
-    int16_t kind = kind::kMandelbrot;
+    int16_t kind = storedCode(FractalKind::Mandelbrot);
     bool overviewMap = false;
     Arithmetic arithmetic = Arithmetic::Float;
     // The typed region of the Mandelbrot set or Dragonland, or the zoomed region of a Julia set

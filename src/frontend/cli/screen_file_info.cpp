@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 namespace ixoral::cli {
 
@@ -31,17 +32,12 @@ int16_t rowsOf(const FractalState& state) {
 }  // namespace
 
 std::string kindName(int16_t fractalType) {
+    if (const std::optional<FractalKind> kind = computedKind(fractalType)) {
+        return std::string(describe(*kind).name);
+    }
     switch (fractalType) {
         case kind::kNone:
             return "no picture";
-        case kind::kMandelbrot:
-            return "Mandelbrot set";
-        case kind::kJulia:
-            return "Julia set";
-        case kind::kDragonland:
-            return "Dragonland";
-        case kind::kDragon:
-            return "self-squared dragon";
         case kind::kMirrored:
             return "mirrored picture";
         default:

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 

@@ -17,7 +17,8 @@ namespace {
 // the method of a parameter plane, Normal or Binary Decomposition of a Julia set; none for the
 // dragon, which is asked nothing.
 std::optional<ColorChoice> coloringAnswer(ColorFn colorFn, int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (kind && describe(*kind).coloring == KindColoring::Methods) {
         switch (colorFn) {
             case ColorFn::Method1:
                 return ColorChoice::Method1;
@@ -29,7 +30,7 @@ std::optional<ColorChoice> coloringAnswer(ColorFn colorFn, int16_t fractalType) 
                 return std::nullopt;
         }
     }
-    if (fractalType == kind::kJulia) {
+    if (kind && describe(*kind).coloring == KindColoring::JuliaChoice) {
         switch (colorFn) {
             case ColorFn::InteriorFloat:
             case ColorFn::InteriorInt:
