@@ -1,6 +1,7 @@
 // The three rules that choose the colouring routine, and the slot choice that goes with them.
 #include "model/routine_selection.h"
 
+#include "model/colorings.h"
 #include "model/fractal_kind.h"
 
 namespace ixoral {
@@ -41,14 +42,13 @@ RoutineChoice choiceFor(FractalKind kind, int16_t colorMethod, bool binary, bool
 }  // namespace
 
 ColorFn interiorColoring(bool useFloat) {
-    return useFloat ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
+    return describe(ColorChoice::Normal, useFloat).fn;
 }
 
 ColorFn juliaColoring(bool binaryDecomposition, bool useFloat) {
-    if (binaryDecomposition) {
-        return useFloat ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
-    }
-    return interiorColoring(useFloat);
+    return describe(binaryDecomposition ? ColorChoice::BinaryDecomposition : ColorChoice::Normal,
+                    useFloat)
+        .fn;
 }
 
 Kernel kernelFor(int16_t fractalType, bool cpuIs386, bool binaryDecomposition) {
@@ -98,23 +98,7 @@ void applyRoutines(RunSettings& settings, int16_t fractalType, const RoutineChoi
 }
 
 int16_t colorMethodCode(ColorFn fn) {
-    switch (fn) {
-        case ColorFn::Method1:
-            return method::kMethod1;
-        case ColorFn::Method2:
-            return method::kMethod2;
-        case ColorFn::InteriorFloat:
-        case ColorFn::InteriorInt:
-            return method::kInterior;
-        case ColorFn::BinaryFloat:
-        case ColorFn::BinaryInt:
-            return method::kBinary;
-        case ColorFn::Method3:
-            return method::kMethod3;
-        case ColorFn::None:
-            break;
-    }
-    return method::kNone;
+    return describe(fn).code;
 }
 
 }  // namespace ixoral

@@ -8,6 +8,7 @@
 
 #include "dialogs/option_dialogs.h"
 #include "draw/ega_screen.h"
+#include "model/colorings.h"
 #include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "program/finished_picture.h"
@@ -297,7 +298,7 @@ void displayMenu(App& app) {
                 break;
             case kAnimateColors:
                 showPicture(app);
-                animateColors(app, app.settings.colorFn == ColorFn::Method3 ? 3 : 14);
+                animateColors(app, describe(app.settings.colorFn).cycledColors);
                 waitForEscape(app);
                 break;
             case kMirrorImages:

@@ -40,12 +40,24 @@ constexpr std::array<Named, 3> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
      {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
-constexpr std::array<Named, 5> kColorings = {
-    {{"method1", static_cast<int16_t>(ColorChoice::Method1)},
-     {"method2", static_cast<int16_t>(ColorChoice::Method2)},
-     {"method3", static_cast<int16_t>(ColorChoice::Method3)},
-     {"normal", static_cast<int16_t>(ColorChoice::Normal)},
-     {"binary", static_cast<int16_t>(ColorChoice::BinaryDecomposition)}}};
+// The dialog answers by their names, each once (a routine of either numeric type names it).
+constexpr size_t kAnswerCount = [] {
+    size_t count = 0;
+    for (const ColoringDescription& coloring : kColorings) {
+        count += coloring.answer && describe(*coloring.answer, false).fn == coloring.fn ? 1 : 0;
+    }
+    return count;
+}();
+constexpr std::array<Named, kAnswerCount> kColoringNames = [] {
+    std::array<Named, kAnswerCount> names{};
+    size_t at = 0;
+    for (const ColoringDescription& coloring : kColorings) {
+        if (coloring.answer && describe(*coloring.answer, false).fn == coloring.fn) {
+            names[at++] = {coloring.optionName, static_cast<int16_t>(*coloring.answer)};
+        }
+    }
+    return names;
+}();
 
 // Thrown inside the parser only; parseRenderArguments turns it into a UsageError.
 struct Refusal {
@@ -197,7 +209,7 @@ bool readOptions(Reader& reader, Given& given) {
             given.iterations = parseInteger(option, reader.value(option, "iteration limit"));
         } else if (option == "--coloring") {
             given.coloring = static_cast<ColorChoice>(
-                lookUp(kColorings, option, reader.value(option, "colouring")));
+                lookUp(kColoringNames, option, reader.value(option, "colouring")));
         } else if (option == "--bounds") {
             std::array<int32_t, 13> bounds{};
             for (size_t i = 0; i < bounds.size(); ++i) {
@@ -251,7 +263,7 @@ std::string kindName(int16_t kind) {
 }
 
 std::string coloringName(ColorChoice choice) {
-    return std::string(kColorings[static_cast<size_t>(choice)].name);
+    return std::string(describe(choice, false).optionName);
 }
 
 // The picture options cannot go with `source` (--map or --from), which fixes them: `why`.

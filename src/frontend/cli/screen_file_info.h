@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "model/colorings.h"
 #include "model/fractal_kind.h"
 
 namespace ixoral::cli {
