@@ -50,8 +50,8 @@ struct ColoringDescription {
 };
 
 inline constexpr std::array<ColoringDescription, 8> kColorings = {{
-    {ColorFn::None, method::kNone, "none", "", ColoringReads::Nothing, std::nullopt,
-     std::nullopt, std::nullopt, 2, 14},
+    {ColorFn::None, method::kNone, "none", "", ColoringReads::Nothing, std::nullopt, std::nullopt,
+     std::nullopt, 2, 14},
     {ColorFn::Method1, method::kMethod1, "method 1: colours 1-14 repeat", "method1",
      ColoringReads::Count, ColorChoice::Method1, std::nullopt, std::nullopt, 2, 14},
     {ColorFn::Method2, method::kMethod2, "method 2: boundaries for all 14 colours", "method2",
