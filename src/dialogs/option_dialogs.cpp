@@ -6,6 +6,7 @@
 #include "dialogs/boundary_editor.h"
 #include "dialogs/coordinate_entry.h"
 #include "dialogs/dialog_answers.h"
+#include "model/colorings.h"
 #include "model/fractal_kind.h"
 #include "ui/menu_driver.h"
 #include "ui/text_ui.h"
@@ -80,7 +81,7 @@ DialogResult chooseColorMethod(DialogContext& ctx) {
             const ColorChoice method = kMethodChoices[choice];
             applyColorChoice(ctx.settings, ctx.state, method);
             // The editor tells method 2 from method 3 by colorFn.
-            if (method != ColorChoice::Method1) {
+            if (describe(ctx.settings.colorFn).editsBounds) {
                 editColorBounds(ctx);
             }
             return DialogResult::Chosen;

@@ -43,29 +43,30 @@ struct ColoringDescription {
     std::optional<bool> useFloat;
     // The binaryDecomposition flag its answer sets; none where the answer leaves it.
     std::optional<bool> binaryDecomposition;
-    // The first boundary the editor shows (the ones before it are not used), and the colours
-    // the animation cycles.
+    // Whether its answer opens the colour boundary editor, the first boundary the editor shows
+    // (the ones before it are not used), and the colours the animation cycles.
+    bool editsBounds;
     int16_t firstBound;
     int16_t cycledColors;
 };
 
 inline constexpr std::array<ColoringDescription, 8> kColorings = {{
     {ColorFn::None, method::kNone, "none", "", ColoringReads::Nothing, std::nullopt, std::nullopt,
-     std::nullopt, 2, 14},
+     std::nullopt, false, 2, 14},
     {ColorFn::Method1, method::kMethod1, "method 1: colours 1-14 repeat", "method1",
-     ColoringReads::Count, ColorChoice::Method1, std::nullopt, std::nullopt, 2, 14},
+     ColoringReads::Count, ColorChoice::Method1, std::nullopt, std::nullopt, false, 2, 14},
     {ColorFn::Method2, method::kMethod2, "method 2: boundaries for all 14 colours", "method2",
-     ColoringReads::Count, ColorChoice::Method2, std::nullopt, std::nullopt, 2, 14},
+     ColoringReads::Count, ColorChoice::Method2, std::nullopt, std::nullopt, true, 2, 14},
     {ColorFn::Method3, method::kMethod3, "method 3: colours 1-3 repeat, boundaries for 4-14",
-     "method3", ColoringReads::Count, ColorChoice::Method3, std::nullopt, std::nullopt, 4, 3},
+     "method3", ColoringReads::Count, ColorChoice::Method3, std::nullopt, std::nullopt, true, 4, 3},
     {ColorFn::InteriorFloat, method::kInterior, "normal: inside by the squared modulus", "normal",
-     ColoringReads::CountThenFloatModulus, ColorChoice::Normal, true, false, 2, 14},
+     ColoringReads::CountThenFloatModulus, ColorChoice::Normal, true, false, false, 2, 14},
     {ColorFn::InteriorInt, method::kInterior, "normal: inside by the squared modulus", "normal",
-     ColoringReads::CountThenFixedModulus, ColorChoice::Normal, false, false, 2, 14},
+     ColoringReads::CountThenFixedModulus, ColorChoice::Normal, false, false, false, 2, 14},
     {ColorFn::BinaryFloat, method::kBinary, "binary decomposition", "binary",
-     ColoringReads::FloatZImag, ColorChoice::BinaryDecomposition, true, true, 2, 14},
+     ColoringReads::FloatZImag, ColorChoice::BinaryDecomposition, true, true, false, 2, 14},
     {ColorFn::BinaryInt, method::kBinary, "binary decomposition", "binary",
-     ColoringReads::FixedZImag, ColorChoice::BinaryDecomposition, false, true, 2, 14},
+     ColoringReads::FixedZImag, ColorChoice::BinaryDecomposition, false, true, false, 2, 14},
 }};
 
 constexpr bool coloringsInOrder() {

@@ -314,7 +314,7 @@ ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
 
 Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice coloring,
                            int16_t maxIterations) {
-    if (coloring != ColorChoice::Method2 && coloring != ColorChoice::Method3) {
+    if (!describe(coloring, false).editsBounds) {
         refuse("--bounds: only method2 and method3 use colour boundaries");
     }
     const int16_t first = firstColorBound(colorSelectionFor(coloring, 0).colorFn);
@@ -422,7 +422,7 @@ RenderRequest check(const Given& given) {
     }
     if (given.boundaries) {
         request.boundaries = checkBoundaries(*given.boundaries, coloring, request.maxIterations);
-    } else if (coloring == ColorChoice::Method2 || coloring == ColorChoice::Method3) {
+    } else if (describe(coloring, false).editsBounds) {
         request.boundaries = Boundaries{};
     }
     return request;
