@@ -15,8 +15,8 @@
 
 namespace ixoral {
 
-// The computed kinds; each value is the fractalType code it is stored as.
-enum class FractalKind : int16_t { Mandelbrot = 1, Julia = 2, Dragonland = 3, Dragon = 4 };
+// The computed kinds, in the order of the MAIN MENU.
+enum class FractalKind : uint8_t { Mandelbrot, Julia, Dragonland, Dragon };
 
 // What a pixel stands for: the parameter of the map, swept over the region with z0 fixed, or
 // z0, with the parameter fixed.
@@ -68,6 +68,8 @@ constexpr const MapDescription& describe(MapKind map) {
 
 struct KindDescription {
     FractalKind kind;
+    // The fractalType a record and a screen file store for it.
+    int16_t code;
     // As the tools name it, and as the command line spells it.
     std::string_view name;
     std::string_view optionName;
@@ -89,7 +91,8 @@ struct KindDescription {
     Kernel RunSettings::*slot;
     FixedFirstRow fixedFirstRow;
     KindColoring coloring;
-    // The flow's menu title.
+    // The MAIN MENU's item that starts its flow, and the flow's menu title.
+    std::string_view mainMenuItem;
     std::string_view flowTitle;
     // The kind the DISPLAY menu's cross-hair leads to, with its item.
     std::optional<FractalKind> crossHairKind;
@@ -97,33 +100,103 @@ struct KindDescription {
 };
 
 inline constexpr std::array<KindDescription, 4> kKinds = {{
-    {FractalKind::Mandelbrot, "Mandelbrot set", "mandelbrot", Plane::Parameter, FloatMap::Quadratic,
-     ColumnStep::Aspect, 0.0, std::nullopt, MapKind::Mandelbrot, Kernel::Mandelbrot32,
-     Kernel::Mandelbrot32, Kernel::Quadratic16, &RunSettings::mandelbrotKernel,
-     FixedFirstRow::Converted, KindColoring::Methods, "EXPLORE THE MANDELBROT SET",
-     FractalKind::Julia, " Get Julia set coordinates with cursor "},
-    {FractalKind::Julia, "Julia set", "julia", Plane::Start, FloatMap::Quadratic,
-     ColumnStep::Aspect, 0.0, Region{-2.0, 1.5, 3.0}, MapKind::Mandelbrot, Kernel::JuliaNormal32,
-     Kernel::JuliaBinary32, Kernel::Quadratic16, &RunSettings::juliaKernel,
-     FixedFirstRow::Converted, KindColoring::JuliaChoice, "PLOT A JULIA SET", std::nullopt, ""},
-    {FractalKind::Dragonland, "Dragonland", "dragonland", Plane::Parameter, FloatMap::Dragon,
-     ColumnStep::Aspect, 0.5, std::nullopt, MapKind::Dragonland, Kernel::Dragonland32,
-     Kernel::Dragonland32, Kernel::Dragon16, &RunSettings::dragonlandKernel,
-     FixedFirstRow::Converted, KindColoring::Methods, "EXPLORE DRAGONLAND", FractalKind::Dragon,
+    {FractalKind::Mandelbrot,
+     1,
+     "Mandelbrot set",
+     "mandelbrot",
+     Plane::Parameter,
+     FloatMap::Quadratic,
+     ColumnStep::Aspect,
+     0.0,
+     std::nullopt,
+     MapKind::Mandelbrot,
+     Kernel::Mandelbrot32,
+     Kernel::Mandelbrot32,
+     Kernel::Quadratic16,
+     &RunSettings::mandelbrotKernel,
+     FixedFirstRow::Converted,
+     KindColoring::Methods,
+     " Explore the Mandelbrot Set ",
+     "EXPLORE THE MANDELBROT SET",
+     FractalKind::Julia,
+     " Get Julia set coordinates with cursor "},
+    {FractalKind::Julia,
+     2,
+     "Julia set",
+     "julia",
+     Plane::Start,
+     FloatMap::Quadratic,
+     ColumnStep::Aspect,
+     0.0,
+     Region{-2.0, 1.5, 3.0},
+     MapKind::Mandelbrot,
+     Kernel::JuliaNormal32,
+     Kernel::JuliaBinary32,
+     Kernel::Quadratic16,
+     &RunSettings::juliaKernel,
+     FixedFirstRow::Converted,
+     KindColoring::JuliaChoice,
+     " Plot a Julia Set ",
+     "PLOT A JULIA SET",
+     std::nullopt,
+     ""},
+    {FractalKind::Dragonland,
+     3,
+     "Dragonland",
+     "dragonland",
+     Plane::Parameter,
+     FloatMap::Dragon,
+     ColumnStep::Aspect,
+     0.5,
+     std::nullopt,
+     MapKind::Dragonland,
+     Kernel::Dragonland32,
+     Kernel::Dragonland32,
+     Kernel::Dragon16,
+     &RunSettings::dragonlandKernel,
+     FixedFirstRow::Converted,
+     KindColoring::Methods,
+     " Explore Dragonland ",
+     "EXPLORE DRAGONLAND",
+     FractalKind::Dragon,
      " Get dragon coordinates with cursor "},
-    {FractalKind::Dragon, "self-squared dragon", "dragon", Plane::Start, FloatMap::Dragon,
-     ColumnStep::Dragon, 0.0, Region{-0.4, 0.8, 1.6}, MapKind::Dragonland, Kernel::Dragon32,
-     Kernel::Dragon32, Kernel::Dragon16, &RunSettings::dragonKernel, FixedFirstRow::Scaled,
-     KindColoring::Interior, "PLOT A SELF-SQUARED DRAGON", std::nullopt, ""},
+    {FractalKind::Dragon,
+     4,
+     "self-squared dragon",
+     "dragon",
+     Plane::Start,
+     FloatMap::Dragon,
+     ColumnStep::Dragon,
+     0.0,
+     Region{-0.4, 0.8, 1.6},
+     MapKind::Dragonland,
+     Kernel::Dragon32,
+     Kernel::Dragon32,
+     Kernel::Dragon16,
+     &RunSettings::dragonKernel,
+     FixedFirstRow::Scaled,
+     KindColoring::Interior,
+     " Plot a self-squared dragon ",
+     "PLOT A SELF-SQUARED DRAGON",
+     std::nullopt,
+     ""},
 }};
 
-// Each row stands at the index of its code less 1, and a start plane has its standard view.
+// Each row stands at the index of its kind, its code is no other picture's, and a start plane has
+// its standard view.
 constexpr bool kindsWellFormed() {
     for (size_t i = 0; i < kKinds.size(); ++i) {
         const KindDescription& description = kKinds[i];
-        if (static_cast<size_t>(description.kind) != i + 1 ||
+        const int16_t code = description.code;
+        if (static_cast<size_t>(description.kind) != i || code == kind::kNone ||
+            code == kind::kMirrored || isFileOnlyKind(code) ||
             (description.plane == Plane::Start) != description.standardView.has_value()) {
             return false;
+        }
+        for (size_t j = 0; j < i; ++j) {
+            if (kKinds[j].code == code) {
+                return false;
+            }
         }
     }
     return true;
@@ -131,17 +204,17 @@ constexpr bool kindsWellFormed() {
 static_assert(kindsWellFormed());
 
 constexpr const KindDescription& describe(FractalKind kind) {
-    return kKinds[static_cast<size_t>(kind) - 1];
+    return kKinds[static_cast<size_t>(kind)];
 }
 
 constexpr int16_t storedCode(FractalKind kind) {
-    return static_cast<int16_t>(kind);
+    return describe(kind).code;
 }
 
 // The kind of a stored fractalType; none for the codes of pictures that are not computed.
 constexpr std::optional<FractalKind> computedKind(int16_t fractalType) {
     for (const KindDescription& description : kKinds) {
-        if (storedCode(description.kind) == fractalType) {
+        if (description.code == fractalType) {
             return description.kind;
         }
     }

@@ -176,9 +176,9 @@ bool completeGraphicsScreen(App& app) {
         waitForEnter(app, pressEnterPrompt);
         return true;
     }
-    // The numeric type is asked for every kind up to the file-only ones, though only the four
-    // computed kinds have rows to finish.
-    if (state.fractalType <= kind::kLastFileOnly &&
+    // The numeric type is asked for every computed kind and every code up to the file-only ones,
+    // though only the computed kinds have rows to finish.
+    if ((isComputedKind(state.fractalType) || state.fractalType <= kind::kLastFileOnly) &&
         chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }

@@ -68,6 +68,18 @@ int16_t customRegionOf(FractalKind kind) {
     return 0;
 }
 
+}  // namespace
+
+void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    app.state.resumeRow = 0;
+    app.state.customRegion = customRegion;
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (kind && describe(*kind).coloring == KindColoring::Interior) {
+        app.settings.colorFn = interiorColoring(app.settings.useFloat);
+    }
+}
+
 void runFlow(App& app, FractalKind kind) {
     if (!chooseRegionOrParameter(app, kind)) {
         return;
@@ -84,34 +96,6 @@ void runFlow(App& app, FractalKind kind) {
     fillKernelSlot(app.settings, fractalType);
     computePicture(app, fractalType);
     displayMenu(app);
-}
-
-}  // namespace
-
-void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
-    enterGraphicsMode(app.screen, app.state.palette, 1);
-    app.state.resumeRow = 0;
-    app.state.customRegion = customRegion;
-    const std::optional<FractalKind> kind = computedKind(fractalType);
-    if (kind && describe(*kind).coloring == KindColoring::Interior) {
-        app.settings.colorFn = interiorColoring(app.settings.useFloat);
-    }
-}
-
-void exploreMandelbrot(App& app) {
-    runFlow(app, FractalKind::Mandelbrot);
-}
-
-void plotJulia(App& app) {
-    runFlow(app, FractalKind::Julia);
-}
-
-void exploreDragonland(App& app) {
-    runFlow(app, FractalKind::Dragonland);
-}
-
-void plotDragon(App& app) {
-    runFlow(app, FractalKind::Dragon);
 }
 
 }  // namespace ixoral
