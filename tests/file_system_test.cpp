@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/files/output_file.h"
 #include "platform/host/events.h"
 #include "support/temporary_folder.h"
 
@@ -136,9 +137,10 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
         int ordinary;
     };
     const Case cases[] = {
-        {FileOp::Open, EACCES},  {FileOp::Read, EINVAL},    {FileOp::Write, ENOSPC},
-        {FileOp::Close, ENOSPC}, {FileOp::Rename, EXDEV},   {FileOp::Remove, EBUSY},
-        {FileOp::Sync, ENOSPC},  {FileOp::Truncate, EPERM}, {FileOp::Access, EACCES}};
+        {FileOp::Open, EACCES},    {FileOp::Read, EINVAL},    {FileOp::Write, ENOSPC},
+        {FileOp::Close, ENOSPC},   {FileOp::Rename, EXDEV},   {FileOp::Remove, EBUSY},
+        {FileOp::Sync, ENOSPC},    {FileOp::Truncate, EPERM}, {FileOp::Access, EACCES},
+        {FileOp::Reserve, ENOSPC}, {FileOp::Backup, ENOSPC}};
     // Runs the operation; true when it succeeded.
     auto run = [&](FileOp op) -> bool {
         writeFile("in", 100);
@@ -171,6 +173,20 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
             }
             case FileOp::Access:
                 return files_.saveTarget(path("in")).replaceable;
+            case FileOp::Reserve:
+            case FileOp::Backup: {
+                // A file of two links, written over in place with more than it had.
+                fs::remove(path("link"));
+                fs::create_hard_link(path("in"), path("link"));
+                OutputFile out(files_);
+                if (!out.open(path("in"))) {
+                    return false;
+                }
+                out.file().write(std::string(200, 'x').data(), 200);
+                return out.commit();
+            }
+            case FileOp::Own:
+                break;  // a test, not an operation that fails: OutputRules
         }
         return false;
     };

@@ -673,22 +673,38 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
         }
     }
 
+    // Written in place: a failure before the old bytes are touched leaves the file as it was;
+    // one after leaves the old contents in the copy beside it, which the reason names.
     fs::create_hard_link(target, dir / "other.pic");
-    const Case inPlace[] = {{FileOp::Open, SaveResult::NotCreated},
-                            {FileOp::Write, SaveResult::WriteFailed},
-                            {FileOp::Sync, SaveResult::CloseFailed},
-                            {FileOp::Close, SaveResult::CloseFailed},
-                            {FileOp::Truncate, SaveResult::CloseFailed}};
-    for (const Case& c : inPlace) {
+    struct InPlaceCase {
+        FileOp op;
+        SaveResult result;
+        bool oldKept;  // else in old.pic~
+    };
+    const InPlaceCase inPlace[] = {{FileOp::Open, SaveResult::NotCreated, true},
+                                   {FileOp::Reserve, SaveResult::CloseFailed, true},
+                                   {FileOp::Backup, SaveResult::CloseFailed, true},
+                                   {FileOp::Write, SaveResult::CloseFailed, false},
+                                   {FileOp::Sync, SaveResult::CloseFailed, false},
+                                   {FileOp::Truncate, SaveResult::CloseFailed, false}};
+    for (const InPlaceCase& c : inPlace) {
         SCOPED_TRACE(::testing::Message() << "in place, step " << static_cast<int>(c.op));
         writeBytes(target, kOld);
         failOn(c.op, ENOSPC, target);
         EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
                   c.result);
-        if (c.op == FileOp::Open) {
+        const std::string reason = app.machine.files().reason();
+        EXPECT_NE(reason.find(platform::describe(c.op)), std::string::npos) << reason;
+        if (c.oldKept) {
             EXPECT_EQ(readBytes(target), kOld);
+            EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+        } else {
+            EXPECT_EQ(readBytes(file("sub/old.pic~")), kOld);
+            EXPECT_NE(reason.find("the old contents are in " + target + "~"), std::string::npos)
+                << reason;
+            EXPECT_EQ(filesIn("sub"), (std::vector<std::string>{"old.pic", "old.pic~"}));
+            fs::remove(dir / "sub/old.pic~");
         }
-        EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
         expectDrawingState();
     }
 }

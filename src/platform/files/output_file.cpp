@@ -5,12 +5,26 @@
 namespace ixoral::platform {
 
 bool OutputFile::open(const std::string& path) {
-    file_.reset();
+    abandon();
     target_ = files_.saveTarget(path);
     if (!target_.replaceable) {
         return false;
     }
-    file_ = target_.inPlace ? files_.openInPlace(target_) : files_.createReplacement(target_);
+    if (!target_.inPlace) {
+        file_ = files_.createReplacement(target_);
+        if (file_ || files_.failedStep() != FileOp::Own) {
+            return file_ != nullptr;
+        }
+        // The system would not let the new file have the old one's owner and group.
+        target_.inPlace = true;
+    }
+    inPlace_ = files_.openInPlace(target_);
+    if (inPlace_) {
+        file_ = files_.createStaging(target_);
+    }
+    if (!file_) {
+        inPlace_.reset();
+    }
     return file_ != nullptr;
 }
 
@@ -18,6 +32,10 @@ bool OutputFile::check(const std::string& path) {
     const SaveTarget target = files_.saveTarget(path);
     if (!target.replaceable) {
         return false;
+    }
+    if (target.inPlace) {
+        const std::unique_ptr<File> file = files_.openInPlace(target);
+        return file && file->close();
     }
     if (target.exists) {
         return true;
@@ -28,7 +46,7 @@ bool OutputFile::check(const std::string& path) {
 }
 
 bool OutputFile::openNew(const std::string& path) {
-    file_.reset();
+    abandon();
     target_ = SaveTarget{};
     target_.path = files_.hostName(path);
     file_ = files_.createReplacement(target_);
@@ -40,14 +58,13 @@ bool OutputFile::commit() {
         return false;
     }
     const std::unique_ptr<File> file = std::move(file_);
+    if (inPlace_) {
+        const std::unique_ptr<File> old = std::move(inPlace_);
+        return files_.writeInPlace(*file, *old, target_);
+    }
     if (!file->sync()) {
         file->close();
         return false;
-    }
-    if (target_.inPlace) {
-        // On the disk before the old tail goes: until then the file reads as the new contents.
-        const bool cut = file->truncate();
-        return file->close() && cut;
     }
     return files_.commitReplacement(*file, target_);
 }
