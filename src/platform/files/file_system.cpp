@@ -428,6 +428,23 @@ bool FileSystem::exists(const std::string& name) {
     return false;
 }
 
+NotAFile FileSystem::refuseNotAFile(const std::string& name) {
+    begin();
+    struct stat info {};
+    NotAFile kind = NotAFile::None;
+    if (::stat(hostName(name).c_str(), &info) == 0) {
+        kind = notAFileOf(info.st_mode);
+    } else if (errno == ELOOP) {
+        kind = NotAFile::LinkLoop;
+    } else if (isDeviceError(errno)) {
+        fail(errno);
+    }
+    if (kind != NotAFile::None) {
+        refuse(kind);
+    }
+    return kind;
+}
+
 bool FileSystem::rename(const std::string& from, const std::string& to) {
     begin();
     return renameHost(hostName(from), hostName(to));

@@ -179,6 +179,9 @@ class FileSystem {
     bool remove(const std::string& path);
     // The identity of the file a name leads to (links followed), if there is one.
     std::optional<FileId> identify(const std::string& path);
+    // What the name leads to (links followed) where that is no plain file, which is then
+    // refused (notAFile() and reason() tell it); None for a plain file or nothing.
+    NotAFile refuseNotAFile(const std::string& path);
 
     // How new contents can be put under `path` (device errors of the queries throw, also that
     // of the writable test: a read-only medium). A name that leads to something other than a
