@@ -1,5 +1,6 @@
 // Buffered files over the system's descriptors, and how their errors are told apart.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/deferred_signals.h"
 #include "platform/files/file_system.h"
 #include "platform/files/output_file.h"
 #include "platform/host/events.h"
@@ -294,6 +296,38 @@ TEST_F(FileSystemTest, TemporaryNamesAreNewNamesInTheSameFolder) {
     const std::string temporary = files_.temporaryPathFor(path(longName));
     EXPECT_LE(fs::path(temporary).filename().string().size(), 255u);
     EXPECT_TRUE(files_.open(temporary, FileMode::Write));
+}
+
+// A signal that would end the program, sent while writes in place go on (two of them, as a
+// poster in the background and a save may be), ends it only once the last of them is done.
+TEST_F(FileSystemTest, EndingSignalsWaitForTheLastWriteInPlace) {
+    const fs::path marks = dir_ / "marks";
+    const auto mark = [&](const char* what) {
+        std::ofstream(marks, std::ios::app) << what << "\n";
+    };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(marks);
+        EXPECT_EXIT(
+            {
+                {
+                    const EndingSignalsDeferred outer;
+                    {
+                        const EndingSignalsDeferred inner;
+                        ::raise(signal);
+                        mark("inner");
+                    }
+                    mark("outer");
+                }
+                mark("after");
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(signal), "");
+        std::ifstream in(marks);
+        const std::string seen{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_EQ(seen, "inner\nouter\n");
+    }
 }
 
 }  // namespace

@@ -317,6 +317,18 @@ std::vector<Case> cases(const fs::path& dir) {
          keepsOld("sub/theirs.x"),
          [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Own ? EPERM : 0; }, false,
          true},
+        {"a file with two hard links that may not be opened for writing",
+         [oldFile](const fs::path& dir) {
+             oldFile(dir, "sub/other.x");
+             fs::create_hard_link(dir / "sub/other.x", dir / "hard.x");
+             return (dir / "hard.x").string();
+         },
+         false, "opening the file for writing failed: Permission denied",
+         [](const fs::path& dir, const Bytes&) { EXPECT_EQ(readBytes(dir / "hard.x"), kOld); },
+         [](FileOp op, std::string_view path, uint64_t) {
+             return op == FileOp::Open && path.ends_with("/hard.x") ? EACCES : 0;
+         },
+         false, true},
         {"a file with two hard links on a full disk",
          [oldFile](const fs::path& dir) {
              oldFile(dir, "sub/other.x");

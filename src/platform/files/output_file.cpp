@@ -34,8 +34,14 @@ bool OutputFile::check(const std::string& path) {
         return false;
     }
     if (target.inPlace) {
+        // What the write in place needs: the file open for writing, and a file of no name for
+        // the new contents.
         const std::unique_ptr<File> file = files_.openInPlace(target);
-        return file && file->close();
+        if (!file || !file->close()) {
+            return false;
+        }
+        const std::unique_ptr<File> staging = files_.createStaging(target);
+        return staging != nullptr;
     }
     if (target.exists) {
         return true;
