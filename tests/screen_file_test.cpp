@@ -707,6 +707,27 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
         }
         expectDrawingState();
     }
+
+    // A failure midway that does not last: the old contents are written back from the copy,
+    // which goes again.
+    writeBytes(target, kOld);
+    bool failed = false;
+    bool writingBack = false;  // from the start of the file again
+    hm.machine().files().setFaultHook([&](FileOp op, std::string_view path, uint64_t at) {
+        if (op != FileOp::Write || path != target) {
+            return 0;
+        }
+        writingBack = writingBack || (failed && at == 0);
+        failed = failed || at >= 100;
+        return at >= 100 && !writingBack ? ENOSPC : 0;
+    });
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+              SaveResult::CloseFailed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(app.machine.files().reason(), "writing failed: No space left on device");
+    EXPECT_EQ(readBytes(target), kOld);
+    EXPECT_EQ(readBytes(file("other.pic")), kOld);
+    EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
 }
 
 // A read-only medium refuses the writable test and the creation alike: both are device errors.

@@ -208,10 +208,11 @@ class FileSystem {
     // Writes the complete contents of `staging` over `file` (from openInPlace) so that the old
     // contents are never lost: the space the file grows into is reserved before any old byte
     // is touched; where the folder may be written, a copy of the old contents stays beside the
-    // file under the name backupNameFor gives (NAME~, or NAME.~N~ where that is taken) until
-    // the new contents are on the disk; and SIGINT, SIGTERM and SIGHUP wait until the write has
-    // ended (deferred_signals.h). Closes both. False on an ordinary failure: before the old
-    // bytes were touched, the file is as it was; after, the copy stays and reason() names it.
+    // file (as NAME~, or NAME.~N~ where that is taken) until the new contents are on the disk;
+    // and SIGINT, SIGTERM and SIGHUP wait until the write has ended (deferred_signals.h).
+    // Closes both. False on an ordinary failure: the file is as it was (after the old bytes
+    // were touched, written back from the copy), or, where that failed too, the copy stays and
+    // reason() names it.
     bool writeInPlace(File& staging, File& file, const SaveTarget& target);
     // Gives the complete replacement `file` the name `name` (the host's), which must be new:
     // false with lastError() EEXIST when something has that name (the file is still open and
@@ -280,6 +281,9 @@ class FileSystem {
     std::string backUp(File& file, const SaveTarget& target);
     // Puts the names of the folder of `path` on the disk.
     bool syncFolder(const std::string& path);
+    // Writes the old contents from the copy `backup` back over `file`, which a write in place
+    // failed to write; true when the file is as it was.
+    bool restore(File& file, const std::string& backup);
     // Allocates the space `file` grows into from `oldSize` to `newSize`, leaving its bytes.
     bool reserve(File& file, uint64_t oldSize, uint64_t newSize);
     // Gives an unnamed file the name `name`; false with EEXIST when the name is taken.

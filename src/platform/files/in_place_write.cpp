@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <optional>
 #include <string>
 
 #include "platform/files/deferred_signals.h"
@@ -188,6 +189,33 @@ bool FileSystem::reserve(File& file, uint64_t oldSize, uint64_t newSize) {
     return true;
 }
 
+bool FileSystem::restore(File& file, const std::string& backup) {
+    const int from = retrying([&] { return ::open(backup.c_str(), O_RDONLY | O_CLOEXEC); });
+    if (from < 0) {
+        return false;
+    }
+    File copy(from, FileMode::Read, backup, *this);
+    const int fd = ::dup(file.fd_);
+    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return false;
+    }
+    File back(fd, FileMode::Write, file.path_, *this);
+    std::array<uint8_t, kCopyChunk> chunk{};
+    for (;;) {
+        const size_t got = copy.read(chunk.data(), chunk.size());
+        if (copy.error() || back.write(chunk.data(), got) != got) {
+            return false;
+        }
+        if (got < chunk.size()) {
+            break;
+        }
+    }
+    return back.truncate() && back.sync() && back.close();
+}
+
 bool FileSystem::writeInPlace(File& staging, File& file, const SaveTarget& target) {
     begin();
     const EndingSignalsDeferred deferred;
@@ -202,6 +230,14 @@ bool FileSystem::writeInPlace(File& staging, File& file, const SaveTarget& targe
         }
     } backup;
     const auto failed = [&] {
+        if (backup.keep) {
+            // The failure, not the attempt to undo it, is what the caller is told.
+            const int error = lastError_;
+            const std::optional<FileOp> step = failedStep_;
+            backup.keep = !restore(file, backup.name);
+            lastError_ = error;
+            failedStep_ = step;
+        }
         keptCopy_ = backup.keep ? backup.name : std::string();
         staging.close();
         file.close();
