@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/files/name_parts.h"
 #include "platform/files/temporary_names.h"
 #include "platform/host/system_calls.h"
 
@@ -25,18 +26,6 @@ namespace {
 
 // As many links as the system follows in one name.
 constexpr int kMaxLinkHops = 40;
-
-// The folder part of a name, with its slash: "" for a name in the current directory.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// The folder as the system names it, always ending in '/'.
-std::string folderName(const std::string& path) {
-    const std::string folder = folderOf(path);
-    return folder.empty() ? "./" : folder;
-}
 
 // Systems and file systems without unnamed files refuse O_TMPFILE with one of these.
 bool unnamedFilesUnsupported(int error) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/name_parts.h"
 #include "platform/files/temporary_names.h"
 #include "platform/host/events.h"
 #include "platform/host/system_calls.h"
@@ -19,7 +20,6 @@ namespace ixoral::platform {
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-constexpr size_t kMaxNameLength = 255;
 
 // Temporary names are numbered for the whole process, so that files systems of several
 // threads never choose the same one.
@@ -473,16 +473,10 @@ bool FileSystem::remove(const std::string& name) {
 }
 
 std::string FileSystem::temporaryPathFor(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (;;) {
-        const std::string suffix =
-            "." + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter) + ".tmp";
-        if (name.size() + suffix.size() > kMaxNameLength) {
-            name.resize(kMaxNameLength - suffix.size());  // still a valid name in the folder
-        }
-        const std::string candidate = folder + name + suffix;
+        const std::string candidate =
+            nameBeside(path, "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++temporaryCounter) + ".tmp");
         // Nothing of that name, or a folder that cannot be looked into (opening the name will
         // then say why).
         struct stat info {};

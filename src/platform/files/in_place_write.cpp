@@ -16,32 +16,20 @@
 
 #include "platform/files/deferred_signals.h"
 #include "platform/files/file_system.h"
+#include "platform/files/name_parts.h"
 #include "platform/host/system_calls.h"
 
 namespace ixoral::platform {
 
 namespace {
 
-constexpr size_t kMaxNameLength = 255;
 constexpr int kMostBackups = 100;
 constexpr size_t kCopyChunk = 64 * 1024;
 
-std::string folderName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
-
 // NAME~, then NAME.~1~, NAME.~2~, ...: the names editors give a copy of a file's old
-// contents. A name too long for the folder is cut to leave room for the mark.
+// contents.
 std::string backupName(const std::string& path, int number) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string mark = number == 0 ? "~" : ".~" + std::to_string(number) + "~";
-    if (name.size() + mark.size() > kMaxNameLength) {
-        name.resize(kMaxNameLength - mark.size());
-    }
-    return folder + name + mark;
+    return nameBeside(path, number == 0 ? "~" : ".~" + std::to_string(number) + "~");
 }
 
 bool readable(int fd) {

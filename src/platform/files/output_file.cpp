@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "platform/files/name_parts.h"
+
 namespace ixoral::platform {
 
 bool OutputFile::open(const std::string& path) {
@@ -46,9 +48,7 @@ bool OutputFile::check(const std::string& path) {
     if (target.exists) {
         return true;
     }
-    const size_t slash = target.path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : target.path.substr(0, slash + 1);
-    return files_.accessible(folder, W_OK | X_OK);
+    return files_.accessible(folderName(target.path), W_OK | X_OK);
 }
 
 bool OutputFile::openNew(const std::string& path) {
