@@ -728,6 +728,15 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
     EXPECT_EQ(readBytes(target), kOld);
     EXPECT_EQ(readBytes(file("other.pic")), kOld);
     EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+
+    // A file of the user's under the copy's name is never written over: the copy takes the
+    // next free name.
+    writeBytes(file("sub/old.pic~"), Bytes{'m', 'i', 'n', 'e'});
+    failOn(FileOp::Truncate, ENOSPC, target);
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+              SaveResult::CloseFailed);
+    EXPECT_EQ(readBytes(file("sub/old.pic~")), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(readBytes(file("sub/old.pic.~1~")), kOld);
 }
 
 // A read-only medium refuses the writable test and the creation alike: both are device errors.
