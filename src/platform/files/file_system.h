@@ -160,7 +160,12 @@ class FileSystem {
     // are asked with the stream position; Open, Rename, Remove and Access with 0. Rename is
     // asked with the old name (for an unnamed replacement: its folder; for a name given to a
     // new file: the new name), Access with the name whose write permission is tested. An
-    // unnamed file is opened under the name of its folder, ending in '/'.
+    // unnamed file is opened under the name of its folder, ending in '/', the new contents of
+    // a write in place kept in memory under the file's name followed by " (in memory)". Own is
+    // asked with the name of a file or folder whose owner the user is tested for: a fault takes
+    // the user for one who neither owns it nor may give files away (as a user who is not root,
+    // with another user's file). Reserve is asked with the file written in place and the length
+    // it grows to, Backup with that file, when its old contents are to be copied aside.
     using FaultHook = std::function<int(FileOp op, std::string_view path, uint64_t position)>;
 
     explicit FileSystem(NameSpelling spelling = NameSpelling::Host) : spelling_(spelling) {}
