@@ -444,11 +444,12 @@ TEST_F(OutputRules, InterruptedOutputsLeaveNothingBehind) {
 }
 
 // Each writer onto a file that is written over in place (two hard links, a folder the user may
-// not write, another user's file), its process ended by a signal while the old bytes are being
-// written over: SIGTERM and SIGHUP wait until the file is complete under every name, and
-// SIGKILL, which nothing waits for, finds the old contents in NAME~ beside the file, where the
-// folder may be written.
-TEST_F(OutputRules, SignalsDuringAWriteInPlaceLoseNothing) {
+// not write, another user's file), on a full disk or with its process ended by a signal while
+// the old bytes are being written over: a full disk refuses the write before it touches them;
+// SIGTERM and SIGHUP wait until the file is complete under every name; and SIGKILL, which
+// nothing waits for, finds the old contents in NAME~ beside the file, where the folder may be
+// written.
+TEST_F(OutputRules, WritesInPlaceLoseNothing) {
     struct Situation {
         const char* name;
         const char* target;     // in dir()
@@ -466,9 +467,10 @@ TEST_F(OutputRules, SignalsDuringAWriteInPlaceLoseNothing) {
         {"another user's file", "theirs.x", nullptr, true,
          [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Own ? EPERM : 0; }},
     };
+    constexpr int kFullDisk = 0;
     for (const Writer& writer : writers()) {
         for (const Situation& situation : situations) {
-            for (const int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+            for (const int signal : {kFullDisk, SIGTERM, SIGHUP, SIGKILL}) {
                 if (signal == SIGKILL && !situation.copyBeside) {
                     continue;  // no copy can be had: nothing outlives a kill there
                 }
@@ -481,6 +483,30 @@ TEST_F(OutputRules, SignalsDuringAWriteInPlaceLoseNothing) {
                 }
                 std::vector<std::string> names = listing(dir());
                 const std::string path = target.string();
+                if (signal == kFullDisk) {
+                    files_.setFaultHook([&](FileOp op, std::string_view name, uint64_t at) {
+                        if (op == FileOp::Reserve) {
+                            return ENOSPC;
+                        }
+                        return situation.fault ? situation.fault(op, name, at) : 0;
+                    });
+                    std::string said;
+                    EXPECT_FALSE(writer.write(*this, path, said));
+                    files_.setFaultHook(nullptr);
+                    EXPECT_NE(said.find("reserving the space failed: No space left on device"),
+                              std::string::npos)
+                        << said;
+                    EXPECT_EQ(listing(dir()), names);
+                    EXPECT_EQ(readBytes(target), kOld);
+                    if (situation.otherLink != nullptr) {
+                        EXPECT_EQ(readBytes(dir() / situation.otherLink), kOld);
+                    }
+                    fs::remove(target);
+                    if (situation.otherLink != nullptr) {
+                        fs::remove(dir() / situation.otherLink);
+                    }
+                    continue;
+                }
                 const auto child = [&] {
                     const platform::TemporaryNamesRemovedOnSignals cleanup{SIGINT, SIGTERM, SIGHUP};
                     bool raised = false;
