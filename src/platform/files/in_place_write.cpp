@@ -241,7 +241,11 @@ bool FileSystem::writeInPlace(File& staging, File& file, const SaveTarget& targe
             return failed();
         }
     }
-    if (!reserve(file, target.size, newSize)) {
+    // The file as it is now: it may have changed since the output began.
+    struct stat info {};
+    const uint64_t oldSize =
+        ::fstat(file.fd_, &info) == 0 ? static_cast<uint64_t>(info.st_size) : target.size;
+    if (!reserve(file, oldSize, newSize)) {
         return failed();
     }
     std::array<uint8_t, kCopyChunk> chunk{};
