@@ -298,6 +298,27 @@ TEST_F(FileSystemTest, TemporaryNamesAreNewNamesInTheSameFolder) {
     EXPECT_TRUE(files_.open(temporary, FileMode::Write));
 }
 
+// Where the file system cannot allocate space on its own, a file written in place grows by
+// zeros past its old end first, and gets the whole new contents after.
+TEST_F(FileSystemTest, AWriteInPlaceWithoutAllocationReservesBySpacePastTheEnd) {
+    writeFile("in", 10);
+    fs::create_hard_link(path("in"), path("link"));
+    const std::vector<uint8_t> bytes(100000, 0x5A);
+    bool grownFirst = false;
+    files_.setFaultHook([&](FileOp op, std::string_view, uint64_t at) {
+        if (op == FileOp::Write && at == 0 && fs::file_size(path("in")) == bytes.size()) {
+            grownFirst = true;
+        }
+        return op == FileOp::Reserve ? EOPNOTSUPP : 0;
+    });
+    OutputFile out(files_);
+    ASSERT_TRUE(out.open(path("in")));
+    out.file().write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.commit()) << files_.reason();
+    EXPECT_TRUE(grownFirst);
+    EXPECT_EQ(contents("link"), bytes);
+}
+
 // A signal that would end the program, sent while writes in place go on (two of them, as a
 // poster in the background and a save may be), ends it only once the last of them is done.
 TEST_F(FileSystemTest, EndingSignalsWaitForTheLastWriteInPlace) {

@@ -150,16 +150,18 @@ bool FileSystem::reserve(File& file, uint64_t oldSize, uint64_t newSize) {
         return true;
     }
     const auto length = static_cast<off_t>(newSize - oldSize);
-    if (const int fault = injected(FileOp::Reserve, file.path_, newSize); fault != 0) {
-        return failAt(FileOp::Reserve, fault);
+    int error = injected(FileOp::Reserve, file.path_, newSize);
+    if (error == 0 && retrying([&] {
+                          return ::fallocate(file.fd_, FALLOC_FL_KEEP_SIZE,
+                                             static_cast<off_t>(oldSize), length);
+                      }) != 0) {
+        error = errno;
     }
-    if (retrying([&] {
-            return ::fallocate(file.fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize), length);
-        }) == 0) {
+    if (error == 0) {
         return true;
     }
-    if (errno != EOPNOTSUPP && errno != ENOSYS) {
-        return failAt(FileOp::Reserve, errno);
+    if (error != EOPNOTSUPP && error != ENOSYS) {
+        return failAt(FileOp::Reserve, error);
     }
     // Without allocation on its own: zeros past the old end, which no old byte is.
     const std::array<uint8_t, kCopyChunk> zeros{};
@@ -168,7 +170,7 @@ bool FileSystem::reserve(File& file, uint64_t oldSize, uint64_t newSize) {
         const ssize_t put = retrying(
             [&] { return ::pwrite(file.fd_, zeros.data(), want, static_cast<off_t>(at)); });
         if (put <= 0) {
-            const int error = put < 0 ? errno : ENOSPC;
+            error = put < 0 ? errno : ENOSPC;
             retrying([&] { return ::ftruncate(file.fd_, static_cast<off_t>(oldSize)); });
             return failAt(FileOp::Reserve, error);
         }
