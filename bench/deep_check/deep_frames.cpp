@@ -15,7 +15,7 @@
 
 #include "deep/deep_render.h"
 #include "deep/reference.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "support/deep_places.h"
 
 namespace {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                 "frame s", "min s", "max s", "mean count");
     for (const Row& row : rows) {
         DeepView view;
-        view.fractalType = kind::kMandelbrot;
+        view.kind = FractalKind::Mandelbrot;
         view.centreRe = row.place->re;
         view.centreIm = row.place->im;
         view.side = row.side;
