@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
                                 {"1e-1086", 100000, &far}};
     WorkerPool pool;
     std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kWidth) * kHeight);
-    std::printf("%-8s %8s %-20s %10s %10s %10s %10s %12s\n", "side", "limit", "arithmetic", "ref s",
-                "frame s", "min s", "max s", "mean count");
+    std::printf("%-8s %8s %-20s %9s %9s %9s %9s %9s %9s %11s\n", "side", "limit", "arithmetic",
+                "ref s", "orbit s", "table s", "frame s", "min s", "max s", "mean count");
     for (const Row& row : rows) {
         DeepView view;
         view.kind = FractalKind::Mandelbrot;
