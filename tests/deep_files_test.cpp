@@ -121,7 +121,7 @@ TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
 
     // The same corner from its decimals, as --region takes them.
     DeepView before;
-    before.fractalType = kind::kMandelbrot;
+    before.kind = FractalKind::Mandelbrot;
     before.centreRe = "-0.1010963638456221";
     before.centreIm = "0.9562865108091415";
     before.side = "1e-15";
@@ -251,7 +251,7 @@ TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
 // those rows of the whole grid.
 TEST(DeepBands, EachBandIsItsRowsOfTheWholeGrid) {
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = "-0.1010963638456221";
     view.centreIm = "0.9562865108091415";
     view.side = "1e-15";

@@ -7,7 +7,8 @@
 //   4 bytes   magic "KXDV"
 //   1 byte    version (1)
 //   4 bytes   length L of the body, 14 .. kLongestBody
-//   L bytes   body: fractalType (int16), maxIterations (int64), then centreRe, centreIm, side,
+//   L bytes   body: the kind's fractalType (int16), maxIterations (int64), then centreRe, centreIm,
+//   side,
 //             paramRe, paramIm, each as a 2-byte length and that many ASCII bytes of a decimal
 //   4 bytes   CRC-32 (IEEE) of the version, the length and the body
 // Bytes after the picture that do not begin with the magic are no addition and are ignored, as
@@ -24,6 +25,7 @@
 
 #include "model/decimal_text.h"
 #include "model/deep_view.h"
+#include "model/fractal_kind.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::screen_file {
