@@ -94,6 +94,29 @@ TEST_F(DeepFiles, LoadedAndSavedAgainTheFileIsTheSame) {
     saveAs("viewer.kxt");
     ASSERT_TRUE(run());
     EXPECT_TRUE(file("viewer.kxt") == made);
+
+    // The other kinds, with their parameters and colourings, and a limit above 32767.
+    const std::vector<std::vector<std::string>> others = {
+        {"--kind", "julia", "--param", "-0.75", "0.1", "--centre", "0.3", "0.2", "--side", "1e-16",
+         "--coloring", "binary", "--iters", "200"},
+        {"--kind",     "dragonland", "--centre", "2.8",  "0.9", "--side", "1e-15",
+         "--coloring", "method3",    "--bounds", "0",    "0",   "5",      "10",
+         "15",         "20",         "25",       "30",   "35",  "40",     "45",
+         "50",         "55",         "--iters",  "40000"},
+        {"--kind", "dragon", "--param", "2.9", "0.4", "--centre", "0.5", "0.1", "--side", "1e-15",
+         "--iters", "200"},
+    };
+    for (const std::vector<std::string>& view : others) {
+        SCOPED_TRACE(view[1]);
+        const std::string made = view[1] + ".kxt";
+        const std::string saved = view[1] + "-again.kxt";
+        render(view, made);
+        hm.escape();
+        saveAs(saved);
+        ASSERT_TRUE(run(made));
+        ASSERT_TRUE(app.deepView);
+        EXPECT_TRUE(file(saved) == file(made));
+    }
 }
 
 // The start box of the zoom (its corner at pixel 293, 160, 30 rows high) gives the view that
