@@ -83,6 +83,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t m = 0;
     int64_t n = 0;
     double previous = 0.0;
+    int64_t fromFirst = 0;  // the length of the last skip from the first index
     // The plain step kept, and the proposed interval with its last plain step.
     int64_t plainSteps = 0;
     int64_t keptAt = 0;
@@ -123,7 +124,15 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             m = 0;
         }
         int64_t length = 0;
-        if (const Skip<T>* skip = on->skips.find(m, norm1(d), start.slack, limit - n, length)) {
+        const T size = norm1(d);
+        const Skip<T>* skip =
+            m == on->skips.first() && on->skips.hasPrefixes()
+                ? on->skips.findFromFirst(size, start.slack, limit - n, fromFirst, length)
+                : on->skips.find(m, size, start.slack, limit - n, length);
+        if (skip != nullptr) {
+            if (m == on->skips.first()) {
+                fromFirst = length;
+            }
             d = skip->a * d + skip->b * dc;
             m += length;
             n += length;
