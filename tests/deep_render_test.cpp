@@ -196,13 +196,14 @@ TEST(DeepRender, CancelledReferenceIsNone) {
 
 TEST(DeepRender, RefusesWhatIsNoPicture) {
     DeepView good = deep_check::makeView(Seed::MisiurewiczI, 20, 100);
-    std::vector<DeepView> bad(6, good);
+    std::vector<DeepView> bad(7, good);
     bad[0].side = "0";
     bad[1].side = "-1e-20";
     bad[2].centreRe = "1.2.3";
     bad[3].paramIm = "";
     bad[4].kind = static_cast<FractalKind>(9);
     bad[5].centreIm = "inf";
+    bad[6].maxIterations = int64_t{1} << 40;
     WorkerPool pool;
     std::vector<DeepPixel> pixels(kWidth * kHeight);
     for (const DeepView& view : bad) {

@@ -25,6 +25,9 @@ void checkView(const DeepView& view, int width, int height) {
     if (width < 1 || height < 1) {
         throw std::invalid_argument("a picture of no pixels");
     }
+    if (view.maxIterations > kMostIterations) {
+        throw std::invalid_argument("an iteration limit above " + std::to_string(kMostIterations));
+    }
     Real number(64);
     const std::pair<const std::string*, const char*> numbers[] = {
         {&view.centreRe, "centre (real part)"},

@@ -30,8 +30,12 @@ class Real {
 // finite.
 bool parseNumber(Real& into, const std::string& text);
 
+// The highest limit: its reference orbit alone takes 16 to 32 bytes an iteration.
+inline constexpr int64_t kMostIterations = 1000000000;
+
 // The view's numbers, checked: a kind of the table, numbers that parse, a positive side, a grid of
-// at least one pixel. Throws std::invalid_argument naming what is wrong.
+// at least one pixel, a limit up to kMostIterations. Throws std::invalid_argument naming what is
+// wrong.
 void checkView(const DeepView& view, int width, int height);
 
 // The bits that place the view's pixels apart: log2 of the largest coordinate over the smallest
