@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deep/exact.h"
 #include "model/decimal_text.h"
 #include "render/deep_picture.h"
 #include "screen_file/deep_addition.h"
@@ -152,7 +153,7 @@ TEST(DeepAddition, ImpossibleViewsAreDamage) {
         {"another kind", [](DeepView& v) { v.kind = FractalKind::Julia; }},
         {"limit 0", [](DeepView& v) { v.maxIterations = 0; }},
         {"negative limit", [](DeepView& v) { v.maxIterations = -5; }},
-        {"limit too high", [](DeepView& v) { v.maxIterations = kLargestDeepIterations + 1; }},
+        {"limit too high", [](DeepView& v) { v.maxIterations = deep::kMostIterations + 1; }},
         {"side 0", [](DeepView& v) { v.side = "0.000e5"; }},
         {"negative side", [](DeepView& v) { v.side = "-1e-30"; }},
         {"empty number", [](DeepView& v) { v.centreIm = ""; }},

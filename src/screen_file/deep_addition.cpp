@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "deep/exact.h"
 #include "render/deep_picture.h"
 
 namespace ixoral::screen_file {
@@ -141,9 +142,9 @@ DeepAddition decodeDeepAddition(std::span<const uint8_t> bytes, int16_t fractalT
                        ", the picture of kind " + std::to_string(fractalType));
     }
     view.kind = *kind;
-    if (view.maxIterations < 1 || view.maxIterations > kLargestDeepIterations) {
+    if (view.maxIterations < 1 || view.maxIterations > deep::kMostIterations) {
         return damaged("the deep view's iteration limit " + std::to_string(view.maxIterations) +
-                       " is outside 1.." + std::to_string(kLargestDeepIterations));
+                       " is outside 1.." + std::to_string(deep::kMostIterations));
     }
     for (const std::string* decimal : decimals) {
         if (!isDecimal(*decimal)) {

@@ -33,8 +33,6 @@ namespace ixoral::screen_file {
 inline constexpr std::array<uint8_t, 4> kDeepMagic = {'K', 'X', 'D', 'V'};
 inline constexpr uint8_t kDeepVersion = 1;
 inline constexpr size_t kDeepDecimals = 5;
-// The highest iteration limit a deep view may have.
-inline constexpr int64_t kLargestDeepIterations = 1'000'000'000;
 inline constexpr size_t kLongestBody = 2 + 8 + kDeepDecimals * (2 + kLongestDecimal);
 // The longest addition: magic, version, length, body, checksum.
 inline constexpr size_t kLongestAddition = 4 + 1 + 4 + kLongestBody + 4;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "deep/deep_render.h"
+#include "deep/exact.h"
 #include "deep/view_points.h"
 #include "frontend/cli/option_values.h"
 #include "frontend/poster/poster_render.h"
@@ -370,15 +371,15 @@ std::optional<DeepView> exactView(const Given& given, int16_t kind, const Region
 void chooseArithmetic(const Given& given, int32_t iterations, RenderRequest& request) {
     const std::optional<DeepView> view =
         exactView(given, request.kind, request.region ? &*request.region : nullptr, iterations);
-    const bool deep = given.arithmetic ? *given.arithmetic == Arithmetic::Deep
-                                       : view && iterations >= 1 &&
-                                             iterations <= screen_file::kLargestDeepIterations &&
-                                             deep::needsDeep(*view, kPictureColumns, kPictureRows);
+    const bool deep = given.arithmetic
+                          ? *given.arithmetic == Arithmetic::Deep
+                          : view && iterations >= 1 && iterations <= deep::kMostIterations &&
+                                deep::needsDeep(*view, kPictureColumns, kPictureRows);
     if (!deep) {
         if (!isIterationLimit(iterations)) {
             refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
                    std::to_string(kLargestIterations) + " (up to " +
-                   std::to_string(screen_file::kLargestDeepIterations) + " with --arith deep)");
+                   std::to_string(deep::kMostIterations) + " with --arith deep)");
         }
         request.maxIterations = static_cast<int16_t>(iterations);
         if (given.centre) {
@@ -389,9 +390,9 @@ void chooseArithmetic(const Given& given, int32_t iterations, RenderRequest& req
     if (!view) {
         refuse("--arith deep needs the view: --centre and --side, or --region");
     }
-    if (iterations < 1 || iterations > screen_file::kLargestDeepIterations) {
+    if (iterations < 1 || iterations > deep::kMostIterations) {
         refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
-               std::to_string(screen_file::kLargestDeepIterations));
+               std::to_string(deep::kMostIterations));
     }
     FractalState record;
     setRecordOf(*view, record);

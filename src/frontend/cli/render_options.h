@@ -50,7 +50,7 @@ struct RenderRequest {
     double paramImag = 0.0;
     // The limit as the picture's record holds it (at most 32767).
     int16_t maxIterations = 0;
-    // With deep arithmetic, the exact view (its limit up to kLargestDeepIterations); the region,
+    // With deep arithmetic, the exact view (its limit up to deep::kMostIterations); the region,
     // the parameter and the limit above are then those of its record.
     std::optional<DeepView> deep;
     // The colouring dialog's answer; none for the dragon.
