@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case AdditionStatus::Read:
             break;
     }
-    if (!addition.view || addition.view->fractalType != fractalType ||
+    if (!addition.view || storedCode(addition.view->kind) != fractalType ||
         !isPositiveDecimal(addition.view->side)) {
         abort();
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deep/exact.h"
 #include "model/decimal_text.h"
 #include "render/deep_picture.h"
 #include "screen_file/deep_addition.h"
@@ -21,7 +22,7 @@ using Bytes = std::vector<uint8_t>;
 
 DeepView seahorse() {
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = "-0.743643887037158704752191506114774";
     view.centreIm = "0.131825904205311970493132056385139";
     view.side = "1.5e-30";
@@ -149,10 +150,10 @@ TEST(DeepAddition, ImpossibleViewsAreDamage) {
         void (*change)(DeepView&);
     };
     const Case cases[] = {
-        {"another kind", [](DeepView& v) { v.fractalType = kind::kJulia; }},
+        {"another kind", [](DeepView& v) { v.kind = FractalKind::Julia; }},
         {"limit 0", [](DeepView& v) { v.maxIterations = 0; }},
         {"negative limit", [](DeepView& v) { v.maxIterations = -5; }},
-        {"limit too high", [](DeepView& v) { v.maxIterations = kLargestDeepIterations + 1; }},
+        {"limit too high", [](DeepView& v) { v.maxIterations = deep::kMostIterations + 1; }},
         {"side 0", [](DeepView& v) { v.side = "0.000e5"; }},
         {"negative side", [](DeepView& v) { v.side = "-1e-30"; }},
         {"empty number", [](DeepView& v) { v.centreIm = ""; }},

@@ -94,6 +94,29 @@ TEST_F(DeepFiles, LoadedAndSavedAgainTheFileIsTheSame) {
     saveAs("viewer.kxt");
     ASSERT_TRUE(run());
     EXPECT_TRUE(file("viewer.kxt") == made);
+
+    // The other kinds, with their parameters and colourings, and a limit above 32767.
+    const std::vector<std::vector<std::string>> others = {
+        {"--kind", "julia", "--param", "-0.75", "0.1", "--centre", "0.3", "0.2", "--side", "1e-16",
+         "--coloring", "binary", "--iters", "200"},
+        {"--kind",     "dragonland", "--centre", "2.8",  "0.9", "--side", "1e-15",
+         "--coloring", "method3",    "--bounds", "0",    "0",   "5",      "10",
+         "15",         "20",         "25",       "30",   "35",  "40",     "45",
+         "50",         "55",         "--iters",  "40000"},
+        {"--kind", "dragon", "--param", "2.9", "0.4", "--centre", "0.5", "0.1", "--side", "1e-15",
+         "--iters", "200"},
+    };
+    for (const std::vector<std::string>& view : others) {
+        SCOPED_TRACE(view[1]);
+        const std::string made = view[1] + ".kxt";
+        const std::string saved = view[1] + "-again.kxt";
+        render(view, made);
+        hm.escape();
+        saveAs(saved);
+        ASSERT_TRUE(run(made));
+        ASSERT_TRUE(app.deepView);
+        EXPECT_TRUE(file(saved) == file(made));
+    }
 }
 
 // The start box of the zoom (its corner at pixel 293, 160, 30 rows high) gives the view that
@@ -121,7 +144,7 @@ TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
 
     // The same corner from its decimals, as --region takes them.
     DeepView before;
-    before.fractalType = kind::kMandelbrot;
+    before.kind = FractalKind::Mandelbrot;
     before.centreRe = "-0.1010963638456221";
     before.centreIm = "0.9562865108091415";
     before.side = "1e-15";
@@ -251,7 +274,7 @@ TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
 // those rows of the whole grid.
 TEST(DeepBands, EachBandIsItsRowsOfTheWholeGrid) {
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = "-0.1010963638456221";
     view.centreIm = "0.9562865108091415";
     view.side = "1e-15";

@@ -12,7 +12,7 @@
 #include "deep/reference_builder.h"
 #include "deep/view_points.h"
 #include "iterate/region_steps.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "support/deep_locations.h"
 #include "support/deep_places.h"
 
@@ -89,7 +89,7 @@ TEST(DeepRender, CountsEqualBruteForceOverKindsAndDepths) {
 TEST(DeepRender, CountsEqualBruteForceBesideACopy) {
     const deep_check::Place place = deep_check::placeNearI(20);
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = place.re;
     view.centreIm = place.im;
     view.side = "1e-42";
@@ -150,7 +150,7 @@ TEST(DeepRender, ReferenceServesNearbyViews) {
     DeepView far = built;
     far.centreIm = "1.1";
     DeepView other = built;
-    other.fractalType = kind::kDragonland;
+    other.kind = FractalKind::Dragonland;
     for (const DeepView* view : {&deeper, &far, &other}) {
         EXPECT_FALSE(deep::serves(*reference, *view, kWidth, kHeight));
         EXPECT_THROW(deep::computePixels(*view, kWidth, kHeight, shared, pool, *reference),
@@ -196,13 +196,14 @@ TEST(DeepRender, CancelledReferenceIsNone) {
 
 TEST(DeepRender, RefusesWhatIsNoPicture) {
     DeepView good = deep_check::makeView(Seed::MisiurewiczI, 20, 100);
-    std::vector<DeepView> bad(6, good);
+    std::vector<DeepView> bad(7, good);
     bad[0].side = "0";
     bad[1].side = "-1e-20";
     bad[2].centreRe = "1.2.3";
     bad[3].paramIm = "";
-    bad[4].fractalType = kind::kMirrored;
+    bad[4].kind = static_cast<FractalKind>(9);
     bad[5].centreIm = "inf";
+    bad[6].maxIterations = int64_t{1} << 40;
     WorkerPool pool;
     std::vector<DeepPixel> pixels(kWidth * kHeight);
     for (const DeepView& view : bad) {
@@ -210,6 +211,9 @@ TEST(DeepRender, RefusesWhatIsNoPicture) {
                      std::invalid_argument);
         EXPECT_THROW(deep::needsDeep(view, kWidth, kHeight), std::invalid_argument);
     }
+    FractalState mirrored;
+    mirrored.fractalType = kind::kMirrored;
+    EXPECT_THROW(deep::deepViewOf(mirrored), std::invalid_argument);
     EXPECT_THROW(deep::computePixels(good, 0, kHeight, pixels, pool), std::invalid_argument);
     std::vector<DeepPixel> few(3);
     EXPECT_THROW(deep::computePixels(good, kWidth, kHeight, few, pool), std::invalid_argument);
@@ -219,7 +223,7 @@ TEST(DeepRender, RefusesWhatIsNoPicture) {
 // coordinate; a limit beyond what a record holds needs the deep arithmetic at any depth.
 TEST(DeepRender, NeedsDeepWhereDoublesStopPlacingPixels) {
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = "-0.743643887037151";
     view.centreIm = "0.131825904205330";
     view.maxIterations = 1000;

@@ -138,7 +138,8 @@ TEST(ExploreHandOver, FloatingPointAndDeepAgreeJustBeforeTheSwitch) {
         const double centre = std::max(std::fabs(c.centreRe), std::fabs(c.centreIm));
         // The step between rows (or columns, where they are closer) is two units in the last
         // place of the largest coordinate there.
-        const double step = coarse / 350 * std::min(deep::columnRatio(c.fractalType), 1.0);
+        const double step =
+            coarse / 350 * std::min(deep::columnRatio(*computedKind(c.fractalType)), 1.0);
         EXPECT_NEAR(step / std::ldexp(1.0, std::ilogb(centre + coarse) - 51), 1.0, 0.05);
 
         std::vector<std::vector<uint8_t>> pictures;

@@ -170,7 +170,7 @@ TEST_F(ViewKeys, ACopiedDeepViewPastedGivesTheSameFileAndGarbageChangesNothing) 
 
 TEST(ExactView, TheCentreIsToldToTheDigitsOfItsStepAndNeverToHundredsForALargeValue) {
     DeepView view;
-    view.fractalType = kind::kMandelbrot;
+    view.kind = FractalKind::Mandelbrot;
     view.centreRe = "-0.74364388703715870475219150611477433";
     view.centreIm = "0.131825904205311970493132056385139";
     view.side = "1e-30";

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "deep/deep_render.h"
-#include "model/fractal_state.h"
+#include "deep/reference.h"
+#include "model/fractal_kind.h"
 #include "support/deep_places.h"
 
 namespace {
@@ -51,11 +52,11 @@ int main(int argc, char** argv) {
                                 {"1e-1086", 100000, &far}};
     WorkerPool pool;
     std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kWidth) * kHeight);
-    std::printf("%-8s %8s %-20s %10s %10s %10s %10s %12s\n", "side", "limit", "arithmetic", "ref s",
-                "frame s", "min s", "max s", "mean count");
+    std::printf("%-8s %8s %-20s %9s %9s %9s %9s %9s %9s %11s\n", "side", "limit", "arithmetic",
+                "ref s", "orbit s", "table s", "frame s", "min s", "max s", "mean count");
     for (const Row& row : rows) {
         DeepView view;
-        view.fractalType = kind::kMandelbrot;
+        view.kind = FractalKind::Mandelbrot;
         view.centreRe = row.place->re;
         view.centreIm = row.place->im;
         view.side = row.side;
@@ -75,10 +76,11 @@ int main(int argc, char** argv) {
             mean += static_cast<double>(p.count);
         }
         mean /= static_cast<double>(pixels.size());
-        std::printf("%-8s %8ld %-20s %10.3f %10.4f %10.4f %10.4f %12.0f\n", row.side.c_str(),
-                    static_cast<long>(row.limit),
+        std::printf("%-8s %8ld %-20s %9.3f %9.3f %9.3f %9.4f %9.4f %9.4f %11.0f\n",
+                    row.side.c_str(), static_cast<long>(row.limit),
                     deep::arithmeticName(view, kWidth, kHeight).c_str(), referenceSeconds,
-                    times[times.size() / 2], times.front(), times.back(), mean);
+                    reference->orbitSeconds, reference->tableSeconds, times[times.size() / 2],
+                    times.front(), times.back(), mean);
         std::fflush(stdout);
     }
     return 0;

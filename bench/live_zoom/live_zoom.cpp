@@ -25,6 +25,7 @@
 #include "draw/ega_screen.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/explore/recorded_picture.h"
+#include "model/fractal_kind.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/scanout.h"
 #include "program/app.h"
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
     if (deep) {
         const deep_check::Place place = deep_check::placeNearI(146);
         DeepView view;
-        view.fractalType = kind::kMandelbrot;
+        view.kind = FractalKind::Mandelbrot;
         view.centreRe = place.re;
         view.centreIm = place.im;
         view.side = argv[5];

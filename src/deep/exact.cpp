@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::deep {
 
@@ -18,12 +18,15 @@ bool parseNumber(Real& into, const std::string& text) {
 }
 
 void checkView(const DeepView& view, int width, int height) {
-    if (!isComputedKind(view.fractalType)) {
+    if (static_cast<size_t>(view.kind) >= kKinds.size()) {
         throw std::invalid_argument("not a kind that is computed: " +
-                                    std::to_string(view.fractalType));
+                                    std::to_string(static_cast<int>(view.kind)));
     }
     if (width < 1 || height < 1) {
         throw std::invalid_argument("a picture of no pixels");
+    }
+    if (view.maxIterations > kMostIterations) {
+        throw std::invalid_argument("an iteration limit above " + std::to_string(kMostIterations));
     }
     Real number(64);
     const std::pair<const std::string*, const char*> numbers[] = {
@@ -44,8 +47,8 @@ void checkView(const DeepView& view, int width, int height) {
     }
 }
 
-double columnRatio(int16_t fractalType) {
-    return fractalType == kind::kDragon ? 1.8 * 350.0 / 1024.0 : pixelAspect;
+double columnRatio(FractalKind kind) {
+    return describe(kind).columnStep == ColumnStep::Dragon ? 1.8 * 350.0 / 1024.0 : pixelAspect;
 }
 
 mpfr_prec_t pixelBits(const DeepView& view, int width, int height) {
@@ -56,7 +59,7 @@ mpfr_prec_t pixelBits(const DeepView& view, int width, int height) {
     parseNumber(re, view.centreRe);
     parseNumber(im, view.centreIm);
     // The largest coordinate's exponent (at least that of 1) over the smallest step's.
-    const double ratio = std::min(columnRatio(view.fractalType), 1.0);
+    const double ratio = std::min(columnRatio(view.kind), 1.0);
     const long extent = mpfr_get_exp(side.get()) + 1;
     long top = std::max<long>(1, extent);
     for (const Real* part : {&re, &im}) {
@@ -75,7 +78,7 @@ mpfr_prec_t pixelBits(const DeepView& view, int width, int height) {
 void gridSteps(const DeepView& view, int height, Real& realStep, Real& imagStep) {
     parseNumber(imagStep, view.side);
     mpfr_div_si(imagStep.get(), imagStep.get(), height, MPFR_RNDN);
-    if (view.fractalType == kind::kDragon) {
+    if (describe(view.kind).columnStep == ColumnStep::Dragon) {
         parseNumber(realStep, view.side);
         mpfr_mul_d(realStep.get(), realStep.get(), 1.8, MPFR_RNDN);
         mpfr_div_si(realStep.get(), realStep.get(), 1024, MPFR_RNDN);

@@ -30,8 +30,12 @@ class Real {
 // finite.
 bool parseNumber(Real& into, const std::string& text);
 
-// The view's numbers, checked: a computed kind, numbers that parse, a positive side, a grid of at
-// least one pixel. Throws std::invalid_argument naming what is wrong.
+// The highest limit: its reference orbit alone takes 16 to 32 bytes an iteration.
+inline constexpr int64_t kMostIterations = 1000000000;
+
+// The view's numbers, checked: a kind of the table, numbers that parse, a positive side, a grid of
+// at least one pixel, a limit up to kMostIterations. Throws std::invalid_argument naming what is
+// wrong.
 void checkView(const DeepView& view, int width, int height);
 
 // The bits that place the view's pixels apart: log2 of the largest coordinate over the smallest
@@ -39,7 +43,7 @@ void checkView(const DeepView& view, int width, int height);
 mpfr_prec_t pixelBits(const DeepView& view, int width, int height);
 
 // The ratio of the column step to the row step: pixelAspect, or 1.8 x 350 / 1024 for the dragon.
-double columnRatio(int16_t fractalType);
+double columnRatio(FractalKind kind);
 
 // The exact point of pixel (x, y) to `precision` bits (rounded once or twice at that precision).
 void pixelPoint(const DeepView& view, int width, int height, int x, int y, Real& re, Real& im);

@@ -3,8 +3,8 @@
 // Every kind is iterated as w -> w^2 + c. The Mandelbrot and Julia sets are that map itself. For
 // z -> lambda z (1 - z) the change of variable w = lambda (1/2 - z) gives w' = w^2 + c with
 // c = lambda (2 - lambda) / 4: Dragonland (z0 = 1/2) starts at w0 = 0, a dragon at
-// w0 = lambda (1/2 - z0). The escape test stays the kind's own, on z = 1/2 - w / lambda: |z|^2
-// >= 4.
+// w0 = lambda (1/2 - z0). The escape test stays the kind's own, |z|^2 >= 4, on
+// z = 1/2 - w / lambda.
 //
 // A pixel's iterate is w = W[m] + d, W the reference it follows and m its index there. Each step
 // is d' = (2 W[m] + d) d + dc, dc the pixel's parameter minus the reference's. When |w| falls
@@ -18,9 +18,9 @@
 // steps 1, 2, 4, 8, ...; a later one within 2^-12 of the kept one proposes the interval Q between
 // them, and when the plain steps Q and 2Q later come back nearer by half and by half again, down
 // to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
-// repelling cycle moves them apart): it
-// never escapes, and whole intervals up to the limit are passed over, so that the last steps
-// (which give the last iterates the colourings read) are run from the cycle.
+// repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
+// passed over, so that the last steps (which give the last iterates the colourings read) are run
+// from the cycle.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +83,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t m = 0;
     int64_t n = 0;
     double previous = 0.0;
+    int64_t fromFirst = 0;  // the length of the last skip from the first index
     // The plain step kept, and the proposed interval with its last plain step.
     int64_t plainSteps = 0;
     int64_t keptAt = 0;
@@ -123,7 +124,15 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             m = 0;
         }
         int64_t length = 0;
-        if (const Skip<T>* skip = on->skips.find(m, norm1(d), start.slack, limit - n, length)) {
+        const T size = norm1(d);
+        const Skip<T>* skip =
+            m == on->skips.first() && on->skips.hasPrefixes()
+                ? on->skips.findFromFirst(size, start.slack, limit - n, fromFirst, length)
+                : on->skips.find(m, size, start.slack, limit - n, length);
+        if (skip != nullptr) {
+            if (m == on->skips.first()) {
+                fromFirst = length;
+            }
             d = skip->a * d + skip->b * dc;
             m += length;
             n += length;

@@ -12,7 +12,7 @@
 namespace ixoral::deep {
 
 // The hardware type a view's differences are held in, by the depth of its side.
-enum class Arithmetic { Double, LongDouble, Exact };
+enum class Arithmetic { Double, LongDouble, Wide };
 Arithmetic arithmeticFor(const DeepView& view);
 
 template <class T>
@@ -36,7 +36,13 @@ class Reference {
     // How far from the centre a pixel's point may lie (the skips were built for it).
     double reach() const { return reach_; }
 
-    std::variant<std::monostate, ReferenceOrbits<double>, ReferenceOrbits<long double>> orbits;
+    // How long the orbits and their tables took to build, in seconds (for the benchmarks).
+    double orbitSeconds = 0.0;
+    double tableSeconds = 0.0;
+
+    std::variant<std::monostate, ReferenceOrbits<double>, ReferenceOrbits<long double>,
+                 ReferenceOrbits<Wide>>
+        orbits;
 
   private:
     DeepView view_;

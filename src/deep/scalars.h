@@ -4,6 +4,8 @@
 
 #include <mpfr.h>
 
+#include "deep/wide_exponent.h"
+
 namespace ixoral::deep {
 
 template <class T>
@@ -15,6 +17,13 @@ inline double fromMpfr<double>(mpfr_srcptr value) {
 template <>
 inline long double fromMpfr<long double>(mpfr_srcptr value) {
     return mpfr_get_ld(value, MPFR_RNDN);
+}
+
+template <>
+inline Wide fromMpfr<Wide>(mpfr_srcptr value) {
+    long exponent = 0;
+    const double mantissa = mpfr_get_d_2exp(&exponent, value, MPFR_RNDN);
+    return Wide::make(mantissa, exponent);
 }
 
 inline double toDouble(double value) {

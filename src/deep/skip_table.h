@@ -48,6 +48,7 @@ class SkipTable {
     void build(const std::vector<Cx<T>>& orbit, int64_t first, double dcMax,
                const InsideMargin& inside) {
         levels_.clear();
+        prefixes_.clear();
         first_ = first;
         const int64_t steps = static_cast<int64_t>(orbit.size()) - 1 - first;
         if (steps < 1) {
@@ -78,6 +79,16 @@ class SkipTable {
             level[k] = s;
         }
         levels_.push_back(std::move(level));
+        // Every composition from the first index: a rebased pixel starts there at each return.
+        const auto prefixLength = static_cast<size_t>(std::min<int64_t>(steps, kMostPrefixes));
+        prefixes_.resize(prefixLength);
+        if (prefixLength > 0) {
+            prefixes_[0] = single(first);
+            for (size_t k = 1; k < prefixLength; ++k) {
+                const int64_t i = first + static_cast<int64_t>(k);
+                prefixes_[k] = compose(prefixes_[k - 1], single(i), marginAt(i), reach);
+            }
+        }
         for (int j = lowest_ + 1; (steps >> j) > 0; ++j) {
             const std::vector<Skip<T>>& below = levels_.back();
             std::vector<Skip<T>> next(static_cast<size_t>(steps >> j));
@@ -116,6 +127,52 @@ class SkipTable {
         return nullptr;
     }
 
+    // The longest composition from the first index that holds (as find), its length in `length`;
+    // `hint`, the length a pixel took there before, is tried first.
+    const Skip<T>* findFromFirst(T size, double slack, int64_t stepsLeft, int64_t hint,
+                                 int64_t& length) const {
+        const auto count = static_cast<int64_t>(prefixes_.size());
+        const auto holds = [&](int64_t l) {
+            if (l < 1 || l > count || l >= stepsLeft) {
+                return false;
+            }
+            const Skip<T>& s = prefixes_[static_cast<size_t>(l - 1)];
+            return size < s.radius && s.margin > slack;
+        };
+        // The lengths that hold are 1 up to some L: gallop from the hint, then halve.
+        int64_t good = 0;
+        int64_t bad = 0;
+        if (hint >= 1 && holds(hint)) {
+            good = hint;
+            int64_t reach = 1;
+            bad = good + reach;
+            while (holds(bad)) {
+                good = bad;
+                reach *= 2;
+                bad = good + reach;
+            }
+        } else {
+            bad = hint >= 1 ? std::min(hint, count + 1) : count + 1;
+            if (!holds(1)) {
+                return nullptr;
+            }
+            good = 1;
+        }
+        while (bad - good > 1) {
+            const int64_t middle = good + (bad - good) / 2;
+            if (holds(middle)) {
+                good = middle;
+            } else {
+                bad = middle;
+            }
+        }
+        length = good;
+        return &prefixes_[static_cast<size_t>(good - 1)];
+    }
+
+    int64_t first() const { return first_; }
+    bool hasPrefixes() const { return !prefixes_.empty(); }
+
     size_t skips() const {
         size_t count = 0;
         for (const auto& level : levels_) {
@@ -153,8 +210,11 @@ class SkipTable {
         return s;
     }
 
+    static constexpr int64_t kMostPrefixes = int64_t{1} << 20;
+
     int64_t first_ = 0;
     int lowest_ = 0;
+    std::vector<Skip<T>> prefixes_;             // prefixes_[k]: the k + 1 steps from first_
     std::vector<std::vector<Skip<T>>> levels_;  // levels_[j - lowest_]
 };
 

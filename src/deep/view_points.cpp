@@ -1,6 +1,8 @@
 #include "deep/view_points.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "deep/exact.h"
@@ -59,13 +61,18 @@ double nearest(const std::string& text) {
 }  // namespace
 
 DeepView deepViewOf(const FractalState& state) {
+    const std::optional<FractalKind> kind = computedKind(state.fractalType);
+    if (!kind) {
+        throw std::invalid_argument("not a kind that is computed: " +
+                                    std::to_string(state.fractalType));
+    }
     const RegionSteps steps = computeSteps(state.fractalType, state.imagSide);
     DeepView view;
-    view.fractalType = state.fractalType;
+    view.kind = *kind;
     view.centreRe = exactSum(state.realStart, 320, steps.realStep);
     view.centreIm = exactSum(state.imagStart, -175, steps.imagStep);
     view.side = exactDecimal(state.imagSide);
-    if (!isParameterPlane(state.fractalType)) {
+    if (describe(*kind).plane == Plane::Start) {
         view.paramRe = exactDecimal(state.paramReal);
         view.paramIm = exactDecimal(state.paramImag);
     }
@@ -79,7 +86,7 @@ NearestState nearestState(const DeepView& view) {
     // bit for bit.
     NearestState state;
     state.region.imagSide = nearest(view.side);
-    const RegionSteps steps = computeSteps(view.fractalType, state.region.imagSide);
+    const RegionSteps steps = computeSteps(storedCode(view.kind), state.region.imagSide);
     Real start(kExactBits);
     Real offset(kExactBits);
     parseNumber(start, view.centreRe);
@@ -92,7 +99,7 @@ NearestState nearestState(const DeepView& view) {
     mpfr_mul_si(offset.get(), offset.get(), 175, MPFR_RNDN);
     mpfr_add(start.get(), start.get(), offset.get(), MPFR_RNDN);
     state.region.imagStart = mpfr_get_d(start.get(), MPFR_RNDN);
-    if (!isParameterPlane(view.fractalType)) {
+    if (describe(view.kind).plane == Plane::Start) {
         state.paramReal = nearest(view.paramRe);
         state.paramImag = nearest(view.paramIm);
     }

@@ -8,7 +8,8 @@ namespace ixoral::deep {
 
 // The exact view of the record's region (realStart, imagStart, imagSide with the steps the
 // renderers store from them), kind, parameter and limit, for a 640 x 350 picture: the centre is
-// the point of pixel (320, 175). Every double is written out exactly.
+// the point of pixel (320, 175). Every double is written out exactly. Throws std::invalid_argument
+// for a record of a kind that is not computed.
 DeepView deepViewOf(const FractalState& state);
 
 // The region of a 640 x 350 picture of the view in the nearest doubles (placed with the steps the

@@ -14,10 +14,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/fractal_kind.h"
+
 namespace ixoral {
 
 struct DeepView {
-    int16_t fractalType = 0;  // kind::kMandelbrot .. kind::kDragon
+    FractalKind kind = FractalKind::Mandelbrot;
     std::string centreRe = "0";
     std::string centreIm = "0";
     std::string side = "1";  // the imaginary extent of the picture's rows

@@ -122,9 +122,9 @@ int16_t recordLimit(int64_t maxIterations) {
 
 void setRecordOf(const DeepView& view, FractalState& state) {
     const deep::NearestState nearest = deep::nearestState(view);
-    state.fractalType = view.fractalType;
+    state.fractalType = storedCode(view.kind);
     setRegion(state, nearest.region);
-    if (!isParameterPlane(view.fractalType)) {
+    if (!isParameterPlane(state.fractalType)) {
         state.paramReal = nearest.paramReal;
         state.paramImag = nearest.paramImag;
     }
@@ -133,7 +133,7 @@ void setRecordOf(const DeepView& view, FractalState& state) {
 }
 
 bool describes(const DeepView& view, const FractalState& state) {
-    if (view.fractalType != state.fractalType || !isComputedKind(view.fractalType) ||
+    if (storedCode(view.kind) != state.fractalType ||
         recordLimit(view.maxIterations) != state.maxIterations ||
         (!isParameterPlane(state.fractalType) && state.customRegion == 0)) {
         return false;
@@ -154,10 +154,10 @@ const DeepView* deepViewOf(const RenderContext& ctx) {
 
 RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
     FractalState& state = ctx.state;
-    const RegionSteps steps = computeSteps(view.fractalType, state.imagSide);
+    const RegionSteps steps = computeSteps(storedCode(view.kind), state.imagSide);
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
-    state.fractalType = view.fractalType;
+    state.fractalType = storedCode(view.kind);
     const int16_t first = firstRow(state);
     setDrawColor(ctx.screen, 15);
     if (first == 0) {
@@ -243,10 +243,10 @@ DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, i
     return band;
 }
 
-DeepView viewFromCorner(int16_t fractalType, const std::string& realStart,
+DeepView viewFromCorner(FractalKind kind, const std::string& realStart,
                         const std::string& imagStart, const std::string& side) {
     DeepView view;
-    view.fractalType = fractalType;
+    view.kind = kind;
     view.side = side;
     view.centreRe = realStart;
     view.centreIm = imagStart;

@@ -47,10 +47,10 @@ DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t bo
 // view itself; a band's side and centre are rounded far below its pixels' step.
 DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows);
 
-// The view of kind `fractalType` whose upper left pixel lies at the decimals (realStart,
+// The view of kind `kind` whose upper left pixel lies at the decimals (realStart,
 // imagStart) and whose rows span the decimal `side`, as a region is typed in; parameter "0" and
 // no limit. The decimals must be numbers.
-DeepView viewFromCorner(int16_t fractalType, const std::string& realStart,
+DeepView viewFromCorner(FractalKind kind, const std::string& realStart,
                         const std::string& imagStart, const std::string& side);
 
 }  // namespace ixoral

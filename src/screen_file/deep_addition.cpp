@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "deep/exact.h"
 #include "render/deep_picture.h"
 
 namespace ixoral::screen_file {
@@ -117,7 +118,7 @@ DeepAddition decodeDeepAddition(std::span<const uint8_t> bytes, int16_t fractalT
 
     BodyReader body(bytes.subspan(kBodyAt, bodyLength));
     DeepView view;
-    view.fractalType = static_cast<int16_t>(*body.number(2));
+    const auto code = static_cast<int16_t>(*body.number(2));
     view.maxIterations = static_cast<int64_t>(*body.number(8));
     std::array<std::string*, kDeepDecimals> decimals = {&view.centreRe, &view.centreIm, &view.side,
                                                         &view.paramRe, &view.paramIm};
@@ -131,13 +132,19 @@ DeepAddition decodeDeepAddition(std::span<const uint8_t> bytes, int16_t fractalT
     if (!body.done()) {
         return damaged("the deep view has bytes after its numbers");
     }
-    if (view.fractalType != fractalType) {
-        return damaged("the deep view is of kind " + std::to_string(view.fractalType) +
+    const std::optional<FractalKind> kind = computedKind(code);
+    if (!kind) {
+        return damaged("the deep view is of kind " + std::to_string(code) +
+                       ", which is not computed");
+    }
+    if (code != fractalType) {
+        return damaged("the deep view is of kind " + std::to_string(code) +
                        ", the picture of kind " + std::to_string(fractalType));
     }
-    if (view.maxIterations < 1 || view.maxIterations > kLargestDeepIterations) {
+    view.kind = *kind;
+    if (view.maxIterations < 1 || view.maxIterations > deep::kMostIterations) {
         return damaged("the deep view's iteration limit " + std::to_string(view.maxIterations) +
-                       " is outside 1.." + std::to_string(kLargestDeepIterations));
+                       " is outside 1.." + std::to_string(deep::kMostIterations));
     }
     for (const std::string* decimal : decimals) {
         if (!isDecimal(*decimal)) {
@@ -168,7 +175,7 @@ void encodeDeepAddition(const DeepView& view, std::vector<uint8_t>& out) {
     const size_t lengthAt = out.size();
     putLe(out, 0, 4);
     const size_t bodyAt = out.size();
-    putLe(out, static_cast<uint16_t>(view.fractalType), 2);
+    putLe(out, static_cast<uint16_t>(storedCode(view.kind)), 2);
     putLe(out, static_cast<uint64_t>(view.maxIterations), 8);
     for (const std::string* decimal :
          {&view.centreRe, &view.centreIm, &view.side, &view.paramRe, &view.paramIm}) {

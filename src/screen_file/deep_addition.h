@@ -7,7 +7,8 @@
 //   4 bytes   magic "KXDV"
 //   1 byte    version (1)
 //   4 bytes   length L of the body, 14 .. kLongestBody
-//   L bytes   body: fractalType (int16), maxIterations (int64), then centreRe, centreIm, side,
+//   L bytes   body: the kind's fractalType (int16), maxIterations (int64), then centreRe, centreIm,
+//   side,
 //             paramRe, paramIm, each as a 2-byte length and that many ASCII bytes of a decimal
 //   4 bytes   CRC-32 (IEEE) of the version, the length and the body
 // Bytes after the picture that do not begin with the magic are no addition and are ignored, as
@@ -24,6 +25,7 @@
 
 #include "model/decimal_text.h"
 #include "model/deep_view.h"
+#include "model/fractal_kind.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::screen_file {
@@ -31,8 +33,6 @@ namespace ixoral::screen_file {
 inline constexpr std::array<uint8_t, 4> kDeepMagic = {'K', 'X', 'D', 'V'};
 inline constexpr uint8_t kDeepVersion = 1;
 inline constexpr size_t kDeepDecimals = 5;
-// The highest iteration limit a deep view may have.
-inline constexpr int64_t kLargestDeepIterations = 1'000'000'000;
 inline constexpr size_t kLongestBody = 2 + 8 + kDeepDecimals * (2 + kLongestDecimal);
 // The longest addition: magic, version, length, body, checksum.
 inline constexpr size_t kLongestAddition = 4 + 1 + 4 + kLongestBody + 4;

@@ -7,7 +7,7 @@
 
 #include "deep/exact.h"
 #include "deep_places.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::deep_check {
 namespace {
@@ -88,7 +88,7 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
     view.maxIterations = maxIterations;
     if (seed == Seed::CopyNearI) {
         const Place place = placeNearI(sideExponent / 2);
-        view.fractalType = kind::kMandelbrot;
+        view.kind = FractalKind::Mandelbrot;
         view.centreRe = place.re;
         view.centreIm = place.im;
         view.side = "1e-" + std::to_string(sideExponent);
@@ -97,17 +97,17 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
     switch (seed) {
         case Seed::CopyNearI:
         case Seed::MisiurewiczI:
-            view.fractalType = kind::kMandelbrot;
+            view.kind = FractalKind::Mandelbrot;
             mpfr_set_si(re.get(), 0, MPFR_RNDN);
             mpfr_set_si(im.get(), 1, MPFR_RNDN);
             break;
         case Seed::Seahorse:
-            view.fractalType = kind::kMandelbrot;
+            view.kind = FractalKind::Mandelbrot;
             mpfr_set_str(re.get(), "-0.743643887037151", 10, MPFR_RNDN);
             mpfr_set_str(im.get(), "0.131825904205330", 10, MPFR_RNDN);
             break;
         case Seed::JuliaBeta:
-            view.fractalType = kind::kJulia;
+            view.kind = FractalKind::Julia;
             view.paramRe = "0.285";
             view.paramIm = "0.01";
             mpfr_set_str(re.get(), "0.285", 10, MPFR_RNDN);
@@ -115,13 +115,13 @@ DeepView makeView(Seed seed, int sideExponent, int64_t maxIterations) {
             betaOf(re, im);
             break;
         case Seed::DragonlandI:
-            view.fractalType = kind::kDragonland;
+            view.kind = FractalKind::Dragonland;
             mpfr_set_si(re.get(), 0, MPFR_RNDN);
             mpfr_set_si(im.get(), 1, MPFR_RNDN);
             lambdaOf(re, im);
             break;
         case Seed::DragonBeta: {
-            view.fractalType = kind::kDragon;
+            view.kind = FractalKind::Dragon;
             // lambda of c = 0.285 + 0.01i, and z = 1/2 - beta / lambda.
             mpfr_set_str(cRe.get(), "0.285", 10, MPFR_RNDN);
             mpfr_set_str(cIm.get(), "0.01", 10, MPFR_RNDN);

@@ -14,7 +14,7 @@
 #include "dialogs/dialog_answers.h"
 #include "frontend/cli/command_line.h"
 #include "model/deep_view.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 
@@ -37,7 +37,7 @@ struct PosterRequest {
 struct RenderRequest {
     // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
     // (Dragonland).
-    int16_t kind = kind::kMandelbrot;
+    int16_t kind = storedCode(FractalKind::Mandelbrot);
     bool overviewMap = false;
     Arithmetic arithmetic = Arithmetic::Float;
     // Whether --arith was given: without it a poster of a deep screen file is computed deep.
@@ -50,7 +50,7 @@ struct RenderRequest {
     double paramImag = 0.0;
     // The limit as the picture's record holds it (at most 32767).
     int16_t maxIterations = 0;
-    // With deep arithmetic, the exact view (its limit up to kLargestDeepIterations); the region,
+    // With deep arithmetic, the exact view (its limit up to deep::kMostIterations); the region,
     // the parameter and the limit above are then those of its record.
     std::optional<DeepView> deep;
     // The colouring dialog's answer; none for the dragon.

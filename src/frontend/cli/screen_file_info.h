@@ -5,8 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "model/colorings.h"
 #include "model/deep_view.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 

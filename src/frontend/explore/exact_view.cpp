@@ -10,8 +10,8 @@
 #include "deep/view_points.h"
 #include "frontend/explore/view_region.h"
 #include "model/decimal_text.h"
+#include "model/fractal_kind.h"
 #include "model/fractal_state.h"
-#include "screen_file/deep_addition.h"
 
 namespace ixoral::explore {
 
@@ -85,8 +85,8 @@ std::string coordinate(const deep::Real& value, const deep::Real& step, bool sig
     return printed(sign ? "%+.*Re" : "%.*Re", digits, value);
 }
 
-bool isParameterised(int16_t fractalType) {
-    return fractalType == kind::kJulia || fractalType == kind::kDragon;
+bool isParameterised(FractalKind kind) {
+    return describe(kind).plane == Plane::Start;
 }
 
 // The printable part of a word, for a message.
@@ -168,17 +168,17 @@ std::string describeExactly(const DeepView& view) {
     deep::parseNumber(side, view.side);
     mpfr_div_si(step.get(), side.get(), kRows, MPFR_RNDN);
     deep::Real magnification(64);
-    mpfr_set_d(magnification.get(), referenceSide(view.fractalType), MPFR_RNDN);
+    mpfr_set_d(magnification.get(), referenceSide(storedCode(view.kind)), MPFR_RNDN);
     mpfr_div(magnification.get(), magnification.get(), side.get(), MPFR_RNDN);
     std::string text = "centre " + coordinate(re, step, false) + " " + coordinate(im, step, true) +
                        "i  side " + printed("%.*Rg", 3, side) + "  x" +
                        printed("%.*Rg", 4, magnification);
-    if (isParameterised(view.fractalType)) {
+    if (isParameterised(view.kind)) {
         deep::Real paramRe(bits);
         deep::Real paramIm(bits);
         deep::parseNumber(paramRe, view.paramRe);
         deep::parseNumber(paramIm, view.paramIm);
-        text += view.fractalType == kind::kJulia ? "  c " : "  lambda ";
+        text += view.kind == FractalKind::Julia ? "  c " : "  lambda ";
         text += printed("%.*Rg", 17, paramRe) + " " + printed("%+.*Rg", 17, paramIm) + "i";
     }
     return text;
@@ -186,7 +186,7 @@ std::string describeExactly(const DeepView& view) {
 
 std::string viewText(const DeepView& view) {
     std::string text = "--centre " + view.centreRe + " " + view.centreIm + " --side " + view.side;
-    if (isParameterised(view.fractalType)) {
+    if (isParameterised(view.kind)) {
         text += " --param " + view.paramRe + " " + view.paramIm;
     }
     return text + " --iters " + std::to_string(view.maxIterations);
@@ -247,7 +247,7 @@ std::optional<DeepView> parseViewText(std::string_view text, const DeepView& cur
             view.centreIm = words[i + 2];
             centre = true;
         } else if (option == "--param") {
-            if (!isParameterised(view.fractalType)) {
+            if (!isParameterised(view.kind)) {
                 why = "this kind of picture has no parameter to set";
                 return std::nullopt;
             }
@@ -266,7 +266,7 @@ std::optional<DeepView> parseViewText(std::string_view text, const DeepView& cur
             const auto [end, error] =
                 std::from_chars(digits.data(), digits.data() + digits.size(), limit);
             if (error != std::errc{} || end != digits.data() + digits.size() || limit < 1 ||
-                limit > screen_file::kLargestDeepIterations) {
+                limit > deep::kMostIterations) {
                 why = "the limit must be a whole number from 1 to 1000000000";
                 return std::nullopt;
             }

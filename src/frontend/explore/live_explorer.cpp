@@ -22,37 +22,6 @@ namespace ixoral::explore {
 
 namespace {
 
-// The answer the colouring dialog of the zoom would be given for the picture's own colouring:
-// the method of a parameter plane, Normal or Binary Decomposition of a Julia set; none for the
-// dragon, which is asked nothing.
-std::optional<ColorChoice> coloringAnswer(ColorFn colorFn, int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        switch (colorFn) {
-            case ColorFn::Method1:
-                return ColorChoice::Method1;
-            case ColorFn::Method2:
-                return ColorChoice::Method2;
-            case ColorFn::Method3:
-                return ColorChoice::Method3;
-            default:
-                return std::nullopt;
-        }
-    }
-    if (fractalType == kind::kJulia) {
-        switch (colorFn) {
-            case ColorFn::InteriorFloat:
-            case ColorFn::InteriorInt:
-                return ColorChoice::Normal;
-            case ColorFn::BinaryFloat:
-            case ColorFn::BinaryInt:
-                return ColorChoice::BinaryDecomposition;
-            default:
-                return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
 // The exact view of the picture in the record, when it is one.
 std::optional<DeepView> exactViewOf(const App& app) {
     const DeepView* view = deepViewOf(app.renderContext);
@@ -311,13 +280,14 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
         fromMap_ = true;
     }
     // What the zoom box leaves, then the dialogs with the answers of the moment (the numeric
-    // type and the limit as they are, the picture's colouring, its boundaries as they are), then
+    // type and the limit as they are, the answer of the picture's colouring where its kind is
+    // asked one, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
     setRegion(state, exact ? deep::nearestState(*exact).region : region);
     chooseArithmetic(app, exact);
     if (fromMap_ && state.imagSide < referenceSide(kind)) {
         mapColoring(app);
-    } else if (const std::optional<ColorChoice> answer = coloringAnswer(settings.colorFn, kind)) {
+    } else if (const std::optional<ColorChoice> answer = colorChoiceOf(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
     }
     const int64_t limit = fromMap_ && !limitChosen_ ? state.maxIterations : limit_;
@@ -521,7 +491,7 @@ bool LiveExplorer::pasteView(std::string_view text) {
         updateStatus();
         return true;
     }
-    if (const auto refused = viewRefusal(view->fractalType, {}, &*view)) {
+    if (const auto refused = viewRefusal(storedCode(view->kind), {}, &*view)) {
         notice("no view pasted: " + *refused);
         updateStatus();
         return true;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "deep/exact.h"
 #include "engine/render_loop.h"
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/mouse_gestures.h"
@@ -48,7 +49,7 @@ class LiveExplorer final : public PictureExplorer {
     static constexpr auto kBurstGap = std::chrono::milliseconds(1000);
     // The limits the keys give, and the highest the automatic limit goes to by itself.
     static constexpr int64_t kLowestLimit = 16;
-    static constexpr int64_t kHighestLimit = 1'000'000'000;
+    static constexpr int64_t kHighestLimit = deep::kMostIterations;
     static constexpr int64_t kHighestAutomaticLimit = 1'000'000;
 
     explicit LiveExplorer(ExploreHost& host) : host_(host) {}

@@ -33,7 +33,7 @@ Arithmetic resolvingArithmetic(const DeepView& view) {
         return Arithmetic::Deep;
     }
     FractalState kind;
-    kind.fractalType = view.fractalType;
+    kind.fractalType = storedCode(view.kind);
     return resolvingArithmetic(viewOf(kind, deep::nearestState(view).region));
 }
 
