@@ -50,7 +50,7 @@ bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
                     quotedMessage("Could not find the file \"", file, "\" - create it?"));
         writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
         if (readYesNo(app) && createOverviewMap(app, mapKind) != SaveResult::Written) {
-            writeErrorAction(app, file, app.machine.files().notAFile());
+            writeErrorAction(app, file, writeFailureReason(app.machine.files()));
         }
     } else if (result == LoadResult::NotScreenFile) {
         readErrorAction(app, file);
@@ -73,16 +73,17 @@ void setMapBounds(FractalState& state) {
 }  // namespace
 
 bool isOverviewMap(const FractalState& state, ColorFn colorFn) {
+    const std::optional<FractalKind> kind = computedKind(state.fractalType);
+    const std::optional<MapKind> mapKind = kind ? overviewMapOf(*kind) : std::nullopt;
+    if (!mapKind) {
+        return false;
+    }
     FractalState map = state;
     setMapBounds(map);
-    const Region region = state.fractalType == kind::kMandelbrot   ? mandelbrotMapView
-                          : state.fractalType == kind::kDragonland ? dragonlandMapView
-                                                                   : Region{};
-    setRegion(map, region);
-    return colorFn == kOverviewColoring && region.imagSide > 0.0 &&
-           map.colorBounds == state.colorBounds && map.maxIterations == state.maxIterations &&
-           map.realStart == state.realStart && map.imagStart == state.imagStart &&
-           map.imagSide == state.imagSide;
+    setRegion(map, describe(*mapKind).view);
+    return colorFn == kOverviewColoring && map.colorBounds == state.colorBounds &&
+           map.maxIterations == state.maxIterations && map.realStart == state.realStart &&
+           map.imagStart == state.imagStart && map.imagSide == state.imagSide;
 }
 
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {
@@ -94,13 +95,13 @@ int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     app.settings.colorFn = kOverviewColoring;
     state.resumeRow = 0;
     state.customRegion = 1;
-    setRegion(state, mapKind == MapKind::Mandelbrot ? mandelbrotMapView : dragonlandMapView);
-    return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+    const MapDescription& map = describe(mapKind);
+    setRegion(state, map.view);
+    return storedCode(map.kind);
 }
 
 SaveResult createOverviewMap(App& app, MapKind mapKind) {
-    const std::string file =
-        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    const std::string file = describe(mapKind).file;
     if (chooseNumericType(app) != DialogResult::Chosen) {
         showFrame(app);
         return SaveResult::Written;

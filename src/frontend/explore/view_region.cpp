@@ -8,7 +8,7 @@
 
 #include "iterate/fixed_point.h"
 #include "iterate/region_steps.h"
-#include "render/standard_view.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::explore {
 
@@ -25,18 +25,11 @@ constexpr double kSmallestSide = 1.0e-280;
 // inside what 8.24 fixed point holds (about 128 either way).
 constexpr double kFarthestOut = 4.0;
 
-// The reference view of the kind: the overview map, or the standard view.
+// The reference view of the kind: its standard view, or the overview map it is pointed at on.
 Region referenceView(int16_t fractalType) {
-    switch (fractalType) {
-        case kind::kJulia:
-            return {kJuliaView.realStart, kJuliaView.imagStart, kJuliaView.imagSide};
-        case kind::kDragonland:
-            return dragonlandMapView;
-        case kind::kDragon:
-            return {kDragonView.realStart, kDragonView.imagStart, kDragonView.imagSide};
-        default:
-            return mandelbrotMapView;
-    }
+    const KindDescription& description =
+        describe(computedKind(fractalType).value_or(FractalKind::Mandelbrot));
+    return description.standardView ? *description.standardView : describe(description.map).view;
 }
 
 struct Point {
@@ -132,7 +125,8 @@ double boxAspect(const FractalState& state) {
 }
 
 double referenceSide(int16_t fractalType) {
-    return referenceView(fractalType).imagSide;
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    return ixoral::referenceSide(kind.value_or(FractalKind::Mandelbrot));
 }
 
 std::string describeView(const FractalState& state) {
