@@ -216,16 +216,11 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     state.customRegion = 1;
     chooseNewPictureRoutines(settings, kind);
     host_.holdFrames();
-    rendering_ = true;
-    abandoned_ = false;
-    app.renderContext.abandoned = &abandoned_;
-    const RenderResult result = renderPicture(app.renderContext, kind);
-    app.renderContext.abandoned = nullptr;
-    rendering_ = false;
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
     aspect_ = boxAspect(state);
-    if (result == RenderResult::Interrupted && abandoned_) {
+    if (result == RenderResult::Interrupted && abandoned) {
         // The frames stay held: the view wanted instead is computed next.
-        abandoned_ = false;
         partial_ = true;
         return Outcome::Abandoned;
     }
@@ -295,15 +290,39 @@ void LiveExplorer::wheel(const Intent& intent) {
     }
 }
 
+RenderResult LiveExplorer::render(App& app, bool& abandoned) {
+    // The render may be given up for a view wanted more, by what its key tests hand in; on every
+    // way out (a break too) the render context no longer asks.
+    struct Rendering {
+        LiveExplorer& explorer;
+        RenderContext& context;
+        Rendering(LiveExplorer& e, RenderContext& c) : explorer(e), context(c) {
+            explorer.rendering_ = true;
+            explorer.abandoned_ = false;
+            context.abandoned = &explorer.abandoned_;
+        }
+        ~Rendering() {
+            explorer.rendering_ = false;
+            explorer.abandoned_ = false;
+            context.abandoned = nullptr;
+        }
+        Rendering(const Rendering&) = delete;
+        Rendering& operator=(const Rendering&) = delete;
+    };
+    const Rendering rendering(*this, app.renderContext);
+    const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
+    abandoned = abandoned_;
+    return result;
+}
+
 void LiveExplorer::restoreShown(App& app) {
     // The picture shown computed again (it finished before with this record and these
     // settings), so that display memory and the record are those of the display once more.
     app.state = shown_;
     app.settings = shownSettings_;
     app.state.resumeRow = 0;
-    rendering_ = true;
-    const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
-    rendering_ = false;
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
     partial_ = result != RenderResult::Finished;
     if (!partial_) {
         host_.showFrame(app.machine);

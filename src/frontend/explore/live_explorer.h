@@ -112,6 +112,9 @@ class LiveExplorer final : public PictureExplorer {
     void startPan(const Intent& intent);
     void showHistory(App& app, int direction);
     void record(App& app);
+    // renderPicture of the record's kind; `abandoned` tells whether it ended for a view wanted
+    // more.
+    RenderResult render(App& app, bool& abandoned);
     // Computes the picture on the display again after an abandoned view that nothing replaced.
     void restoreShown(App& app);
     // Whether an intent handed in while a view is computed makes that view unwanted.
