@@ -1,20 +1,16 @@
 #include "frontend/window/sdl_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-#include <thread>
 #include <variant>
-#include <vector>
 
 #include "frontend/image/screenshot.h"
 #include "frontend/window/key_help.h"
 #include "frontend/window/key_mapping.h"
-#include "frontend/window/quiet_audio.h"
 #include "frontend/window/renderer_choice.h"
 #include "frontend/window/text_overlay.h"
 #include "platform/host/events.h"
@@ -32,11 +28,7 @@ constexpr auto kFrameInterval = microseconds(16'667);  // 60 frames a second
 constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frames off
 // The longest sleep at a key wait: a Ctrl-C in the terminal is noticed within it.
 constexpr auto kLongestIdleWait = milliseconds(250);
-constexpr auto kKeyTestCost = microseconds(10);
 constexpr auto kPollInterval = milliseconds(1);
-// The key tests' cost is slept off once it adds up to this much: their pace holds on average,
-// and a sleep is long enough to be worth the thread's wake-up.
-constexpr auto kKeyTestSleep = milliseconds(1);
 
 // How long the title tells of a screenshot taken, or of one that failed.
 constexpr auto kSavedTitleTime = milliseconds(4000);
@@ -45,16 +37,6 @@ constexpr auto kFailedTitleTime = milliseconds(8000);
 constexpr auto kBarTime = milliseconds(3000);
 // How often the status tells the progress of a poster while the program waits for a key.
 constexpr auto kPosterStatusInterval = milliseconds(250);
-
-constexpr int kBeepHz = 800;
-constexpr int kBeepMs = 150;
-constexpr int kBeepFadeMs = 5;
-constexpr int16_t kBeepAmplitude = 6000;
-constexpr int kAudioRate = 44100;
-constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are dropped
-// How long the device stays open after its queue has played out: the tone's end is still in
-// the device's and the sound server's buffers.
-constexpr auto kAudioTail = milliseconds(500);
 
 // Where a file the window wrote lies, told in full: the working folder is not always the one
 // the user thinks of.
@@ -120,39 +102,6 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
 
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::openAudio() {
-    if (audio_.id != 0 || audio_.unavailable) {
-        return audio_.id != 0;
-    }
-    audio_.unavailable = true;
-    silenceAudioLibrary();
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = kAudioRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (id == 0) {
-        return false;
-    }
-    audio_.id = id;
-    audio_.rate = obtained.freq;
-    audio_.unavailable = false;
-    SDL_PauseAudioDevice(id, 0);
-    return true;
-}
-
-void SdlHost::closeAudioWhenQuiet(Clock::time_point now) {
-    if (audio_.id != 0 && now >= audio_.quietAt && SDL_GetQueuedAudioSize(audio_.id) == 0) {
-        SDL_CloseAudioDevice(audio_.id);
-        audio_.id = 0;
-    }
-}
-
 void SdlHost::pump(platform::Machine& machine) {
     ++pumps_;
     if (platform::takeSigint()) {
@@ -179,7 +128,7 @@ void SdlHost::pump(platform::Machine& machine) {
         }
         refreshPreview(machine);
         present(machine, now);
-        closeAudioWhenQuiet(now);
+        bell_.closeWhenQuiet(now);
     }
 }
 
@@ -657,7 +606,7 @@ void SdlHost::idle(platform::Machine& machine) {
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
     const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
-    closeAudioWhenQuiet(Clock::now());
+    bell_.closeWhenQuiet(Clock::now());
     const bool due = Clock::now() >= wake && (blinking || statusChange);
     // The key wait's pump follows: it takes the events, and presents a frame only when the
     // window, the cursor or the status may have changed.
@@ -667,40 +616,11 @@ void SdlHost::idle(platform::Machine& machine) {
 }
 
 void SdlHost::keyTestCost() {
-    // Slept off in batches: the cost runs up while the program works or polls, and a sleep
-    // that comes out long is paid back by the tests after it.
-    keyTestsOwed_ += kKeyTestCost;
-    if (keyTestsOwed_ < kKeyTestSleep) {
-        return;
-    }
-    const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(keyTestsOwed_);
-    keyTestsOwed_ -= Clock::now() - from;
-    keyTestsOwed_ = std::max<Clock::duration>(keyTestsOwed_, -kKeyTestSleep);
+    keyTestPace_.pay();
 }
 
 void SdlHost::beep() {
-    if (!openAudio()) {
-        return;
-    }
-    const Uint32 queued = SDL_GetQueuedAudioSize(audio_.id);
-    if (queued > static_cast<Uint32>(audio_.rate * kMaxQueuedMs / 1000 * 2)) {
-        return;
-    }
-    // A square wave with short ramps at both ends, so the tone starts and stops without a click.
-    const int count = audio_.rate * kBeepMs / 1000;
-    const int fade = std::max(1, audio_.rate * kBeepFadeMs / 1000);
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audio_.rate, 1.0);
-        const double level =
-            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - i) / fade});
-        samples[i] = static_cast<int16_t>((phase < 0.5 ? kBeepAmplitude : -kBeepAmplitude) * level);
-    }
-    SDL_QueueAudio(audio_.id, samples.data(),
-                   static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-    const auto queuedMs = (int64_t{queued} / 2 + count) * 1000 / audio_.rate;
-    audio_.quietAt = Clock::now() + milliseconds(queuedMs) + kAudioTail;
+    bell_.ring();
 }
 
 }  // namespace ixoral::window
