@@ -3,6 +3,11 @@
 // mouse turned into the keys of the screen that is up; the title (and, where no title shows, a
 // bar at the foot of the picture) telling what the program is doing; F1 the key list over the
 // picture; the bell as a short tone.
+//
+// Its parts: sdl_host.cpp the window, its events, frames and key waits; sdl_host_status.cpp the
+// title and the status bar; sdl_host_explore.cpp the explorer's gestures, history keys and rubber
+// band; sdl_host_preview.cpp the Julia preview; sdl_host_pictures.cpp F12's screenshots and
+// Shift+F12's posters; bell_tone.h the bell, key_test_pace.h the key tests' real time.
 #pragma once
 
 #include <SDL.h>
@@ -91,6 +96,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void notice(const std::string& text) override;
 
   private:
+    // How often the status tells the progress of a poster while the program waits for a key.
+    static constexpr auto kPosterStatusInterval = std::chrono::milliseconds(250);
+
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
