@@ -49,9 +49,7 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
         const HistoryEntry* entry = history_.current();
         onEntry_ = entry != nullptr && entry->screenFile == recordPicture(app).screenFile;
         if (pendingHistory_ != 0) {
-            Intent history(Intent::Kind::History);
-            history.notches = pendingHistory_;
-            intents_.push_back(history);
+            intents_.emplace_back(intent::HistoryStep{pendingHistory_});
         }
     }
     pendingHistory_ = 0;
@@ -84,19 +82,19 @@ void LiveExplorer::displayMenuShown(bool shown, int16_t redisplayItem) {
     }
 }
 
-bool LiveExplorer::supersedes(const Intent& intent) const {
-    switch (intent.kind) {
-        case Intent::Kind::Wheel:
-        case Intent::Kind::Box:
-        case Intent::Kind::History:
-        case Intent::Kind::ZoomStart:
-            return !zoom_.active;
-        case Intent::Kind::Pan:
-            return !zoom_.active &&
-                   (!pan_.computed || *pan_.computed != std::pair{intent.x, intent.y});
-        default:
-            return false;
+bool LiveExplorer::supersedes(const Intent& next) const {
+    // A continuous zoom computes its next frame whatever comes in; a move only supersedes the
+    // view of another move.
+    if (zoom_.active) {
+        return false;
     }
+    if (const auto* move = std::get_if<intent::Pan>(&next)) {
+        return !pan_.computed || *pan_.computed != std::pair{move->dx, move->dy};
+    }
+    return std::holds_alternative<intent::Notches>(next) ||
+           std::holds_alternative<intent::BoxZoom>(next) ||
+           std::holds_alternative<intent::HistoryStep>(next) ||
+           std::holds_alternative<intent::ZoomStart>(next);
 }
 
 bool LiveExplorer::mouse(const MouseInput& input) {
@@ -125,10 +123,9 @@ bool LiveExplorer::keyPressed() {
 
 bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
                               platform::Keyboard& keyboard) {
-    Intent history(Intent::Kind::History);
-    history.notches = direction < 0 ? -1 : 1;
+    const int step = direction < 0 ? -1 : 1;
     if (waiting_) {
-        intents_.push_back(history);
+        intents_.emplace_back(intent::HistoryStep{step});
         abandoned_ = abandoned_ || (rendering_ && !zoom_.active);
         return true;
     }
@@ -147,7 +144,7 @@ bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
         keyboard.pushExtended(down ? platform::scan::kDown : platform::scan::kUp);
     }
     keyboard.pushByte(platform::kEnter);
-    pendingHistory_ = history.notches;
+    pendingHistory_ = step;
     return true;
 }
 
@@ -264,11 +261,11 @@ ExploreStep LiveExplorer::computeTarget(App& app) {
     return ExploreStep::Busy;
 }
 
-void LiveExplorer::wheel(const Intent& intent) {
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Notches& notches) {
     if (const auto refused = refusal()) {
         notes_.clear();
         notice(*refused);
-        return;
+        return std::nullopt;
     }
     const Clock::time_point now = host_.now();
     // A burst goes on from the view it asked for last, or starts from the picture shown.
@@ -279,15 +276,16 @@ void LiveExplorer::wheel(const Intent& intent) {
     }
     targetOfWheel_ = true;
     lastNotch_ = now;
-    const int notch = intent.notches > 0 ? 1 : -1;
-    for (int i = 0; i != intent.notches; i += notch) {
-        const Region region = zoomedRegion(*target_, intent.x, intent.y, notch > 0 ? 2.0 : 0.5);
+    const int notch = notches.count > 0 ? 1 : -1;
+    for (int i = 0; i != notches.count; i += notch) {
+        const Region region = zoomedRegion(*target_, notches.x, notches.y, notch > 0 ? 2.0 : 0.5);
         if (const auto refused = regionRefusal(target_->fractalType, region)) {
             notice(*refused);
             break;
         }
         *target_ = viewOf(*target_, region);
     }
+    return std::nullopt;
 }
 
 RenderResult LiveExplorer::render(App& app, bool& abandoned) {
@@ -367,18 +365,81 @@ void LiveExplorer::showHistory(App& app, int direction) {
     updateStatus();
 }
 
-void LiveExplorer::startPan(const Intent& intent) {
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Pan& move) {
+    target_.reset();
     if (!pan_.active) {
         notes_.clear();
         if (const auto refused = refusal()) {
             notice(*refused);
-            return;
+            return std::nullopt;
         }
         pan_.active = true;
         pan_.origin = shown_;
     }
-    pan_.dx = intent.x;
-    pan_.dy = intent.y;
+    pan_.dx = move.dx;
+    pan_.dy = move.dy;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::PanEnd&) {
+    pan_.ending = pan_.active;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::BoxZoom& zoom) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_ = viewOf(shown_, boxRegion(shown_, zoom.box.x, zoom.box.y, zoom.box.height));
+    targetOfWheel_ = false;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomStart& start) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_.reset();
+    zoom_ = {};
+    zoom_.active = true;
+    zoom_.x = start.x;
+    zoom_.y = start.y;
+    zoom_.out = start.out;
+    zoom_.last = host_.now();
+    zoom_.next = zoom_.last + kFrameInterval;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomSteer& steer) {
+    zoom_.x = steer.x;
+    zoom_.y = steer.y;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::ZoomEnd&) {
+    if (zoom_.active) {
+        const bool rendered = zoom_.rendered;
+        zoom_ = {};
+        if (rendered && !partial_) {
+            record(app);
+        }
+        updateStatus();
+    }
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::HistoryStep& step) {
+    if (history_.canStep(step.direction) || (step.direction < 0 && !onEntry_)) {
+        // The view wanted is the picture of the history now.
+        target_.reset();
+        pan_ = {};
+    }
+    showHistory(app, step.direction);
+    return ExploreStep::Busy;
 }
 
 ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
@@ -443,66 +504,12 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
 ExploreStep LiveExplorer::step(App& app) {
     gestures_.tick(host_.now(), intents_);
     while (!intents_.empty()) {
-        const Intent intent = intents_.front();
+        const Intent next = intents_.front();
         intents_.pop_front();
-        switch (intent.kind) {
-            case Intent::Kind::Wheel:
-                wheel(intent);
-                break;
-            case Intent::Kind::Box:
-                notes_.clear();
-                if (const auto refused = refusal()) {
-                    notice(*refused);
-                    break;
-                }
-                target_ = viewOf(shown_,
-                                 boxRegion(shown_, intent.box.x, intent.box.y, intent.box.height));
-                targetOfWheel_ = false;
-                break;
-            case Intent::Kind::Pan:
-                target_.reset();
-                startPan(intent);
-                break;
-            case Intent::Kind::PanEnd:
-                pan_.ending = pan_.active;
-                break;
-            case Intent::Kind::ZoomStart:
-                notes_.clear();
-                if (const auto refused = refusal()) {
-                    notice(*refused);
-                    break;
-                }
-                target_.reset();
-                zoom_ = {};
-                zoom_.active = true;
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                zoom_.out = intent.out;
-                zoom_.last = host_.now();
-                zoom_.next = zoom_.last + kFrameInterval;
-                break;
-            case Intent::Kind::ZoomSteer:
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                break;
-            case Intent::Kind::ZoomEnd:
-                if (zoom_.active) {
-                    const bool rendered = zoom_.rendered;
-                    zoom_ = {};
-                    if (rendered && !partial_) {
-                        record(app);
-                    }
-                    updateStatus();
-                }
-                break;
-            case Intent::Kind::History:
-                if (history_.canStep(intent.notches) || (intent.notches < 0 && !onEntry_)) {
-                    // The view wanted is the picture of the history now.
-                    target_.reset();
-                    pan_ = {};
-                }
-                showHistory(app, intent.notches);
-                return ExploreStep::Busy;
+        const std::optional<ExploreStep> taken =
+            std::visit([this, &app](const auto& gesture) { return take(app, gesture); }, next);
+        if (taken) {
+            return *taken;
         }
     }
     if (target_) {

@@ -106,10 +106,18 @@ class LiveExplorer final : public PictureExplorer {
     Outcome computeView(App& app, const Region& region);
     // The view wanted next, computed; recorded when finished.
     ExploreStep computeTarget(App& app);
-    void wheel(const Intent& intent);
+    // Each intent taken in turn: what it asks is noted (the view wanted next, the move, the
+    // zoom), or carried out at once (the history), which ends the step with its result.
+    std::optional<ExploreStep> take(App& app, const intent::Notches& notches);
+    std::optional<ExploreStep> take(App& app, const intent::BoxZoom& zoom);
+    std::optional<ExploreStep> take(App& app, const intent::Pan& pan);
+    std::optional<ExploreStep> take(App& app, const intent::PanEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomStart& start);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomSteer& steer);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::HistoryStep& step);
     ExploreStep liveZoom(App& app, Clock::time_point now);
     ExploreStep livePan(App& app, Clock::time_point now);
-    void startPan(const Intent& intent);
     void showHistory(App& app, int direction);
     void record(App& app);
     // renderPicture of the record's kind; `abandoned` tells whether it ended for a view wanted
@@ -118,7 +126,7 @@ class LiveExplorer final : public PictureExplorer {
     // Computes the picture on the display again after an abandoned view that nothing replaced.
     void restoreShown(App& app);
     // Whether an intent handed in while a view is computed makes that view unwanted.
-    bool supersedes(const Intent& intent) const;
+    bool supersedes(const Intent& next) const;
     // The colouring, limit and numeric type of a new view zoomed from an overview map.
     void mapColoring(App& app);
     void updateStatus();
