@@ -73,16 +73,17 @@ void setMapBounds(FractalState& state) {
 }  // namespace
 
 bool isOverviewMap(const FractalState& state, ColorFn colorFn) {
+    const std::optional<FractalKind> kind = computedKind(state.fractalType);
+    const std::optional<MapKind> mapKind = kind ? overviewMapOf(*kind) : std::nullopt;
+    if (!mapKind) {
+        return false;
+    }
     FractalState map = state;
     setMapBounds(map);
-    const Region region = state.fractalType == kind::kMandelbrot   ? mandelbrotMapView
-                          : state.fractalType == kind::kDragonland ? dragonlandMapView
-                                                                   : Region{};
-    setRegion(map, region);
-    return colorFn == kOverviewColoring && region.imagSide > 0.0 &&
-           map.colorBounds == state.colorBounds && map.maxIterations == state.maxIterations &&
-           map.realStart == state.realStart && map.imagStart == state.imagStart &&
-           map.imagSide == state.imagSide;
+    setRegion(map, describe(*mapKind).view);
+    return colorFn == kOverviewColoring && map.colorBounds == state.colorBounds &&
+           map.maxIterations == state.maxIterations && map.realStart == state.realStart &&
+           map.imagStart == state.imagStart && map.imagSide == state.imagSide;
 }
 
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {

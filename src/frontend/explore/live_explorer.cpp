@@ -71,9 +71,7 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
         const HistoryEntry* entry = history_.current();
         onEntry_ = entry != nullptr && entry->screenFile == recordPicture(app).screenFile;
         if (pendingHistory_ != 0) {
-            Intent history(Intent::Kind::History);
-            history.notches = pendingHistory_;
-            intents_.push_back(history);
+            intents_.emplace_back(intent::HistoryStep{pendingHistory_});
         }
     }
     pendingHistory_ = 0;
@@ -107,19 +105,19 @@ void LiveExplorer::displayMenuShown(bool shown, int16_t redisplayItem) {
     }
 }
 
-bool LiveExplorer::supersedes(const Intent& intent) const {
-    switch (intent.kind) {
-        case Intent::Kind::Wheel:
-        case Intent::Kind::Box:
-        case Intent::Kind::History:
-        case Intent::Kind::ZoomStart:
-            return !zoom_.active;
-        case Intent::Kind::Pan:
-            return !zoom_.active &&
-                   (!pan_.computed || *pan_.computed != std::pair{intent.x, intent.y});
-        default:
-            return false;
+bool LiveExplorer::supersedes(const Intent& next) const {
+    // A continuous zoom computes its next frame whatever comes in; a move only supersedes the
+    // view of another move.
+    if (zoom_.active) {
+        return false;
     }
+    if (const auto* move = std::get_if<intent::Pan>(&next)) {
+        return !pan_.computed || *pan_.computed != std::pair{move->dx, move->dy};
+    }
+    return std::holds_alternative<intent::Notches>(next) ||
+           std::holds_alternative<intent::BoxZoom>(next) ||
+           std::holds_alternative<intent::HistoryStep>(next) ||
+           std::holds_alternative<intent::ZoomStart>(next);
 }
 
 bool LiveExplorer::mouse(const MouseInput& input) {
@@ -148,10 +146,9 @@ bool LiveExplorer::keyPressed() {
 
 bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
                               platform::Keyboard& keyboard) {
-    Intent history(Intent::Kind::History);
-    history.notches = direction < 0 ? -1 : 1;
+    const int step = direction < 0 ? -1 : 1;
     if (waiting_) {
-        intents_.push_back(history);
+        intents_.emplace_back(intent::HistoryStep{step});
         abandoned_ = abandoned_ || (rendering_ && !zoom_.active);
         return true;
     }
@@ -170,7 +167,7 @@ bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
         keyboard.pushExtended(down ? platform::scan::kDown : platform::scan::kUp);
     }
     keyboard.pushByte(platform::kEnter);
-    pendingHistory_ = history.notches;
+    pendingHistory_ = step;
     return true;
 }
 
@@ -306,19 +303,15 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
         }
     }
     state.resumeRow = 0;
+
     state.customRegion = 1;
     chooseNewPictureRoutines(settings, kind);
     host_.holdFrames();
-    rendering_ = true;
-    abandoned_ = false;
-    app.renderContext.abandoned = &abandoned_;
-    const RenderResult result = renderPicture(app.renderContext, kind);
-    app.renderContext.abandoned = nullptr;
-    rendering_ = false;
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
     aspect_ = boxAspect(state);
-    if (result == RenderResult::Interrupted && abandoned_) {
+    if (result == RenderResult::Interrupted && abandoned) {
         // The frames stay held: the view wanted instead is computed next.
-        abandoned_ = false;
         partial_ = true;
         return Outcome::Abandoned;
     }
@@ -342,6 +335,7 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
         exactFrames_.clear();
     }
     updateStatus();
+
     host_.showFrame(app.machine);
     return Outcome::Finished;
 }
@@ -401,11 +395,11 @@ std::optional<std::string> LiveExplorer::zoomView(FractalState& view,
     return std::nullopt;
 }
 
-void LiveExplorer::wheel(const Intent& intent) {
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Notches& notches) {
     if (const auto refused = refusal()) {
         notes_.clear();
         notice(*refused);
-        return;
+        return std::nullopt;
     }
     const Clock::time_point now = host_.now();
     // A burst goes on from the view it asked for last, or starts from the picture shown.
@@ -417,14 +411,40 @@ void LiveExplorer::wheel(const Intent& intent) {
     }
     targetOfWheel_ = true;
     lastNotch_ = now;
-    const int notch = intent.notches > 0 ? 1 : -1;
-    for (int i = 0; i != intent.notches; i += notch) {
+    const int notch = notches.count > 0 ? 1 : -1;
+    for (int i = 0; i != notches.count; i += notch) {
         if (const auto refused =
-                zoomView(*target_, targetExact_, intent.x, intent.y, notch > 0 ? 2.0 : 0.5)) {
+                zoomView(*target_, targetExact_, notches.x, notches.y, notch > 0 ? 2.0 : 0.5)) {
             notice(*refused);
             break;
         }
     }
+    return std::nullopt;
+}
+
+RenderResult LiveExplorer::render(App& app, bool& abandoned) {
+    // The render may be given up for a view wanted more, by what its key tests hand in; on every
+    // way out (a break too) the render context no longer asks.
+    struct Rendering {
+        LiveExplorer& explorer;
+        RenderContext& context;
+        Rendering(LiveExplorer& e, RenderContext& c) : explorer(e), context(c) {
+            explorer.rendering_ = true;
+            explorer.abandoned_ = false;
+            context.abandoned = &explorer.abandoned_;
+        }
+        ~Rendering() {
+            explorer.rendering_ = false;
+            explorer.abandoned_ = false;
+            context.abandoned = nullptr;
+        }
+        Rendering(const Rendering&) = delete;
+        Rendering& operator=(const Rendering&) = delete;
+    };
+    const Rendering rendering(*this, app.renderContext);
+    const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
+    abandoned = abandoned_;
+    return result;
 }
 
 int64_t LiveExplorer::automaticLimit(App& app, DeepView view) const {
@@ -540,9 +560,8 @@ void LiveExplorer::restoreShown(App& app) {
     app.settings = shownSettings_;
     app.deepView = shownExact_;
     app.state.resumeRow = 0;
-    rendering_ = true;
-    const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
-    rendering_ = false;
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
     partial_ = result != RenderResult::Finished;
     if (!partial_) {
         host_.showFrame(app.machine);
@@ -589,20 +608,94 @@ void LiveExplorer::showHistory(App& app, int direction) {
     updateStatus();
 }
 
-void LiveExplorer::startPan(const Intent& intent) {
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Pan& move) {
+    target_.reset();
     if (!pan_.active) {
         notes_.clear();
         if (const auto refused = refusal()) {
             notice(*refused);
-            return;
+            return std::nullopt;
         }
         pan_.active = true;
         exactFrames_.clear();
         pan_.origin = shown_;
         pan_.originExact = shownExact_;
     }
-    pan_.dx = intent.x;
-    pan_.dy = intent.y;
+    pan_.dx = move.dx;
+    pan_.dy = move.dy;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::PanEnd&) {
+    pan_.ending = pan_.active;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::BoxZoom& zoom) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_ = viewOf(shown_, boxRegion(shown_, zoom.box.x, zoom.box.y, zoom.box.height));
+    targetExact_.reset();
+    if (shownExact_ || resolvingArithmetic(*target_) == Arithmetic::Deep) {
+        const DeepView from = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+        targetExact_ =
+            zoomedView(from, static_cast<int16_t>(zoom.box.x), static_cast<int16_t>(zoom.box.y),
+                       static_cast<int16_t>(zoom.box.height));
+    }
+    targetOfWheel_ = false;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomStart& start) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_.reset();
+    zoom_ = {};
+    zoom_.active = true;
+    zoom_.x = start.x;
+    zoom_.y = start.y;
+    zoom_.out = start.out;
+    zoom_.last = host_.now();
+    zoom_.next = zoom_.last + kFrameInterval;
+    zoom_.shownAt = zoom_.last;
+    exactFrames_.clear();
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomSteer& steer) {
+    zoom_.x = steer.x;
+    zoom_.y = steer.y;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::ZoomEnd&) {
+    if (zoom_.active) {
+        const bool stoppedFurther = stopZoomWhereShown(app);
+        const bool rendered = zoom_.rendered;
+        zoom_ = {};
+        exactFrames_.clear();
+        if (rendered && !partial_ && !stoppedFurther) {
+            record(app);
+        }
+        updateStatus();
+    }
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::HistoryStep& step) {
+    if (history_.canStep(step.direction) || (step.direction < 0 && !onEntry_)) {
+        // The view wanted is the picture of the history now.
+        target_.reset();
+        pan_ = {};
+    }
+    showHistory(app, step.direction);
+    return ExploreStep::Busy;
 }
 
 ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
@@ -674,6 +767,7 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
             pan_.originExact
                 ? std::optional(pannedExactly(*pan_.originExact, move.first, move.second))
                 : std::nullopt);
+
         if (outcome == Outcome::Interrupted) {
             pan_ = {};
             return ExploreStep::Interrupted;
@@ -704,77 +798,12 @@ ExploreStep LiveExplorer::step(App& app) {
         changeLimit();
     }
     while (!intents_.empty()) {
-        const Intent intent = intents_.front();
+        const Intent next = intents_.front();
         intents_.pop_front();
-        switch (intent.kind) {
-            case Intent::Kind::Wheel:
-                wheel(intent);
-                break;
-            case Intent::Kind::Box:
-                notes_.clear();
-                if (const auto refused = refusal()) {
-                    notice(*refused);
-                    break;
-                }
-                target_ = viewOf(shown_,
-                                 boxRegion(shown_, intent.box.x, intent.box.y, intent.box.height));
-                targetExact_.reset();
-                if (shownExact_ || resolvingArithmetic(*target_) == Arithmetic::Deep) {
-                    const DeepView from = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
-                    targetExact_ = zoomedView(from, static_cast<int16_t>(intent.box.x),
-                                              static_cast<int16_t>(intent.box.y),
-                                              static_cast<int16_t>(intent.box.height));
-                }
-                targetOfWheel_ = false;
-                break;
-            case Intent::Kind::Pan:
-                target_.reset();
-                startPan(intent);
-                break;
-            case Intent::Kind::PanEnd:
-                pan_.ending = pan_.active;
-                break;
-            case Intent::Kind::ZoomStart:
-                notes_.clear();
-                if (const auto refused = refusal()) {
-                    notice(*refused);
-                    break;
-                }
-                target_.reset();
-                zoom_ = {};
-                zoom_.active = true;
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                zoom_.out = intent.out;
-                zoom_.last = host_.now();
-                zoom_.next = zoom_.last + kFrameInterval;
-                zoom_.shownAt = zoom_.last;
-                exactFrames_.clear();
-                break;
-            case Intent::Kind::ZoomSteer:
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                break;
-            case Intent::Kind::ZoomEnd:
-                if (zoom_.active) {
-                    const bool stoppedFurther = stopZoomWhereShown(app);
-                    const bool rendered = zoom_.rendered;
-                    zoom_ = {};
-                    exactFrames_.clear();
-                    if (rendered && !partial_ && !stoppedFurther) {
-                        record(app);
-                    }
-                    updateStatus();
-                }
-                break;
-            case Intent::Kind::History:
-                if (history_.canStep(intent.notches) || (intent.notches < 0 && !onEntry_)) {
-                    // The view wanted is the picture of the history now.
-                    target_.reset();
-                    pan_ = {};
-                }
-                showHistory(app, intent.notches);
-                return ExploreStep::Busy;
+        const std::optional<ExploreStep> taken =
+            std::visit([this, &app](const auto& gesture) { return take(app, gesture); }, next);
+        if (taken) {
+            return *taken;
         }
     }
     if (target_) {

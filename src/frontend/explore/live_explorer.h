@@ -87,6 +87,7 @@ class LiveExplorer final : public PictureExplorer {
     bool due() const {
         return waiting_ && (!intents_.empty() || pendingLimit_ != 0 || target_.has_value());
     }
+
     bool zooming() const { return gestures_.zooming(); }
     // Where the last complete picture lies in the view a live zoom or move has come to while the
     // next picture is computed: its pixel (x, y) at (left + x scale, top + y scale) of the
@@ -124,6 +125,7 @@ class LiveExplorer final : public PictureExplorer {
         // computed, `last` is the next one's).
         Clock::time_point shownAt{};
     };
+
     struct Pan {
         bool active = false;
         bool ending = false;
@@ -136,6 +138,7 @@ class LiveExplorer final : public PictureExplorer {
         // complete one.
         std::optional<std::pair<int, int>> computed;
         std::pair<int, int> shown{};
+
         Clock::time_point next{};
     };
     // How a computation ended: as the render ends, or abandoned for a view wanted more.
@@ -154,27 +157,41 @@ class LiveExplorer final : public PictureExplorer {
     // longer resolve it. Why not, or nothing.
     std::optional<std::string> zoomView(FractalState& view, std::optional<DeepView>& exact, int x,
                                         int y, double factor) const;
+
     // The view wanted next, computed; recorded when finished.
     ExploreStep computeTarget(App& app);
-    void wheel(const Intent& intent);
+    // Each intent taken in turn: what it asks is noted (the view wanted next, the move, the
+    // zoom), or carried out at once (the history), which ends the step with its result.
+    std::optional<ExploreStep> take(App& app, const intent::Notches& notches);
+    std::optional<ExploreStep> take(App& app, const intent::BoxZoom& zoom);
+    std::optional<ExploreStep> take(App& app, const intent::Pan& pan);
+    std::optional<ExploreStep> take(App& app, const intent::PanEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomStart& start);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomSteer& steer);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::HistoryStep& step);
     ExploreStep liveZoom(App& app, Clock::time_point now);
     ExploreStep livePan(App& app, Clock::time_point now);
     // At the end of a live zoom: the view it had come to when its last complete picture was
     // worked out long enough ago, as the next view wanted. True when there is one.
     bool stopZoomWhereShown(App& app);
     void startPan(const Intent& intent);
+
     void showHistory(App& app, int direction);
     void record(App& app);
+    // renderPicture of the record's kind; `abandoned` tells whether it ended for a view wanted
+    // more.
+    RenderResult render(App& app, bool& abandoned);
     // Computes the picture on the display again after an abandoned view that nothing replaced.
     void restoreShown(App& app);
     // Whether an intent handed in while a view is computed makes that view unwanted.
-    bool supersedes(const Intent& intent) const;
+    bool supersedes(const Intent& next) const;
     // The limit of a deep view raised while it cuts off the edge of the set (auto_limit.h), as a
     // small picture of the view tells, up to kHighestAutomaticLimit.
     int64_t automaticLimit(App& app, DeepView view) const;
     // A limit key's new picture: the one shown with the new limit.
     void changeLimit();
-    // The colouring, limit and numeric type of a new view zoomed from an overview map.
+
     void mapColoring(App& app);
     void updateStatus();
     void notice(const std::string& text);
@@ -216,6 +233,7 @@ class LiveExplorer final : public PictureExplorer {
     int pendingLimit_ = 0;
     Live zoom_;
     Pan pan_;
+
     // The DISPLAY menu's redisplay item while the menu is up, else -1; the history step that
     // its redisplay is to show.
     int16_t menuItem_ = -1;

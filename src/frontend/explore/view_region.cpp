@@ -8,7 +8,7 @@
 
 #include "iterate/fixed_point.h"
 #include "iterate/region_steps.h"
-#include "render/standard_view.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::explore {
 
@@ -25,7 +25,7 @@ constexpr double kSmallestSide = 1.0e-280;
 // inside what 8.24 fixed point holds (about 128 either way).
 constexpr double kFarthestOut = 4.0;
 
-// The reference view of the kind: the standard view, or the overview map.
+// The reference view of the kind: its standard view, or the overview map it is pointed at on.
 Region referenceView(int16_t fractalType) {
     const KindDescription& description =
         describe(computedKind(fractalType).value_or(FractalKind::Mandelbrot));

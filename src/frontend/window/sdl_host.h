@@ -3,6 +3,11 @@
 // mouse turned into the keys of the screen that is up; the title (and, where no title shows, a
 // bar at the foot of the picture) telling what the program is doing; F1 the key list over the
 // picture; the bell as a short tone.
+//
+// Its parts: sdl_host.cpp the window, its events, frames and key waits; sdl_host_status.cpp the
+// title and the status bar; sdl_host_explore.cpp the explorer's gestures, history keys and rubber
+// band; sdl_host_preview.cpp the Julia preview; sdl_host_pictures.cpp F12's screenshots and
+// Shift+F12's posters; bell_tone.h the bell, key_test_pace.h the key tests' real time.
 #pragma once
 
 #include <SDL.h>
@@ -19,8 +24,10 @@
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/poster/background_poster.h"
+#include "frontend/window/bell_tone.h"
 #include "frontend/window/julia_preview.h"
 #include "frontend/window/key_mapping.h"
+#include "frontend/window/key_test_pace.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
 #include "frontend/window/window_status.h"
@@ -90,6 +97,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void notice(const std::string& text) override;
 
   private:
+    // How often the status tells the progress of a poster while the program waits for a key.
+    static constexpr auto kPosterStatusInterval = std::chrono::milliseconds(250);
+
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
@@ -135,35 +145,20 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void refreshPreview(const platform::Machine& machine);
     void drawPreview(const Area& picture);
     void previewKey(const platform::Machine& machine);
-    // The audio device is open only while a tone plays (and a little after): an open device's
-    // thread would wake every few milliseconds, and the sound server with it.
-    bool openAudio();
-    void closeAudioWhenQuiet(Clock::time_point now);
 
     // SDL itself: started first, shut down last.
-    struct Session {
-        ~Session() { SDL_Quit(); }
-    };
-    struct AudioDevice {
-        SDL_AudioDeviceID id = 0;
-        int rate = 0;
-        bool unavailable = false;     // it could not be opened: the bell is mute
-        Clock::time_point quietAt{};  // when the tones queued have played out
-        ~AudioDevice() {
-            if (id != 0) {
-                SDL_CloseAudioDevice(id);
-            }
-        }
+    struct SdlLibrary {
+        ~SdlLibrary() { SDL_Quit(); }
     };
 
-    Session session_;
+    SdlLibrary library_;
     // Ctrl-C in the terminal that started the program is a break like Ctrl-C in the window.
     platform::SigintWatch sigint_;
     SdlHandle<SDL_Window> window_;
     SdlHandle<SDL_Renderer> renderer_;
     SdlHandle<SDL_Texture> texture_;
     SdlHandle<SDL_Texture> panelTexture_;
-    AudioDevice audio_;
+    BellTone bell_;
     platform::RgbImage frame_;
     platform::RgbImage shown_;
     bool mustRedraw_ = true;  // the window was exposed, resized or switched
@@ -194,8 +189,7 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // Console calls; what their count was after the last key wait's sleep.
     uint64_t pumps_ = 0;
     uint64_t pumpsAfterIdle_ = 0;
-    // The real time the key tests have cost and not yet slept (negative: slept ahead).
-    Clock::duration keyTestsOwed_{};
+    KeyTestPace keyTestPace_;
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
