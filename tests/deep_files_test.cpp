@@ -270,6 +270,69 @@ TEST_F(DeepFiles, ADamagedDeepViewIsSaidAndThePictureIsAPlainOne) {
     EXPECT_NE(messages.find("poster.png: computed in float arithmetic"), std::string::npos);
 }
 
+// The deep options: refused where they make no picture, and the arithmetic chosen by itself
+// where the picture needs it.
+TEST_F(DeepFiles, TheDeepOptionsAreCheckedAndChooseTheArithmetic) {
+    const std::vector<std::string> centre = {"--kind", "mandelbrot", "--centre", "-0.75", "0.1"};
+    const auto with = [&centre](std::vector<std::string> more) {
+        std::vector<std::string> args = centre;
+        args.insert(args.end(), more.begin(), more.end());
+        args.insert(args.end(), {"-o", "x.kxt"});
+        return args;
+    };
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {with({}), "--centre needs --side"},
+        {with({"--side", "0.0"}), "--side: '0.0' is not a decimal number above 0"},
+        {with({"--side", "-1e-20"}), "is not a decimal number above 0"},
+        {{"--kind", "mandelbrot", "--centre", "0x1p-3", "0", "--side", "1", "-o", "x.kxt"},
+         "--centre: '0x1p-3' is not a decimal number"},
+        {with({"--side", "1e-20", "--region", "0", "0", "1"}),
+         "--centre and --side exclude --region"},
+        {with({"--side", "1e-20", "--arith", "float", "--iters", "40000"}),
+         "--iters: 40000 is outside 1..32767 (up to 1000000000 with --arith deep)"},
+        {with({"--side", "1e-20", "--iters", "1000000001", "--arith", "deep"}),
+         "--iters: 1000000001 is outside 1..1000000000"},
+        {{"--map", "mandelbrot", "--arith", "deep", "-o", "x.kxt"},
+         "--arith deep cannot be used with --map"},
+        {{"--kind", "julia", "--param", "0", "0", "--arith", "deep", "-o", "x.kxt"},
+         "--arith deep needs the view"},
+        {{"--from", "a.kxt", "--centre", "0", "0", "--side", "1", "--png", "x.png"},
+         "--centre cannot be used with --from"},
+    };
+    for (const auto& [args, message] : refused) {
+        std::string messages;
+        EXPECT_EQ(testing::renderCommand(args, &messages), 2) << message;
+        EXPECT_NE(messages.find(message), std::string::npos) << messages;
+    }
+    EXPECT_FALSE(exists("x.kxt"));
+
+    struct Chosen {
+        std::vector<std::string> args;
+        const char* arithmetic;
+    };
+    const std::vector<Chosen> chosen = {
+        {with({"--side", "0.5"}), "float"},
+        {with({"--side", "1e-17"}), "deep ("},
+        {with({"--side", "0.5", "--iters", "40000"}), "deep ("},
+        {with({"--side", "0.5", "--arith", "deep"}), "deep ("},
+        {with({"--side", "1e-17", "--arith", "float"}), "float"},
+        // A region's decimals beyond a double, and the overview map's region asked deep.
+        {{"--kind", "dragonland", "--region", "2.80000000000000000001", "0.9", "1e-18", "-o",
+          "x.kxt"},
+         "deep ("},
+        {{"--kind", "mandelbrot", "--arith", "deep", "--iters", "20", "-o", "x.kxt"}, "deep ("},
+    };
+    for (const Chosen& c : chosen) {
+        std::string messages;
+        ASSERT_EQ(testing::renderCommand(c.args, &messages), 0) << messages;
+        EXPECT_NE(messages.find("x.kxt: computed in " + std::string(c.arithmetic)),
+                  std::string::npos)
+            << messages;
+        const bool deep = std::string(c.arithmetic) != "float";
+        EXPECT_EQ(plainPart(file("x.kxt")).size() < file("x.kxt").size(), deep) << messages;
+    }
+}
+
 // A poster computes a deep view in bands of rows: each band's own view gives the pixels of
 // those rows of the whole grid.
 TEST(DeepBands, EachBandIsItsRowsOfTheWholeGrid) {
