@@ -116,7 +116,7 @@ for wm in none openbox; do
         verdict="MISS (target 30 frames/s)"
         failures=$((failures + 1))
     fi
-    printf '  %-28s median %6s ms to the next frame over %d moves: %s frames/s: %s\n' \
+    printf '  %-28s median %6s ms to the next frame over %d moves (%s a second): %s\n' \
         "Julia preview (F11)" "$median" "${#preview[@]}" "$fps" "$verdict"
     if [[ -n $wm_pid ]]; then
         kill "$wm_pid" 2>/dev/null || true

@@ -54,12 +54,14 @@ TEST(JuliaPreview, IsThePictureIxoralRenderGivesForThePointUnderThePointer) {
         int16_t kind;
         Region region;
         int x, y;
+        int16_t iterations;
         const char* previewKind;
+        const char* previewIterations;  // at most kPreviewMostIterations
     };
     const Case cases[] = {
-        {kind::kMandelbrot, mandelbrotMapView, 289, 157, "julia"},
-        {kind::kMandelbrot, {-0.8, 0.3, 0.6}, 17, 301, "julia"},
-        {kind::kDragonland, dragonlandMapView, 450, 130, "dragon"},
+        {kind::kMandelbrot, mandelbrotMapView, 289, 157, 150, "julia", "150"},
+        {kind::kMandelbrot, {-0.8, 0.3, 0.6}, 17, 301, 9000, "julia", "2000"},
+        {kind::kDragonland, dragonlandMapView, 450, 130, 150, "dragon", "150"},
     };
     JuliaPreview preview;
     for (const Case& c : cases) {
@@ -69,7 +71,7 @@ TEST(JuliaPreview, IsThePictureIxoralRenderGivesForThePointUnderThePointer) {
         const RegionSteps steps = computeSteps(c.kind, c.region.imagSide);
         state.realStep = steps.realStep;
         state.imagStep = steps.imagStep;
-        state.maxIterations = 150;
+        state.maxIterations = c.iterations;
         const std::optional<poster::PosterPicture> picture = previewOf(state, c.x, c.y);
         ASSERT_TRUE(picture.has_value());
         const double real = state.realStart + c.x * state.realStep;
@@ -77,7 +79,7 @@ TEST(JuliaPreview, IsThePictureIxoralRenderGivesForThePointUnderThePointer) {
         const platform::RgbImage shown = preview.draw(*picture);
         const platform::RgbImage rendered =
             renderedPicture({"--kind", c.previewKind, "--arith", "float", "--param", shortest(real),
-                             shortest(imag), "--iters", "150"});
+                             shortest(imag), "--iters", c.previewIterations});
         EXPECT_TRUE(shown.pixels == rendered.pixels) << c.previewKind << " at " << c.x;
     }
     // Pictures without Julia sets have no preview.

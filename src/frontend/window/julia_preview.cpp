@@ -1,6 +1,6 @@
 #include "frontend/window/julia_preview.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "draw/ega_screen.h"
 #include "frontend/poster/poster_render.h"
@@ -20,7 +20,8 @@ std::optional<poster::PosterPicture> previewOf(const FractalState& state, int x,
     picture.paramImag = state.imagStart - y * state.imagStep;
     const ColorFn colorFn =
         picture.fractalType == kind::kJulia ? juliaColoring(false, true) : interiorColoring(true);
-    picture.coloring = Coloring{colorFn, state.maxIterations, state.colorBounds};
+    picture.coloring =
+        Coloring{colorFn, std::min(state.maxIterations, kPreviewMostIterations), state.colorBounds};
     picture.useFloat = true;
     for (size_t i = 0; i < picture.palette.size(); ++i) {
         picture.palette[i] = static_cast<uint8_t>(defaultPalette[i]);

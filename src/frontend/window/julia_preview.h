@@ -1,10 +1,12 @@
 // The Julia set of the point under the pointer (the self-squared dragon of the lambda under it on
 // Dragonland), in a corner of the window: the picture the cross-hair would lead to with the
-// numeric type floating point, the colouring " Normal " and the picture's own limit, in its
+// numeric type floating point, the colouring " Normal " and the picture's own limit (at most
+// kPreviewMostIterations, so that it follows the pointer on the deepest views too), in its
 // standard view and the default palette, computed by the renderers' own rules on a small grid
 // (as ixoral-render --size gives it). It is drawn over the window only, never on the screen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -18,6 +20,7 @@ namespace ixoral::window {
 // The preview's grid: a fifth of the screen's columns and rows, the screen's shape.
 inline constexpr int kPreviewColumns = 128;
 inline constexpr int kPreviewRows = 70;
+inline constexpr int16_t kPreviewMostIterations = 2000;
 
 // The preview of the point under screen pixel (x, y) of the picture `state` describes; none
 // when the picture is neither a Mandelbrot set nor Dragonland.
