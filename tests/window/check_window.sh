@@ -215,7 +215,7 @@ live_zoom() {
     check "$wm: the held button zoomed on" wait_for 30 title_has "3 of 3"
     echo "     title: $(title)"
     keys alt+Left alt+Left
-    check "$wm: Alt+Left twice is the map again" wait_for 30 title_has "x1  1 of 3"
+    check "$wm: Alt+Left twice is the map again" wait_for 30 eval 'title_has "x1  Integer  limit 500" && title_has "  1 of 3"'
     keys Escape Return
     typed "back"; keys Return
     wait_for 50 test -s "$dir/back"
