@@ -202,5 +202,32 @@ TEST_F(ExploreArithmetic, AHeldFlightGoesOnDeepToTheFileIxoralRenderMakesOfItsVi
     EXPECT_NE(statuses.back().find("deep (double)"), std::string::npos) << statuses.back();
 }
 
+// A Julia set zoomed by the wheel past the hand-over and then moved with the middle button: the
+// deep view keeps its parameter, and the file is ixoral-render's of its exact view.
+TEST_F(ExploreArithmetic, AJuliaSetGoesOnDeepWithItsParameterZoomedAndMoved) {
+    choose("Plot a Julia Set").choose("Type in coordinates");
+    line("-0.75").line("0.1");
+    hm.type("y");
+    choose("Floating point").line("200").choose("Binary Decomposition");
+    wheel(400, 120, 24);
+    wheel(400, 120, 24);
+    mouse({{MouseInput::Kind::Press, Button::Middle, 300, 100},
+           {MouseInput::Kind::Move, Button::Left, 330, 80},
+           {MouseInput::Kind::Release, Button::Middle, 330, 80}});
+    saveAs("julia.kxt");
+    ASSERT_TRUE(run());
+    ASSERT_TRUE(app.deepView);
+    const DeepView view = *app.deepView;
+    EXPECT_EQ(view.kind, FractalKind::Julia);
+    EXPECT_EQ(view.paramRe, "-7.5e-01");
+    EXPECT_EQ(view.paramIm, "1.000000000000000055511151231257827021181583404541015625e-01");
+    EXPECT_NEAR(std::stod(view.side), 3.0 / std::exp2(48), 1e-20);
+    render({"--kind", "julia", "--param", view.paramRe, view.paramIm, "--centre", view.centreRe,
+            view.centreIm, "--side", view.side, "--iters", std::to_string(view.maxIterations),
+            "--coloring", "binary"},
+           "expected.kxt");
+    EXPECT_TRUE(file("julia.kxt") == file("expected.kxt"));
+}
+
 }  // namespace
 }  // namespace ixoral
