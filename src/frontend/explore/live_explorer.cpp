@@ -447,11 +447,17 @@ RenderResult LiveExplorer::render(App& app, bool& abandoned) {
     return result;
 }
 
-int64_t LiveExplorer::automaticLimit(App& app, DeepView view) const {
+int64_t LiveExplorer::automaticLimit(App& app, DeepView view) {
     std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kSampleColumns) * kSampleRows);
     std::vector<int64_t> counts(pixels.size());
     while (view.maxIterations < kHighestAutomaticLimit) {
-        deep::computePixels(view, kSampleColumns, kSampleRows, pixels, app.workers);
+        // The reference of the views before serves while the flight stays near its point.
+        if (!sampleReference_ ||
+            !deep::serves(*sampleReference_, view, kSampleColumns, kSampleRows)) {
+            sampleReference_ = deep::buildReference(view, kSampleColumns, kSampleRows);
+        }
+        deep::computePixels(view, kSampleColumns, kSampleRows, pixels, app.workers,
+                            *sampleReference_);
         std::transform(pixels.begin(), pixels.end(), counts.begin(),
                        [](const deep::DeepPixel& pixel) { return pixel.count; });
         if (!limitCutsOff(counts, kSampleColumns, kSampleRows, view.maxIterations)) {

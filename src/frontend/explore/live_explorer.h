@@ -14,12 +14,14 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "deep/deep_render.h"
 #include "deep/exact.h"
 #include "engine/render_loop.h"
 #include "frontend/explore/explore_host.h"
@@ -188,7 +190,7 @@ class LiveExplorer final : public PictureExplorer {
     bool supersedes(const Intent& next) const;
     // The limit of a deep view raised while it cuts off the edge of the set (auto_limit.h), as a
     // small picture of the view tells, up to kHighestAutomaticLimit.
-    int64_t automaticLimit(App& app, DeepView view) const;
+    int64_t automaticLimit(App& app, DeepView view);
     // A limit key's new picture: the one shown with the new limit.
     void changeLimit();
 
@@ -230,6 +232,9 @@ class LiveExplorer final : public PictureExplorer {
     int64_t limit_ = 0;
     bool limitChosen_ = false;
     bool automaticLimit_ = true;
+    // The reference orbit of the small pictures the automatic limit looks at, kept while it
+    // serves.
+    std::shared_ptr<const deep::Reference> sampleReference_;
     int pendingLimit_ = 0;
     Live zoom_;
     Pan pan_;
