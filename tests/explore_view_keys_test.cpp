@@ -148,14 +148,17 @@ TEST_F(ViewKeys, ACopiedDeepViewPastedGivesTheSameFileAndGarbageChangesNothing) 
         before = *app.deepView;
         for (const char* garbage : {"", "hello", "--centre 1 --side 2", "--centre 1 2 --side -1",
                                     "--centre 1 2 --side 1e-999999", "--centre \x01\xff 2 --side 1",
-                                    "--centre 0 0 --side 1 --iters 0", "--centre 1e9 0 --side 1"}) {
+                                    "--centre 0 0 --side 1 --iters 0", "--centre 1e9 0 --side 1",
+                                    "--centre 0 0 --side 1e9999", "--centre 0 0 --side 1e-9999",
+                                    "--centre 0 0 --side 1 --iters 99999999999999999999",
+                                    "--centre 0 0 --side 1 --param 1 2", "--centre= 0 0 --side"}) {
             explorer.pasteView(garbage);
         }
     });
     atWait([&] {
         EXPECT_EQ(explorer.history().size(), entries);
         EXPECT_EQ(*app.deepView, before);
-        EXPECT_EQ(host.notices.size(), 8u);
+        EXPECT_EQ(host.notices.size(), 13u);
         for (const std::string& notice : host.notices) {
             EXPECT_EQ(notice.rfind("no view pasted: ", 0), 0u) << notice;
         }
