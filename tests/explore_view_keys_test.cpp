@@ -171,6 +171,24 @@ TEST_F(ViewKeys, ACopiedDeepViewPastedGivesTheSameFileAndGarbageChangesNothing) 
     EXPECT_TRUE(file("pasted.kxt") == file("deep.kxt"));
 }
 
+// A picture in doubles is copied with the fewest digits that give its region again.
+TEST_F(ViewKeys, AFloatingPointViewIsCopiedShortAndPastedBackToTheSameFile) {
+    choose("Explore the Mandelbrot Set").choose("Type in coordinates");
+    line("-0.8").line("0.3").line("0.6");
+    hm.type("y");
+    choose("Floating point").line("100").choose(0);
+    std::string text;
+    atWait([&] { text = explorer.copyView().value_or(""); });
+    saveAs("first.kxt");
+    choose("Redisplay graphics screen");
+    wheel(100, 100, 2);
+    atWait([&] { explorer.pasteView(text); });
+    saveAs("pasted.kxt");
+    ASSERT_TRUE(run());
+    EXPECT_EQ(text, "--centre -0.4000000003657143 4e-18 --side 0.6 --iters 100");
+    EXPECT_TRUE(file("pasted.kxt") == file("first.kxt"));
+}
+
 TEST(ExactView, TheCentreIsToldToTheDigitsOfItsStepAndNeverToHundredsForALargeValue) {
     DeepView view;
     view.kind = FractalKind::Mandelbrot;

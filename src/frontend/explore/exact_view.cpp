@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "deep/exact.h"
@@ -182,6 +183,33 @@ std::string describeExactly(const DeepView& view) {
         text += printed("%.*Rg", 17, paramRe) + " " + printed("%+.*Rg", 17, paramIm) + "i";
     }
     return text;
+}
+
+DeepView shortestView(const DeepView& exact, const Region& region) {
+    constexpr int kMostDigits = 40;
+    const mpfr_prec_t bits = workingBits(exact, 1.0);
+    DeepView view = exact;
+    // The side alone gives imagSide; then the centre's parts give the corner's coordinates.
+    const std::array<std::pair<std::string DeepView::*, std::function<bool(const Region&)>>, 3>
+        parts = {{{&DeepView::side, [&](const Region& r) { return r.imagSide == region.imagSide; }},
+                  {&DeepView::centreRe,
+                   [&](const Region& r) { return r.realStart == region.realStart; }},
+                  {&DeepView::centreIm,
+                   [&](const Region& r) { return r.imagStart == region.imagStart; }}}};
+    for (const auto& [part, holds] : parts) {
+        deep::Real value(bits);
+        deep::parseNumber(value, exact.*part);
+        for (int digits = 1; digits <= kMostDigits; ++digits) {
+            view.*part = mpfr_zero_p(value.get()) ? "0" : printed("%.*Rg", digits, value);
+            if (holds(deep::nearestState(view).region)) {
+                break;
+            }
+        }
+        if (!holds(deep::nearestState(view).region)) {
+            return exact;
+        }
+    }
+    return view;
 }
 
 std::string viewText(const DeepView& view) {

@@ -33,6 +33,10 @@ std::optional<std::string> viewRefusal(int16_t fractalType, const Region& region
 // value never takes more), the side to three; a Julia set adds its parameter, a dragon lambda.
 std::string describeExactly(const DeepView& view);
 
+// The view of a picture in doubles (its record's region, exactly) with the fewest digits whose
+// nearest doubles are that region again: what its text is best written with.
+DeepView shortestView(const DeepView& exact, const Region& region);
+
 // The view as text for the clipboard: "--centre RE IM --side S", with "--param RE IM" for a
 // Julia set or a dragon and "--iters N", the numbers in full.
 std::string viewText(const DeepView& view);

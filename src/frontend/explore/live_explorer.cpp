@@ -493,7 +493,10 @@ std::optional<std::string> LiveExplorer::copyView() const {
     if (!waiting_ || refusal()) {
         return std::nullopt;
     }
-    DeepView view = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+    DeepView view = shownExact_
+                        ? *shownExact_
+                        : shortestView(deep::deepViewOf(shown_),
+                                       {shown_.realStart, shown_.imagStart, shown_.imagSide});
     view.maxIterations = limit_;
     return viewText(view);
 }
