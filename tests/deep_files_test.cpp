@@ -87,6 +87,8 @@ TEST_F(DeepFiles, LoadedAndSavedAgainTheFileIsTheSame) {
     EXPECT_EQ(app.deepView->side, "1e-15");
     EXPECT_EQ(app.deepView->maxIterations, 300);
 
+    EXPECT_TRUE(describes(*app.deepView, app.state));
+
     // Through the saved-screen viewer of the MAIN MENU.
     choose("Display a previously saved screen").choose("Load the file and display it");
     line("deep.kxt");
@@ -386,6 +388,16 @@ TEST_F(DeepFiles, IxoralPngTakesThePlanesAndTellsTheView) {
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("deep limit:    300\n"), std::string::npos);
+
+    // Deeper than a double's smallest steps: the header's side is 0, the poster is the view's.
+    render({"--kind", "mandelbrot", "--centre", "-0.1", "0.1", "--side", "1e-400", "--iters", "20"},
+           "deepest.kxt");
+    std::string messages;
+    EXPECT_EQ(testing::renderCommand(
+                  {"--from", "deepest.kxt", "--size", "64x35", "--png", "deepest.png"}, &messages),
+              0)
+        << messages;
+    EXPECT_NE(messages.find("deepest.png: computed in deep"), std::string::npos) << messages;
 }
 
 }  // namespace
