@@ -162,6 +162,36 @@ TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
     EXPECT_FALSE(*planesOf(file("zoom.kxt")) == *planesOf(file("shallow.kxt")));
 }
 
+// The cross-hair on a deep Mandelbrot picture takes the exact point under it: the Julia set of
+// that parameter, in its standard view given as a region, is what ixoral-render computes from
+// the same decimals.
+TEST_F(DeepFiles, TheCrossHairOnADeepPictureTakesTheExactPoint) {
+    render(kDeepView, "deep.kxt");
+    hm.escape();
+    choose("Get Julia set coordinates with cursor");
+    hm.escape();  // the cross-hair where it starts, pixel (325, 175)
+    choose("Floating point");
+    choose("Normal");
+    line("100");
+    hm.escape();
+    saveAs("julia.kxt");
+    ASSERT_TRUE(run("deep.kxt"));
+    ASSERT_TRUE(app.deepView);
+    const DeepView& picked = *app.deepView;
+    EXPECT_EQ(picked.kind, FractalKind::Julia);
+    EXPECT_EQ(picked.side, "3");
+    EXPECT_EQ(app.state.customRegion, 1);
+    // The point lies 5 columns right of the centre, each column 1e-15 / 350 x pixelAspect
+    // (the double 0.729166666): -0.1010963638456221 + 1.0416666657142857...e-17, beyond what a
+    // double holds.
+    EXPECT_EQ(picked.paramRe.substr(0, 34), "-1.0109636384562208958333334285714") << picked.paramRe;
+
+    render({"--kind", "julia", "--param", picked.paramRe, picked.paramIm, "--centre",
+            picked.centreRe, picked.centreIm, "--side", "3", "--iters", "100", "--arith", "deep"},
+           "expected.kxt");
+    EXPECT_TRUE(file("julia.kxt") == file("expected.kxt"));
+}
+
 // A deep picture interrupted after row 40, saved, loaded and completed is the picture computed
 // in one go.
 TEST_F(DeepFiles, AnInterruptedDeepPictureIsCompletedDeep) {
