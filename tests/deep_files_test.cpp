@@ -87,6 +87,8 @@ TEST_F(DeepFiles, LoadedAndSavedAgainTheFileIsTheSame) {
     EXPECT_EQ(app.deepView->side, "1e-15");
     EXPECT_EQ(app.deepView->maxIterations, 300);
 
+    EXPECT_TRUE(describes(*app.deepView, app.state));
+
     // Through the saved-screen viewer of the MAIN MENU.
     choose("Display a previously saved screen").choose("Load the file and display it");
     line("deep.kxt");
@@ -158,6 +160,36 @@ TEST_F(DeepFiles, TheZoomBoxOnADeepPictureComputesTheBoxDeep) {
             exactText(s.imagStart), exactText(s.imagSide), "--iters", "300"},
            "shallow.kxt");
     EXPECT_FALSE(*planesOf(file("zoom.kxt")) == *planesOf(file("shallow.kxt")));
+}
+
+// The cross-hair on a deep Mandelbrot picture takes the exact point under it: the Julia set of
+// that parameter, in its standard view given as a region, is what ixoral-render computes from
+// the same decimals.
+TEST_F(DeepFiles, TheCrossHairOnADeepPictureTakesTheExactPoint) {
+    render(kDeepView, "deep.kxt");
+    hm.escape();
+    choose("Get Julia set coordinates with cursor");
+    hm.escape();  // the cross-hair where it starts, pixel (325, 175)
+    choose("Floating point");
+    choose("Normal");
+    line("100");
+    hm.escape();
+    saveAs("julia.kxt");
+    ASSERT_TRUE(run("deep.kxt"));
+    ASSERT_TRUE(app.deepView);
+    const DeepView& picked = *app.deepView;
+    EXPECT_EQ(picked.kind, FractalKind::Julia);
+    EXPECT_EQ(picked.side, "3");
+    EXPECT_EQ(app.state.customRegion, 1);
+    // The point lies 5 columns right of the centre, each column 1e-15 / 350 x pixelAspect
+    // (the double 0.729166666): -0.1010963638456221 + 1.0416666657142857...e-17, beyond what a
+    // double holds.
+    EXPECT_EQ(picked.paramRe.substr(0, 34), "-1.0109636384562208958333334285714") << picked.paramRe;
+
+    render({"--kind", "julia", "--param", picked.paramRe, picked.paramIm, "--centre",
+            picked.centreRe, picked.centreIm, "--side", "3", "--iters", "100", "--arith", "deep"},
+           "expected.kxt");
+    EXPECT_TRUE(file("julia.kxt") == file("expected.kxt"));
 }
 
 // A deep picture interrupted after row 40, saved, loaded and completed is the picture computed
@@ -386,6 +418,16 @@ TEST_F(DeepFiles, IxoralPngTakesThePlanesAndTellsTheView) {
               std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("deep limit:    300\n"), std::string::npos);
+
+    // Deeper than a double's smallest steps: the header's side is 0, the poster is the view's.
+    render({"--kind", "mandelbrot", "--centre", "-0.1", "0.1", "--side", "1e-400", "--iters", "20"},
+           "deepest.kxt");
+    std::string messages;
+    EXPECT_EQ(testing::renderCommand(
+                  {"--from", "deepest.kxt", "--size", "64x35", "--png", "deepest.png"}, &messages),
+              0)
+        << messages;
+    EXPECT_NE(messages.find("deepest.png: computed in deep"), std::string::npos) << messages;
 }
 
 }  // namespace

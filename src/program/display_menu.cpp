@@ -253,7 +253,21 @@ bool pickParameterWithCursor(App& app) {
     }
     showPicture(app);
     initCrossHair(app);
+    // On a picture computed in deep arithmetic the point is taken from the exact view: the new
+    // picture is its kind's standard view, given as a region, with that exact parameter.
+    std::optional<DeepView> deep;
+    if (const DeepView* view = deepViewOf(app.renderContext)) {
+        deep = *view;
+    }
     crossHair(app);
+    if (deep) {
+        const PointerState& cross = app.pointer;
+        deep = pickedView(*deep, cross.crossX, cross.crossY, *next);
+        FractalState picked;
+        setRecordOf(*deep, picked);
+        app.state.paramReal = picked.paramReal;
+        app.state.paramImag = picked.paramImag;
+    }
     if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
@@ -264,6 +278,11 @@ bool pickParameterWithCursor(App& app) {
     app.deepView.reset();
     startNewPicture(app, 0);
     app.state.fractalType = storedCode(*next);
+    if (deep) {
+        deep->maxIterations = app.state.maxIterations;
+        setRecordOf(*deep, app.state);
+        app.deepView = deep;
+    }
     renderNewPicture(app);
     return true;
 }

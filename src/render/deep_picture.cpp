@@ -221,6 +221,22 @@ DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t bo
     return zoomed;
 }
 
+DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind next) {
+    const mpfr_prec_t bits = deep::pixelBits(plane, kColumns, kRows) + 64;
+    deep::Real re(bits);
+    deep::Real im(bits);
+    deep::pixelPoint(plane, kColumns, kRows, x, y, re, im);
+    FractalState standard;
+    standard.fractalType = storedCode(next);
+    setRegion(standard, describe(next).standardView.value_or(Region{}));
+    standard.maxIterations = recordLimit(plane.maxIterations);
+    DeepView picked = deep::deepViewOf(standard);
+    picked.paramRe = decimalOf(re, bits);
+    picked.paramIm = decimalOf(im, bits);
+    picked.maxIterations = plane.maxIterations;
+    return picked;
+}
+
 DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows) {
     if (firstRow == 0 && rows == height) {
         return view;

@@ -42,6 +42,11 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 // side is rounded far below the new pixels' step.
 DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight);
 
+// The picture the cross-hair leads to from a 640 x 350 picture of the parameter plane `plane`:
+// the kind `next` in its standard view (given as a region of its own, customRegion 1), its
+// parameter the exact point of pixel (x, y), rounded far below the plane's step.
+DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind next);
+
 // The view of rows firstRow .. firstRow + rows - 1 of the width x height grid of `view`, as a
 // grid of width x rows: the same pixels, each band of a poster on its own. All the rows give the
 // view itself; a band's side and centre are rounded far below its pixels' step.

@@ -76,7 +76,8 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << program << ": " << picture.refusal << "\n";
         return 1;
     }
-    if (!request.poster->from.empty()) {
+    // A deep picture's region is its exact view, whatever its nearest doubles are.
+    if (!request.poster->from.empty() && !picture.picture->deep) {
         if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
             err << program << ": " << request.poster->from << ": " << *why << "\n";
             return kUsageStatus;
