@@ -15,7 +15,7 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
 # in the background), under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender)\.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|JuliaPreview|Bursts)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.
