@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <set>
 #include <string>
 #include <utility>
@@ -227,6 +228,10 @@ TEST_F(Bursts, TheStatusOfAJuliaSetTellsItsParameterAndAHugeCentreInFewDigits) {
         FractalState far = app.state;
         far.realStart = 1.0e308;
         far.imagStart = -1.0e300;
+        EXPECT_LT(explore::describeView(far).size(), 100u) << explore::describeView(far);
+        // A record no renderer left (no side, no steps, no number) still reads.
+        far.imagSide = far.realStep = far.imagStep = 0.0;
+        far.imagStart = std::numeric_limits<double>::quiet_NaN();
         EXPECT_LT(explore::describeView(far).size(), 100u) << explore::describeView(far);
     });
     hm.escape();

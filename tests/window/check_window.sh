@@ -10,8 +10,8 @@
 #   - on a finished picture (the map, shown from the command line) a notch of the wheel zooms in
 #     by 2 and the left button held zooms on, each view entering the history that the title
 #     tells; Alt+Left twice brings the map back, and saved it is the map's file.
-#   - 20 middle-button moves of the map, each of 20 pixels in a few motions: after each the title
-#     tells the view moved that far, never the one a motion before;
+#   - 20 middle-button moves of the map, each of 20 pixels in a few motions: 0.15 s after each
+#     the title tells the view moved that far, never the one a motion before;
 #   - the window's class is the desktop entry's StartupWMClass.
 # Needs Xvfb, xdotool, xprop, xwd and python3 (openbox for the second half). Not part of ctest:
 # it sleeps for the window to settle. Usage: tests/window/check_window.sh [BUILD_DIR]
@@ -256,7 +256,9 @@ pans() {
         xdotool mousemove --window "$window" 310 360 mousemove --window "$window" 320 360 \
             mousemove --window "$window" 330 360 mouseup 2
         expected=$(awk -v s="$start" -v k="$k" 'BEGIN { printf "%.6f", s - k * 20 * 2.5 / 350 * 0.729166666 }')
-        wait_for 30 eval 'awk -v r="$(centre_real)" -v e="$expected" "BEGIN { exit !(r - e < 0.0011 && e - r < 0.0011) }"' || {
+        # The view is computed in a few milliseconds: the title tells it at once.
+        sleep 0.15
+        awk -v r="$(centre_real)" -v e="$expected" 'BEGIN { exit !(r - e < 0.0011 && e - r < 0.0011) }' || {
             real=$(centre_real)
             if awk -v r="$real" -v e="$expected" 'BEGIN { exit !(r > e + 0.05) }'; then
                 behind=$((behind + 1))

@@ -53,18 +53,22 @@ std::string shortest(double value) {
 // or for a large value as many significant digits in exponent form.
 std::string coordinate(double value, double step, bool sign) {
     std::array<char, 64> text{};
-    const int decimals = step > 0.0 && std::isfinite(step)
-                             ? std::clamp(static_cast<int>(std::ceil(-std::log10(step))), 1, 17)
-                             : 6;
-    if (std::fabs(value) < 1.0e6) {
+    const bool stepUsable = step > 0.0 && std::isfinite(step);
+    const int decimals =
+        stepUsable ? static_cast<int>(std::clamp(std::ceil(-std::log10(step)), 1.0, 17.0)) : 6;
+    if (!std::isfinite(value)) {
+        std::snprintf(text.data(), text.size(), sign ? "%+g" : "%g", value);
+    } else if (std::fabs(value) < 1.0e6) {
         // What rounds to zero is told as zero, without a sign of its own.
         if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals)) {
             value = 0.0;
         }
         std::snprintf(text.data(), text.size(), sign ? "%+.*f" : "%.*f", decimals, value);
     } else {
-        const int digits =
-            std::clamp(static_cast<int>(std::ceil(std::log10(std::fabs(value) / step))), 1, 16);
+        const int digits = stepUsable
+                               ? static_cast<int>(std::clamp(
+                                     std::ceil(std::log10(std::fabs(value) / step)), 1.0, 16.0))
+                               : 16;
         std::snprintf(text.data(), text.size(), sign ? "%+.*e" : "%.*e", digits, value);
     }
     return text.data();
