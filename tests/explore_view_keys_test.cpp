@@ -80,6 +80,8 @@ TEST_F(ViewKeys, TheAutomaticLimitRisesOnADeepViewWhosePixelsReachIt) {
     render({"--kind", "mandelbrot", "--centre", "-1.7490036", "0", "--side", "1e-14", "--iters",
             "100"},
            "low.kxt");
+    std::string arrived;
+    atWait([&] { arrived = explorer.status(); });
     wheel(320, 175, 1);
     std::string status;
     int64_t raised = 0;
@@ -93,6 +95,10 @@ TEST_F(ViewKeys, TheAutomaticLimitRisesOnADeepViewWhosePixelsReachIt) {
     EXPECT_EQ(raised, 200);
     EXPECT_NE(status.find("limit " + std::to_string(raised) + " (automatic)"), std::string::npos)
         << status;
+    // A deep picture loaded in a program whose numeric type is Integer: deep, no note of integer
+    // steps.
+    EXPECT_NE(arrived.find("deep (double)"), std::string::npos) << arrived;
+    EXPECT_EQ(arrived.find("integer steps"), std::string::npos) << arrived;
     ASSERT_TRUE(app.deepView);
     EXPECT_EQ(app.deepView->maxIterations, raised);
     EXPECT_EQ(explorer.status().find("(automatic)"), std::string::npos) << explorer.status();

@@ -865,7 +865,10 @@ void LiveExplorer::updateStatus() {
                                std::to_string(history_.size())
                          : "  " + std::to_string(history_.size()) + " in the history";
     }
-    if (!refusal() && integerStepsTooFine(shown_, shownSettings_.useFloat)) {
+    if (!refusal() &&
+        pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr) ==
+            Arithmetic::Integer &&
+        integerStepsTooFine(shown_, false)) {
         text += std::string("  | ") + kStepsTooFine;
     }
     for (const std::string& note : notes_) {
