@@ -89,6 +89,7 @@ bool isOverviewMap(const FractalState& state, ColorFn colorFn) {
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     FractalState& state = app.state;
     state.resumeRow = 0;
+    app.deepView.reset();
     enterGraphicsMode(app.screen, app.state.palette, 1);
     loadMapPalette(app);
     setMapBounds(state);
