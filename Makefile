@@ -14,7 +14,7 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
-# in the background, the deep pictures, the explorer's views given up half-way, the Julia preview),
+# in the background, the deep pictures, the explorer's abandoned views and the Julia preview),
 # under ThreadSanitizer.
 THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands|JuliaPreview|Bursts)\.
 
