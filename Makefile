@@ -64,6 +64,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_BUILD_FUZZ=ON -DIXORAL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  echo "Replaying the $$(ls fuzz/seeds | wc -l) seeds through $$f"; \
+	  log=build-fuzz/seeds-$$(basename $$f).log; \
+	  $$f fuzz/seeds/* >$$log 2>&1 || { tail -n 40 $$log; exit 1; }; \
 	  corpus=fuzz-corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
