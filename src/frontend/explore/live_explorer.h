@@ -3,7 +3,7 @@
 // same answers to the dialogs (the numeric type, the limit, the colouring and the boundaries of
 // the moment) but keeping the palette; and the pictures seen are kept in a history to go back
 // and forth in. During a live zoom or move the display shows complete pictures only: the last
-// one stays up while the next is computed, and the zoom keeps its pace of about twice a second.
+// one stays up while the next is computed, and the zoom keeps its pace: twice as deep each second.
 // Everything runs on the program's thread: the host hands the mouse in from its console calls,
 // and the program's wait calls step, where the pictures are computed.
 #pragma once
