@@ -42,7 +42,7 @@ RUN_DIR := run
 
 run: build
 	mkdir -p $(RUN_DIR)
-	cd $(RUN_DIR) && ../build/ixoral
+	cd $(RUN_DIR) && $(CURDIR)/build/ixoral
 
 format-check: deps
 	@echo "Checking the format of $(words $(FORMATTED)) files with $(CLANG_FORMAT)"
