@@ -45,7 +45,6 @@ ok "installed ixoral $version: $(grep -c '^f' "$work/listed") files, $(grep -c '
 
 bash "$(dirname "$0")/check_installed.sh" || fail "check_installed.sh"
 
-
 echo "== apt-get remove --purge ixoral"
 apt remove --purge ixoral
 installed && fail "ixoral is still installed"

@@ -9,9 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "dialogs/dialog_answers.h"
+#include "frontend/cli/command_line.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::cli {
@@ -59,13 +60,14 @@ struct RenderRequest {
 // The usage text, ending with a newline.
 std::string renderUsage(std::string_view program);
 
-struct HelpRequested {};
-struct UsageError {
-    std::string message;
+struct RenderArguments {
+    Outcome outcome = Outcome::Run;
+    RenderRequest request;
+    // What the request asks for that a user almost surely did not mean, one line each.
+    std::vector<std::string> warnings;
 };
-using ParsedRenderArguments = std::variant<RenderRequest, HelpRequested, UsageError>;
 
-// The arguments after the program name.
-ParsedRenderArguments parseRenderArguments(std::span<const std::string> args);
+// The arguments after the program name. Throws UsageError.
+RenderArguments parseRenderArguments(std::span<const std::string> args);
 
 }  // namespace ixoral::cli
