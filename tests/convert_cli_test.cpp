@@ -235,7 +235,9 @@ TEST_F(Converter, SizeScalesTheLongerSide) {
     for (const Case& c : {Case{{"--size", "128"}, 128, 96, std::nullopt},
                           Case{{"--size", "100", "--raw"}, 100, 55, image::PixelAspect{11, 15}},
                           Case{{"--size", "1"}, 1, 1, image::PixelAspect{4, 3}},
-                          Case{{"--size", "1024"}, 1024, 768, std::nullopt}}) {
+                          Case{{"--size", "1024"}, 1024, 768, std::nullopt},
+                          Case{{"--size", "640x350"}, 640, 350, image::PixelAspect{35, 48}},
+                          Case{{"--size", "800x600", "--raw"}, 800, 600, std::nullopt}}) {
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"julia.kxt", "-o", "small.png"});
         ASSERT_EQ(convert(args), 0) << err.str();
