@@ -104,7 +104,7 @@ void saveGraphicsScreen(App& app) {
     if (result != SaveResult::Exists) {
         enterTextMode(app.screen);
         drawTextFrame(app);
-        writeErrorAction(app, name, app.machine.files().notAFile());
+        writeErrorAction(app, name, writeFailureReason(app.machine.files()));
         return;
     }
     enterTextMode(app.screen);
@@ -120,7 +120,7 @@ void saveGraphicsScreen(App& app) {
     showPicture(app);
     result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     if (result != SaveResult::Written) {
-        writeErrorAction(app, name, app.machine.files().notAFile());
+        writeErrorAction(app, name, writeFailureReason(app.machine.files()));
         return;
     }
     showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully overwritten."));

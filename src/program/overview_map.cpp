@@ -50,7 +50,7 @@ bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
                     quotedMessage("Could not find the file \"", file, "\" - create it?"));
         writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
         if (readYesNo(app) && createOverviewMap(app, mapKind) != SaveResult::Written) {
-            writeErrorAction(app, file, app.machine.files().notAFile());
+            writeErrorAction(app, file, writeFailureReason(app.machine.files()));
         }
     } else if (result == LoadResult::NotScreenFile) {
         readErrorAction(app, file);
