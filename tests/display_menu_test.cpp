@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fractal_kind.h"
 #include "program_session.h"
 
 namespace ixoral {

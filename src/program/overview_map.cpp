@@ -72,13 +72,13 @@ int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     state.maxIterations = 500;
     state.resumeRow = 0;
     state.customRegion = 1;
-    setRegion(state, mapKind == MapKind::Mandelbrot ? mandelbrotMapView : dragonlandMapView);
-    return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+    const MapDescription& map = describe(mapKind);
+    setRegion(state, map.view);
+    return storedCode(map.kind);
 }
 
 SaveResult createOverviewMap(App& app, MapKind mapKind) {
-    const std::string file =
-        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    const std::string file = describe(mapKind).file;
     if (chooseNumericType(app) != DialogResult::Chosen) {
         showFrame(app);
         return SaveResult::Written;

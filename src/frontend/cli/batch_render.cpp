@@ -83,8 +83,7 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
     int16_t kind = request.kind;
     if (request.overviewMap) {
         setNumericType(app.settings, numericTypeOf(request.arithmetic));
-        kind = setUpOverviewMap(
-            app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot : MapKind::Dragonland);
+        kind = setUpOverviewMap(app, *overviewMapOf(*computedKind(request.kind)));
     } else {
         answerFlow(app, request);
     }
