@@ -3,7 +3,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng
             libmpfr-dev libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             clang libclang-rt-14-dev clang-format-14 desktop-file-utils shared-mime-info appstream \
             bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool libxtst-dev \
-            libxext-dev
+            libxext-dev x11-apps openbox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
