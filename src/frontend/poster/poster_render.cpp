@@ -226,21 +226,26 @@ namespace {
 std::string streamPng(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                       platform::File& file, const std::string& name) {
     const std::array<platform::Rgb, 16> colors = paletteColors(picture);
+    const auto failed = [&name](const std::string& reason) {
+        return "cannot write " + name + ": " + reason;
+    };
     image::PngStream png;
-    std::string error = png.start(file, name, run.size.width, run.size.height,
+    std::string error = png.start(file, run.size.width, run.size.height,
                                   run.samples == 1 ? std::span<const platform::Rgb>(colors)
-                                                   : std::span<const platform::Rgb>());
+                                                   : std::span<const platform::Rgb>(),
+                                  image::displayPixelAspect(run.size.width, run.size.height));
     if (!error.empty()) {
-        return error;
+        return failed(error);
     }
     const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
         error = png.writeRow(row.data());
         return error.empty();
     });
     if (!done) {
-        return error.empty() ? "stopped" : error;
+        return error.empty() ? "stopped" : failed(error);
     }
-    return png.finish();
+    error = png.finish();
+    return error.empty() ? error : failed(error);
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
