@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontend/image/image_output.h"
-#include "frontend/image/png_stream.h"
+#include "frontend/output/output_formats.h"
 #include "platform/host/events.h"
 
 namespace ixoral::poster {
@@ -136,26 +136,32 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool
 
 namespace {
 
-// The poster's rows into the open output's file, as a PNG image: the empty string, or what
-// went wrong.
+// The poster's rows into the open output's file, as a PNG image through the PNG row of the
+// output formats: the empty string, or what went wrong.
 std::string streamPng(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
-                      platform::File& file, const std::string& name) {
+                      platform::FileSystem& files, platform::File& file, const std::string& name) {
     const std::array<platform::Rgb, 16> colors = paletteColors(picture);
-    image::PngStream png;
-    std::string error = png.start(file, name, run.size.width, run.size.height,
-                                  run.samples == 1 ? std::span<const platform::Rgb>(colors)
-                                                   : std::span<const platform::Rgb>());
-    if (!error.empty()) {
+    output::WriterTarget target{files, &file, name, {}, {}};
+    target.shape.width = run.size.width;
+    target.shape.height = run.size.height;
+    if (run.samples == 1) {
+        target.shape.palette.assign(colors.begin(), colors.end());
+    }
+    std::string error;
+    const std::unique_ptr<output::FrameWriter> png =
+        output::formatNamed("png")->open(target, error);
+    if (!png) {
         return error;
     }
     const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
-        error = png.writeRow(row.data());
+        error = png->writeRow(row);
         return error.empty();
     });
     if (!done) {
         return error.empty() ? "stopped" : error;
     }
-    return png.finish();
+    error = png->endFrame();
+    return error.empty() ? png->finish() : error;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -175,7 +181,7 @@ PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, Wor
             result.error = image::outputError(path, files);
             return result;
         }
-        result.error = streamPng(picture, run, pool, out.file(), path);
+        result.error = streamPng(picture, run, pool, files, out.file(), path);
         if (result.error.empty() && !out.commit()) {
             result.error = image::outputError(path, files);
         }
@@ -201,7 +207,7 @@ PosterResult writeNumberedPoster(const PosterPicture& picture, const PosterRun& 
             result.error = image::outputError(name, files);
             return result;
         }
-        result.error = streamPng(picture, run, pool, out.file(), name);
+        result.error = streamPng(picture, run, pool, files, out.file(), name);
         if (result.error.empty()) {
             const image::NumberedFile named = image::commitNumbered(out, files, directory, prefix);
             result.error = named.error;
