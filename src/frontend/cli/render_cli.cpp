@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/cli/batch_render.h"
+#include "frontend/cli/movie_cli.h"
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
 #include "frontend/cli/progress_bar.h"
@@ -95,13 +96,17 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
 
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal, platform::FileSystem& files) {
+    if (asksForMovie(args)) {
+        return runMovie(program, args, err, errIsTerminal, files);
+    }
     const ParsedRenderArguments parsed = parseRenderArguments(args);
     if (std::holds_alternative<HelpRequested>(parsed)) {
-        out << renderUsage(program);
+        out << renderUsage(program) << movieUsage();
         return 0;
     }
     if (const auto* refusal = std::get_if<UsageError>(&parsed)) {
-        err << program << ": " << refusal->message << "\n\n" << renderUsage(program);
+        err << program << ": " << refusal->message << "\n\n"
+            << renderUsage(program) << movieUsage();
         return 2;
     }
     const RenderRequest& request = std::get<RenderRequest>(parsed);

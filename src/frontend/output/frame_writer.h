@@ -39,9 +39,9 @@ class FrameWriter {
     [[nodiscard]] virtual std::string writeRow(std::span<const uint8_t> row) = 0;
     // After a picture's last row.
     [[nodiscard]] virtual std::string endFrame() = 0;
-    // After the last picture: everything the format puts after it is in the output. A writer
-    // that owns its files has put them in place; the others leave the file for its owner to
-    // commit.
+    // After the last picture: everything the format puts after it is in the output. A movie
+    // leaves out a frame begun and not ended. A writer that owns its files has put them in
+    // place; the others leave the file for its owner to commit.
     [[nodiscard]] virtual std::string finish() = 0;
 };
 

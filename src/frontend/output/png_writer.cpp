@@ -65,7 +65,11 @@ class PngFolderWriter final : public FrameWriter {
         return error;
     }
 
-    std::string finish() override { return {}; }
+    std::string finish() override {
+        png_.reset();
+        out_.reset();
+        return {};
+    }
 
   private:
     std::string startFrame() {

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -38,7 +39,7 @@ constexpr VideoCodec kMp4{"mp4", {"libx264", nullptr}, AV_CODEC_ID_H264, AV_PIX_
 constexpr VideoCodec kWebm{
     "webm", {"libvpx-vp9", nullptr}, AV_CODEC_ID_VP9, AV_PIX_FMT_YUV420P, "crf"};
 constexpr VideoCodec kMkv{
-    "matroska", {"ffv1", nullptr}, AV_CODEC_ID_FFV1, AV_PIX_FMT_GBRP, nullptr};
+    "matroska", {"ffv1", nullptr}, AV_CODEC_ID_FFV1, AV_PIX_FMT_BGR0, nullptr};
 
 std::string avError(int code) {
     std::array<char, AV_ERROR_MAX_STRING_SIZE> text{};
@@ -138,6 +139,8 @@ const AVCodec* findEncoder(const VideoCodec& codec) {
 }
 
 std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& codec) {
+    // The libraries' own messages would go to standard error; their failures come back here.
+    av_log_set_level(AV_LOG_QUIET);
     file_ = target.file;
     name_ = target.name;
     shape_ = target.shape;
@@ -241,7 +244,7 @@ std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& cod
     if (code < 0) {
         return fail("frame buffer", code);
     }
-    if (codec.pixels != AV_PIX_FMT_GBRP) {
+    if (codec.pixels != AV_PIX_FMT_BGR0) {
         scale_.reset(sws_getContext(width, height, AV_PIX_FMT_RGB24, width, height, codec.pixels,
                                     SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
                                     nullptr, nullptr));
@@ -286,16 +289,15 @@ std::string VideoWriter::endFrame() {
     }
     const size_t width = static_cast<size_t>(shape_.width);
     if (!scale_) {
-        // Planar G, B, R: the pixels as they are.
+        // B, G, R and a byte unused: the pixels as they are.
         for (int y = 0; y < shape_.height; ++y) {
             const uint8_t* in = rgb_.data() + static_cast<size_t>(y) * width * 3;
-            uint8_t* g = frame_->data[0] + static_cast<ptrdiff_t>(y) * frame_->linesize[0];
-            uint8_t* b = frame_->data[1] + static_cast<ptrdiff_t>(y) * frame_->linesize[1];
-            uint8_t* r = frame_->data[2] + static_cast<ptrdiff_t>(y) * frame_->linesize[2];
+            uint8_t* out = frame_->data[0] + static_cast<ptrdiff_t>(y) * frame_->linesize[0];
             for (size_t x = 0; x < width; ++x) {
-                r[x] = in[x * 3];
-                g[x] = in[x * 3 + 1];
-                b[x] = in[x * 3 + 2];
+                out[x * 4] = in[x * 3 + 2];
+                out[x * 4 + 1] = in[x * 3 + 1];
+                out[x * 4 + 2] = in[x * 3];
+                out[x * 4 + 3] = 0;
             }
         }
     } else {
@@ -330,9 +332,7 @@ std::string VideoWriter::encode(AVFrame* frame) {
 }
 
 std::string VideoWriter::finish() {
-    if (rows_ != 0) {
-        return name_ + ": the last frame is not complete";
-    }
+    rows_ = 0;
     if (std::string error = encode(nullptr); !error.empty()) {
         return error;
     }
