@@ -294,10 +294,10 @@ std::string movieUsage() {
     return R"(
 Movies:
   --movie FLIGHT      a movie of the flight file FLIGHT (see the manual page)
-  --zoom-from A.kxt --zoom-to B.kxt --seconds S
-                      a movie of S seconds from the view of one screen file to another's;
-                      "overview" for either (the default of --zoom-to) is the overview of the
-                      kind, with the other's settings
+  --zoom-from A.kxt   a movie from the view of the screen file A.kxt (or "overview") ...
+  --zoom-to B.kxt     ... to that of B.kxt; "overview" for either (the default of --zoom-to)
+                      is the overview of the kind, with the other's settings
+  --seconds S         the length of a movie from --zoom-from to --zoom-to
   -o OUT              .mp4 (H.264), .webm (VP9), .mkv (lossless FFV1) or FOLDER/ of PNG frames
   --format F          mp4, webm, mkv or frames, whatever the name of OUT
   --fps N             frames a second, 1 to 240 (default 60)

@@ -111,7 +111,6 @@ std::string decimal(std::string_view field, std::string_view text) {
 void readFields(Words& words, FlightKey& key, bool first) {
     std::set<std::string_view> seen;
     bool kindGiven = false;
-    bool viewGiven = false;
     while (!words.done()) {
         const std::string_view field = words.take("field");
         if (!seen.insert(field).second) {
@@ -133,13 +132,11 @@ void readFields(Words& words, FlightKey& key, bool first) {
         } else if (field == "centre") {
             key.view.centreReal = decimal(field, words.take(field));
             key.view.centreImag = decimal(field, words.take(field));
-            viewGiven = true;
         } else if (field == "side") {
             key.view.side = decimal(field, words.take(field));
             if (!(number(field, key.view.side) > 0.0)) {
                 refuse("side: " + key.view.side + " is not above 0");
             }
-            viewGiven = true;
         } else if (field == "param") {
             const double real = number(field, words.take(field));
             const double imag = number(field, words.take(field));
@@ -179,7 +176,6 @@ void readFields(Words& words, FlightKey& key, bool first) {
             key.view.side = overview.side;
         }
     }
-    (void)viewGiven;
 }
 
 }  // namespace
