@@ -55,6 +55,8 @@ constexpr auto kLines = std::to_array<std::string_view>({
     "F1             this list",
     "F12            save what the window shows as ixoral-NNNN.png (working folder)",
     "Shift+F12      a poster of the picture (IXORAL_POSTER_SIZE, default 3840x2880)",
+    "F11            record the views shown as a flight, ixoral-flight-NNNN.flight,",
+    "               until F11 again (ixoral-render --movie makes it a movie)",
     "Alt+Enter      full screen and back",
     "",
     "The title tells what the program is doing: the row a picture has come to,",

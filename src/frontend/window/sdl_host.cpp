@@ -42,6 +42,8 @@ constexpr auto kFailedTitleTime = milliseconds(8000);
 constexpr auto kBarTime = milliseconds(3000);
 // How often the status tells the progress of a poster while the program waits for a key.
 constexpr auto kPosterStatusInterval = milliseconds(250);
+// How often the status tells how long a flight has been recorded.
+constexpr auto kRecordStatusInterval = milliseconds(1000);
 
 constexpr int kBeepHz = 800;
 constexpr int kBeepMs = 150;
@@ -153,6 +155,7 @@ void SdlHost::pump(platform::Machine& machine) {
     feedQueuedMouse(machine);
     followExplorer();
     posterStatus(now);
+    recordStatus(now);
     status_.observe(machine.activity(), now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
@@ -255,6 +258,11 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
         case WindowCommand::Poster:
             posterKey();
             break;
+        case WindowCommand::RecordFlight:
+            if (key.repeat == 0) {
+                recordKey();
+            }
+            break;
         case WindowCommand::KeyHelp:
             if (key.repeat == 0) {
                 keyHelpShown_ = true;
@@ -298,6 +306,38 @@ void SdlHost::posterKey() {
         return;
     }
     posterStatus(Clock::now());
+}
+
+void SdlHost::recordKey() {
+    const Clock::time_point now = Clock::now();
+    if (recorder_.recording()) {
+        platform::FileSystem files;
+        const movie::SavedFlight saved =
+            movie::saveNumberedFlight(recorder_.stop(now), ".", "ixoral-flight-", files);
+        postStatus(saved.error.empty() ? "saved " + saved.path.filename().string()
+                                       : "flight not saved: " + saved.error,
+                   saved.error.empty() ? kSavedTitleTime : kFailedTitleTime);
+        return;
+    }
+    const poster::PictureOrRefusal picture =
+        posterSource_ ? posterSource_() : poster::PictureOrRefusal{};
+    if (!picture.picture) {
+        postStatus("no flight: " + picture.refusal, kFailedTitleTime);
+        return;
+    }
+    recorder_.start(*picture.picture, now);
+    recordStatusAt_ = {};
+    recordStatus(now);
+}
+
+void SdlHost::recordStatus(Clock::time_point now) {
+    if (!recorder_.recording() || now - recordStatusAt_ < kRecordStatusInterval) {
+        return;
+    }
+    recordStatusAt_ = now;
+    const auto seconds = static_cast<long>(recorder_.seconds(now));
+    status_.post("recording a flight: " + std::to_string(seconds) + " s (F11 stops)",
+                 kRecordStatusInterval * 2, now);
 }
 
 void SdlHost::posterStatus(Clock::time_point now) {
@@ -517,6 +557,9 @@ void SdlHost::idle(platform::Machine& machine) {
     }
     if (posterRunning_) {
         wake = std::min(wake, now + kPosterStatusInterval);
+    }
+    if (recorder_.recording()) {
+        wake = std::min(wake, recordStatusAt_ + kRecordStatusInterval);
     }
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();

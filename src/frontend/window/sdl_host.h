@@ -18,6 +18,7 @@
 
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
+#include "frontend/movie/flight_recorder.h"
 #include "frontend/poster/background_poster.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
@@ -87,6 +88,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();
+    // F11: starts or stops recording a flight of the views shown.
+    void recordKey();
+    void recordStatus(Clock::time_point now);
     // What goes to the explorer: the mouse on a finished picture, the history keys and buttons,
     // a key that stops a continuous zoom. True when the event goes no further.
     bool exploreEvent(const SDL_Event& event, platform::Machine& machine);
@@ -173,6 +177,8 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
+    movie::FlightRecorder recorder_;
+    Clock::time_point recordStatusAt_{};
 
     explore::LiveExplorer* explorer_ = nullptr;
     // The display shows the frame last shown while the explorer computes the next picture.
