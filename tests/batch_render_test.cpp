@@ -286,12 +286,12 @@ TEST_F(BatchRender, CountsThePassesOfEveryRoutine) {
     EXPECT_EQ(counts.computed, counts.plain) << messages;
 }
 
-TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
+TEST_F(BatchRender, BadArgumentsGiveTheReasonAndStatusTwo) {
     const std::vector<std::string> base = {"--arith", "float", "-o", "x.kxt"};
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--kind", "mandelbrot", "--zoom"}, "unknown option '--zoom'"},
-        {{"--kind", "mandelbrot", "--iters"}, "--iters: missing iteration limit"},
-        {{"--kind", "julia", "--param", "0.1"}, "--param: missing IMAG value"},
+        {{"--kind", "mandelbrot", "--iters"}, "--iters: missing N"},
+        {{"--kind", "julia", "--param", "0.1"}, "--param: 2 values REAL IMAG are needed, 1 given"},
         {{"--kind", "mandelbrot", "--region", "-2", "1e", "2"}, "--region: '1e' is not a number"},
         {{"--kind", "julia", "--param", "+-1", "0"}, "--param: '+-1' is not a number"},
         {{"--kind", "julia", "--param", "1e34", "0"}, "--param: '1e34' is too large"},
@@ -306,7 +306,7 @@ TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
         {{"--kind", "dragon", "--param", "3", "0", "--coloring", "binary"},
          "--coloring: binary is not a colouring of dragon"},
         {{"--kind", "mandelbrot", "--coloring", "method2", "--bounds", "1", "2"},
-         "--bounds: 13 values B2..B14 are needed, 2 given"},
+         "--bounds: 13 values B2 .. B14 are needed, 2 given"},
         {{"--kind", "mandelbrot", "--iters", "10", "--coloring", "method2", "--bounds",
           "1",      "2",          "3",       "4",  "5",          "6",       "7",
           "8",      "9",          "10",      "11", "1",          "1"},
@@ -334,14 +334,12 @@ TEST_F(BatchRender, BadArgumentsGiveTheMessageTheUsageAndStatusTwo) {
         all.insert(all.end(), args.begin(), args.end());
         std::string messages;
         EXPECT_EQ(render(all, &messages), 2) << message;
-        EXPECT_NE(messages.find("ixoral-render: " + message), std::string::npos) << messages;
-        EXPECT_NE(messages.find("Usage: ixoral-render --kind KIND"), std::string::npos);
+        EXPECT_TRUE(messages.starts_with("ixoral-render: " + message)) << messages;
+        EXPECT_TRUE(messages.ends_with("\nTry 'ixoral-render --help'.\n")) << messages;
     }
     std::string messages;
     EXPECT_EQ(render({"--kind", "mandelbrot", "--arith", "float"}, &messages), 2);
     EXPECT_NE(messages.find("-o OUT.kxt is needed"), std::string::npos) << messages;
-    EXPECT_EQ(render({"--kind", "mandelbrot", "-o", "x.kxt"}, &messages), 2);
-    EXPECT_NE(messages.find("--arith is needed"), std::string::npos) << messages;
     EXPECT_FALSE(exists("x.kxt"));
 }
 

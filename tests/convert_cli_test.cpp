@@ -122,6 +122,17 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
     EXPECT_EQ(messages.find("good.kxt"), std::string::npos) << messages;
     EXPECT_FALSE(exists("foreign.png"));
     EXPECT_FALSE(exists("short.png"));
+    // A file cut inside its picture data is converted, with a warning that names the rows
+    // missing; a whole file has none.
+    EXPECT_NE(messages.find("ixoral-png: header.kxt: warning: the picture data is cut short: "
+                            "rows 0 to 349 are missing and show colour 15\n"),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("ixoral-png: partial.kxt: warning: the picture data is cut short: "
+                            "rows "),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("good.kxt"), std::string::npos) << messages;
 
     // Read as the program reads them: where the data stops, the rows show colour 15.
     const auto picture = testing::loadReferencePicture("dragon_float.kxt");
@@ -139,7 +150,7 @@ TEST_F(Converter, UnreadableFilesAreNamedWhileTheOthersAreConverted) {
 }
 
 // Two inputs whose PNGs would have one name are refused before anything is written, and so is
-// a PNG that would replace another input of the command.
+// a PNG that would replace an input of the command, its own included.
 TEST_F(Converter, NoPngTakesTheNameOfAnotherOrOfAnInput) {
     std::filesystem::create_directories(directory() / "a");
     std::filesystem::create_directories(directory() / "b");
@@ -151,18 +162,35 @@ TEST_F(Converter, NoPngTakesTheNameOfAnotherOrOfAnInput) {
         << err.str();
     EXPECT_FALSE(exists("out"));
 
-    // A screen file named .png would be its own PNG, also through a hard link: refused, while
-    // the other file is converted.
+    // A file named .png would be its own PNG, and another input's PNG may be it through a hard
+    // link: refused before anything is written, naming the file for what it is.
     writeFile("y.png", testing::referencePicture("julia_float.kxt"));
-    std::filesystem::create_hard_link(directory() / "y.png", directory() / "z.kxt");
+    std::filesystem::create_hard_link(directory() / "y.png", directory() / "z.png");
     writeFile("w.kxt", testing::referencePicture("dragon_float.kxt"));
+    writeFile("z.kxt", testing::referencePicture("dragon_float.kxt"));
     const std::vector<uint8_t> before = file("y.png");
-    EXPECT_EQ(convert({"y.png", "w.kxt", "z.kxt", "-d", "."}), 1);
-    EXPECT_NE(err.str().find("y.png: the PNG ./y.png would replace the screen file y.png"),
-              std::string::npos)
-        << err.str();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"w.kxt", "y.png"},
+         "ixoral-png: y.png: its PNG y.png would replace the file itself (name the PNG with -o, "
+         "or a folder with -d)\n"},
+        {{"w.kxt", "y.png", "-d", "."},
+         "ixoral-png: y.png: its PNG ./y.png would replace the file itself\n"},
+        {{"w.kxt", "z.kxt", "y.png"},
+         "ixoral-png: z.kxt: its PNG z.png would replace the input y.png (name the PNG with -o, "
+         "or a folder with -d)\n"},
+        {{"w.kxt", "-o", "w.kxt"},
+         "ixoral-png: w.kxt: its PNG w.kxt would replace the file itself\n"},
+        // The input written over is the fault, not the two PNGs of one name.
+        {{"y.png", "y.kxt"},
+         "ixoral-png: y.png: its PNG y.png would replace the file itself (name the PNG with -o, "
+         "or a folder with -d)\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_EQ(convert(args), 2) << message;
+        EXPECT_EQ(err.str(), message);
+    }
     EXPECT_EQ(file("y.png"), before);
-    EXPECT_TRUE(exists("w.png"));
+    EXPECT_FALSE(exists("w.png"));
 }
 
 TEST_F(Converter, FolderOutputAndInfo) {
@@ -221,26 +249,29 @@ TEST_F(Converter, SizeScalesTheLongerSide) {
     }
 }
 
-TEST_F(Converter, BadArgumentsGiveTheUsageAndStatusTwo) {
+TEST_F(Converter, BadArgumentsGiveTheReasonAndStatusTwo) {
     writeFile("a.kxt", testing::referencePicture("julia_float.kxt"));
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{}, "no screen file given"},
         {{"a.kxt", "a.kxt", "-o", "x.png"}, "-o names one output file"},
         {{"a.kxt", "-o", "x.png", "-d", "dir"}, "-o and -d exclude each other"},
         {{"a.kxt", "--sizes", "9"}, "unknown option '--sizes'"},
-        {{"a.kxt", "--size"}, "--size: missing the number of pixels"},
-        {{"a.kxt", "--size", "0"}, "--size: '0' is not a number of pixels from 1 to 4096"},
+        {{"a.kxt", "--size"}, "--size: missing SIZE"},
+        {{"a.kxt", "--size", "0"}, "--size: '0' is not N or WIDTHxHEIGHT with sides 1..4096"},
         {{"a.kxt", "--size", "4097"}, "--size: '4097' is not"},
         {{"a.kxt", "--size", "12px"}, "--size: '12px' is not"},
+        {{"a.kxt", "--size", "64x0"}, "--size: '64x0' is not"},
         {{"a.kxt", "--size", "-5"}, "--size: '-5' is not"},
+        {{"a.kxt", "--size", "--raw"}, "--size: missing SIZE (--raw is an option, not a value)"},
         {{"--info", "a.kxt", "--size", "9"}, "--info only describes the files"},
-        {{"a.kxt", "-o"}, "-o: missing output file"},
+        {{"a.kxt", "-o"}, "-o: missing OUT.png"},
         {{"--info", "a.kxt", "--raw"}, "--info only describes the files"},
+        {{"a.kxt", "--raw", "--raw"}, "--raw: given twice"},
     };
     for (const auto& [args, message] : cases) {
         EXPECT_EQ(convert(args), 2) << message;
-        EXPECT_NE(err.str().find("ixoral-png: " + message), std::string::npos) << err.str();
-        EXPECT_NE(err.str().find("Usage: ixoral-png FILE..."), std::string::npos);
+        EXPECT_TRUE(err.str().starts_with("ixoral-png: " + message)) << err.str();
+        EXPECT_TRUE(err.str().ends_with("\nTry 'ixoral-png --help'.\n")) << err.str();
     }
     EXPECT_FALSE(exists("x.png"));
     EXPECT_FALSE(exists("a.png"));

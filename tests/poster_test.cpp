@@ -349,7 +349,9 @@ TEST_F(Poster, PicturesThatCannotBeComputedAgainAreRefused) {
     }
 }
 
-// Whatever a file's header holds, its poster is computed without fault in every arithmetic.
+// Whatever a file's header holds, its poster is computed without fault in every arithmetic (as
+// the window's posters of a loaded picture are); ixoral-render refuses a file whose region or
+// parameter makes no picture with the reason, and computes the others.
 TEST_F(Poster, OfADamagedFileIsComputedWhateverItHolds) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double huge = std::numeric_limits<double>::max();
@@ -359,12 +361,40 @@ TEST_F(Poster, OfADamagedFileIsComputedWhateverItHolds) {
         int16_t colorMethod;
         Region region;
         int16_t customRegion;
+        double paramImag;
+        const char* refusal;  // nullptr: computed
     };
     const std::vector<Case> cases = {
-        {kind::kMandelbrot, -5, 2, {nan, nan, nan}, 1},
-        {kind::kJulia, 32767, 9, {huge, -huge, huge}, 1},
-        {kind::kDragonland, 0, 5, {1e300, 1e-300, -4.0}, 0},
-        {kind::kDragon, -32768, 0, {-huge, nan, 1e-320}, 0},
+        {kind::kMandelbrot,
+         -5,
+         2,
+         {nan, nan, nan},
+         1,
+         0.1,
+         "the corner of its region is not a finite number"},
+        {kind::kJulia, 32767, 9, {huge, -huge, huge}, 1, 0.1, nullptr},
+        {kind::kJulia, 0, 3, {nan, nan, 0.0}, 0, 0.1, nullptr},  // the standard view
+        {kind::kDragonland,
+         0,
+         5,
+         {1e300, 1e-300, -4.0},
+         0,
+         0.1,
+         "the side -4 of its region is not greater than 0"},
+        {kind::kDragon,
+         -32768,
+         0,
+         {-huge, nan, 1e-320},
+         0,
+         nan,
+         "its parameter is not a finite number"},
+        {kind::kDragon,
+         7,
+         0,
+         {0.0, 0.0, 1e-320},
+         1,
+         0.1,
+         "the side 1e-320 of its region is too small"},
     };
     for (const Case& c : cases) {
         FractalState state;
@@ -375,20 +405,36 @@ TEST_F(Poster, OfADamagedFileIsComputedWhateverItHolds) {
         state.imagStart = c.region.imagStart;
         state.imagSide = c.region.imagSide;
         state.paramReal = 2.9;
-        state.paramImag = nan;
+        state.paramImag = c.paramImag;
         state.customRegion = c.customRegion;
         state.colorBounds = {0, -3, 5, 32767, -32768, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
         state.palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, -1, 999};
         testing::writeScreenFile("damaged.kxt", state);
-        for (const char* arith : {"float", "int32", "int16"}) {
-            SCOPED_TRACE(std::to_string(c.kind) + " " + arith);
-            std::string messages;
-            EXPECT_EQ(render({"--from", "damaged.kxt", "--arith", arith, "--size", "33x17",
-                              "--samples", "2", "--png", "damaged.png"},
-                             &messages),
-                      0)
-                << messages;
+        for (const Arithmetic arithmetic :
+             {Arithmetic::Float, Arithmetic::Int32, Arithmetic::Int16}) {
+            SCOPED_TRACE(std::to_string(c.kind) + " " +
+                         std::to_string(static_cast<int>(arithmetic)));
+            const std::optional<poster::PosterPicture> picture =
+                pictureFrom("damaged.kxt", arithmetic);
+            ASSERT_TRUE(picture.has_value());
+            EXPECT_EQ(posterRows(*picture, 33, 17, 2).size(), size_t{33} * 17 * 3);
         }
+        std::string messages;
+        const int status = render(
+            {"--from", "damaged.kxt", "--size", "33x17", "--samples", "2", "--png", "damaged.png"},
+            &messages);
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(status, 0) << messages;
+            EXPECT_TRUE(exists("damaged.png"));
+        } else {
+            EXPECT_EQ(status, 2);
+            EXPECT_TRUE(
+                messages.starts_with(std::string("ixoral-render: damaged.kxt: ") + c.refusal))
+                << messages;
+            EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+            EXPECT_FALSE(exists("damaged.png"));
+        }
+        std::filesystem::remove("damaged.png");
     }
 }
 
@@ -402,8 +448,9 @@ TEST_F(Poster, BadArgumentsAreRefusedWithStatusTwo) {
          "-o: a screen file holds the 640 x 350 screen"},
         {{"--map", "mandelbrot", "--size", "64x48"}, "--png OUT.png is needed for a poster"},
         {{"--map", "mandelbrot", "--size", "0x48", "--png", "x.png"}, "--size: '0x48' is not"},
-        {{"--map", "mandelbrot", "--size", "64", "--png", "x.png"}, "--size: '64' is not"},
-        {{"--map", "mandelbrot", "--size", "65536x2", "--png", "x.png"}, "is not WIDTHxHEIGHT"},
+        {{"--map", "mandelbrot", "--size", "64x", "--png", "x.png"}, "--size: '64x' is not"},
+        {{"--map", "mandelbrot", "--size", "65536x2", "--png", "x.png"},
+         "is not N or WIDTHxHEIGHT with sides 1..65535"},
         {{"--map", "mandelbrot", "--samples", "9", "--png", "x.png"},
          "--samples: 9 is outside 1..8"},
         {{"--from", "a.kxt", "--kind", "julia", "--png", "x.png"},

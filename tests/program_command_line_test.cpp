@@ -77,7 +77,7 @@ TEST_F(ProgramCommandLine, BadArgumentsEndWithTheReasonAndStatusTwo) {
         SCOPED_TRACE(args.front());
         EXPECT_EQ(read(args).exitStatus, 2);
         EXPECT_EQ(out.str(), "");
-        EXPECT_NE(err.str().find("Usage: ixoral"), std::string::npos) << err.str();
+        EXPECT_TRUE(err.str().ends_with("\nTry 'ixoral --help'.\n")) << err.str();
     }
 }
 

@@ -146,6 +146,26 @@ TEST(ScreenFileCodec, NothingAfterTheLastRowIsRead) {
     EXPECT_EQ(std::count(colors.begin(), colors.end(), 15), 640 * 350);
 }
 
+// The rows held whole end where a row's code, or the value byte of its last run, is cut off.
+TEST(ScreenFileCodec, WholeRowsEndWhereTheDataIsCut) {
+    auto picture = std::make_unique<PlanarPicture>();
+    Bytes data;
+    encodePicture(*picture, data);  // every row six runs of two bytes
+    const Bytes row0 = {0xFF, 0x00, 0xCC, 0x00, 0xCA, 0x55, 0xC0, 0x77, 0xFF,
+                        0x11, 0xFF, 0x11, 0xFF, 0x11, 0xE9, 0x11, 0xC7, 0xAA};
+    const Bytes cutRow = concat({row0, Bytes(data.begin(), data.begin() + 12)});
+    for (const auto& [bytes, rows] :
+         std::vector<std::pair<Bytes, int>>{{data, 350},
+                                            {Bytes(data.begin(), data.end() - 1), 349},
+                                            {Bytes(data.begin(), data.begin() + 12 * 5), 5},
+                                            {{}, 0},
+                                            {row0, 1},
+                                            {Bytes(row0.begin(), row0.end() - 1), 0},
+                                            {cutRow, 2}}) {
+        EXPECT_EQ(wholeRows(bytes), rows) << bytes.size();
+    }
+}
+
 TEST(ScreenFileCodec, ColorIndicesTakeBitPOfTheirByteFromPlaneP) {
     auto picture = std::make_unique<PlanarPicture>();
     picture->rowBytes(0, 7)[2] = 0x80;  // pixel 16 of row 7: colour 1

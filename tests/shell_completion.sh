@@ -56,6 +56,8 @@ offered() {
     COMP_WORDS=("$@")
     COMP_CWORD=$(($# - 1))
     COMP_LINE="$*"
+    # bash hands "--kind=ju" on as the three words "--kind", "=" and "ju".
+    COMP_LINE=${COMP_LINE// = /=}
     COMP_POINT=${#COMP_LINE}
     COMPREPLY=()
     local function
@@ -100,7 +102,7 @@ done
 cases=(
     "ixoral |B.KXT a.kxt mandelbr.map sub"
     "ixoral a.kxt |"
-    "ixoral --picture-folder -|--help --version -h"
+    "ixoral --picture-folder -|-- --help --version -h"
     "ixoral-render -o |B.KXT a.kxt sub"
     "ixoral-render --png |b.png sub"
     "ixoral-render --from |B.KXT a.kxt mandelbr.map sub"
@@ -108,11 +110,19 @@ cases=(
     "ixoral-render --bounds 0 0 0 0 0 0 0 0 0 0 0 0 --i|"
     "ixoral-render --bounds 0 0 0 0 0 0 0 0 0 0 0 0 0 --i|--iters"
     "ixoral-render --kind julia --iters 5 --i|"
+    "ixoral-render --kind = |dragon dragonland julia mandelbrot"
+    "ixoral-render --arith = i|int16 int32"
+    "ixoral-render --kind = julia --coloring = |binary normal"
+    "ixoral-render --kind = julia --coloring |binary normal"
+    "ixoral-render --png = |b.png sub"
+    "ixoral-render --iters = 5 --i|"
+    "ixoral-render --region = -0.8 0.3 |"
+    "ixoral-png --size = |"
     "ixoral-png |B.KXT a.kxt mandelbr.map sub"
     "ixoral-png a.kxt -o |b.png sub"
     "ixoral-png -d |sub"
     "ixoral-png --size |"
-    "ixoral-png -o x.png --help -|-- --info --raw --size -d"
+    "ixoral-png -o x.png --help -|-- --info --raw --size --version -d"
     "ixoral-png -- -o |B.KXT a.kxt mandelbr.map sub"
 )
 for case in "${cases[@]}"; do
@@ -133,8 +143,8 @@ zsh_options() {
     awk -v service="$1)" '$1 == service { inside = 1; next }
         inside && /^    ;;/ { exit }
         inside' "$zsh_dir/_ixoral" |
-        grep -oE "('|\"|\))-{1,2}[a-z-]*\[|\\\$help" |
-        sed "s/^['\")]//; s/\[$//; s/^\\\$help$/-h --help/" | words
+        grep -oE "('|\"|\))-{1,2}[a-z-]*=?\[|\\\$help" |
+        sed "s/^['\")]//; s/=\?\[$//; s/^\\\$help$/-h --help/" | words
 }
 for program in ixoral ixoral-render ixoral-png; do
     expect "zsh $program" "$(help_options "$program" | tr ' ' '\n' | grep -vx -- -- | words)" \

@@ -2,13 +2,13 @@
 # Installed as completions/ixoral of bash-completion, with ixoral-png and ixoral-render linked to
 # it: whichever command is completed first loads all three.
 
-# Of the words of `options`, those not among words[1..cword-1]: the programs refuse an option
-# given twice, or take a second one to no purpose.
+# Of the words of `options`, those not among words[1..cword-1] (also as --option=VALUE): the
+# programs refuse an option given twice.
 _ixoral_unused() {
     local option word i
     for option in $1; do
         for ((i = 1; i < cword; i++)); do
-            word=${words[i]}
+            word=${words[i]%%=*}
             [[ $word == "$option" ]] && continue 2
             # -h and --help are one option.
             [[ $option == -h && $word == --help || $option == --help && $word == -h ]] &&
@@ -32,7 +32,7 @@ _ixoral() {
         fi
     done
     if [[ ! $filesOnly && $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "$(_ixoral_unused '--picture-folder --version -h --help')" \
+        COMPREPLY=($(compgen -W "$(_ixoral_unused '--picture-folder -- --version -h --help')" \
             -- "$cur"))
     elif ((files == 0)); then
         # One screen file: a saved picture or an overview map.
@@ -42,8 +42,8 @@ _ixoral() {
     complete -F _ixoral ixoral
 
 _ixoral_render() {
-    local cur prev words cword
-    _init_completion || return
+    local cur prev words cword split
+    _init_completion -s || return
 
     # How many of the words after each option are its values.
     local -A values=([--kind]=1 [--map]=1 [--arith]=1 [--region]=3 [--param]=2 [--iters]=1
@@ -56,10 +56,20 @@ _ixoral_render() {
             ((left--))
             [[ $option == --kind ]] && kind=${words[i]}
         else
-            option=${words[i]}
+            # --option=VALUE is the option and its first value.
+            option=${words[i]%%=*}
             left=${values[$option]:-0}
+            if [[ ${words[i]} == --*=* ]] && ((left > 0)); then
+                ((left--))
+                [[ $option == --kind ]] && kind=${words[i]#*=}
+            fi
         fi
     done
+    # The word being completed is the value after --option=.
+    if [[ $split == true ]]; then
+        option=$prev
+        left=${values[$option]:-0}
+    fi
 
     if ((left > 0)); then
         local offered=
@@ -94,13 +104,13 @@ _ixoral_render() {
     COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --standard-view
         --param --iters --coloring --bounds --from --size --samples --threads -o --png
         --movie --zoom-from --zoom-to --seconds --format --fps --quality --verbose
-        -h --help')" -- "$cur"))
+        --version -h --help')" -- "$cur"))
 } &&
     complete -F _ixoral_render ixoral-render
 
 _ixoral_png() {
-    local cur prev words cword
-    _init_completion || return
+    local cur prev words cword split
+    _init_completion -s || return
 
     local i filesOnly=
     for ((i = 1; i < cword; i++)); do
@@ -119,8 +129,8 @@ _ixoral_png() {
             --size) return ;;
         esac
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W "$(_ixoral_unused '-o -d --raw --size --info -- -h --help')" \
-                -- "$cur"))
+            COMPREPLY=($(compgen -W \
+                "$(_ixoral_unused '-o -d --raw --size --info -- --version -h --help')" -- "$cur"))
             return
         fi
     fi

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/cli/command_line.h"
 #include "frontend/cli/program_command_line.h"
 
 #include "frontend/explore/live_explorer.h"
@@ -24,13 +25,6 @@
 #include "program/app.h"
 #include "program/program.h"
 
-namespace {
-
-constexpr int kUsageStatus = 2;
-constexpr int kFailureStatus = 1;
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace ixoral;
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -42,14 +36,14 @@ int main(int argc, char** argv) {
     if (!cpu) {
         std::fprintf(stderr, "ixoral: IXORAL_CPU must be 8086, 286 or 386 (or unset), not \"%s\"\n",
                      std::getenv("IXORAL_CPU"));
-        return kUsageStatus;
+        return cli::kUsageStatus;
     }
     std::optional<platform::Font> font;
     try {
         font = platform::Font::load();
     } catch (const platform::FontError& error) {
         std::fprintf(stderr, "ixoral: %s\n", error.what());
-        return kFailureStatus;
+        return cli::kFailureStatus;
     }
     // A poster or a screenshot interrupted by the end of the program leaves nothing of itself
     // (SIGINT is a break, taken by the window).
@@ -58,7 +52,7 @@ int main(int argc, char** argv) {
     const std::unique_ptr<window::SdlHost> host = window::SdlHost::open(error);
     if (!host) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return kFailureStatus;
+        return cli::kFailureStatus;
     }
     platform::RealTimeRetrace clock;
     platform::Machine machine(*host, clock, std::move(*font), *cpu);

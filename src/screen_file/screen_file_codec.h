@@ -74,6 +74,9 @@ HeaderStatus decodeHeader(std::span<const uint8_t> bytes, FractalState& state);
 // (a run of 63 bytes FFh), so missing rows come out in colour 15. The result is the number of
 // bytes the rows took, those read past the end included: whatever follows is not looked at.
 size_t decodePicture(std::span<const uint8_t> data, PictureSink& sink);
+// How many rows from the top the picture data holds whole: the rows after them need bytes past
+// its end, and show colour 15 where they do. kRows when nothing is missing.
+int wholeRows(std::span<const uint8_t> data);
 // A whole file: the header, and the picture when the header is complete.
 HeaderStatus decodeScreenFile(std::span<const uint8_t> bytes, FractalState& state,
                               PictureSink& sink);

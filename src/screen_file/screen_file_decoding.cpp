@@ -132,6 +132,29 @@ size_t decodePicture(std::span<const uint8_t> data, PictureSink& sink) {
     return decodeRows(data, rows);
 }
 
+int wholeRows(std::span<const uint8_t> data) {
+    size_t position = 0;
+    for (int y = 0; y < kRows; ++y) {
+        size_t k = 0;
+        while (k < kRowLength) {
+            if (position >= data.size()) {
+                return y;
+            }
+            const uint8_t c = data[position++];
+            if ((c & kRunMark) != kRunMark) {
+                ++k;
+                continue;
+            }
+            if (position >= data.size()) {
+                return y;
+            }
+            ++position;
+            k += c & kMaxRun;
+        }
+    }
+    return kRows;
+}
+
 HeaderStatus decodeScreenFile(std::span<const uint8_t> bytes, FractalState& state,
                               PictureSink& sink) {
     const HeaderStatus status = decodeHeader(bytes, state);

@@ -51,6 +51,8 @@ for tool in ixoral-render ixoral-png; do
     else
         fail "$tool --help"
     fi
+    said=$(/usr/bin/$tool --version)
+    [ "$said" = "$tool ${version%%-*}" ] && ok "$tool --version: $said" || fail "$tool --version: $said"
 done
 
 echo "== the thumbnailer, the type and the entry"

@@ -1,7 +1,6 @@
 #include "frontend/cli/convert_cli.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -9,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/cli/command_line.h"
+#include "frontend/cli/option_values.h"
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/screen_file_info.h"
 #include "frontend/image/picture_image.h"
@@ -25,78 +26,68 @@ namespace {
 namespace fs = std::filesystem;
 
 // The longest side that --size takes.
-constexpr int kLargestSize = 4096;
+constexpr int32_t kLargestSize = 4096;
+// The shapes of the image: as a 4:3 monitor shows the screen, and the screen's own pixels.
+constexpr PixelSize kShownShape{640, 480};
+constexpr PixelSize kRawShape{640, 350};
 
 struct Options {
     std::vector<std::string> files;
     std::optional<std::string> output;
     std::optional<std::string> directory;
-    std::optional<int> size;
+    std::optional<SizeValue> size;
     bool raw = false;
     bool info = false;
-    bool help = false;
 };
 
-// The options, or the reason they are refused.
-std::optional<std::string> readOptions(std::span<const std::string> args, Options& options) {
-    bool filesOnly = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (filesOnly || arg.size() < 2 || arg.front() != '-') {
-            options.files.push_back(arg);
-        } else if (arg == "--") {
-            filesOnly = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--raw") {
-            options.raw = true;
-        } else if (arg == "--info") {
-            options.info = true;
-        } else if (arg == "--size") {
-            if (i + 1 >= args.size()) {
-                return "--size: missing the number of pixels";
-            }
-            const std::string& value = args[++i];
-            int size = 0;
-            const auto [end, error] =
-                std::from_chars(value.data(), value.data() + value.size(), size);
-            if (error != std::errc{} || end != value.data() + value.size() || size < 1 ||
-                size > kLargestSize) {
-                return "--size: '" + value + "' is not a number of pixels from 1 to " +
-                       std::to_string(kLargestSize);
-            }
-            options.size = size;
-        } else if (arg == "-o" || arg == "-d") {
-            std::optional<std::string>& target = arg == "-o" ? options.output : options.directory;
-            if (i + 1 >= args.size()) {
-                return arg + ": missing " + (arg == "-o" ? "output file" : "output folder");
-            }
-            if (target) {
-                return arg + ": given twice";
-            }
-            target = args[++i];
-        } else {
-            return "unknown option '" + arg + "'";
-        }
-    }
-    if (options.help) {
-        return std::nullopt;
-    }
+// The options, in the order the help lists them.
+const auto kOptions = std::to_array<Option<Options>>({
+    {{"-o", "", 1, "OUT.png",
+      "the PNG to write (only with one FILE); default: FILE with the extension .png"},
+     [](Options& options, std::string_view, Values values) {
+         options.output = std::string(values[0]);
+     }},
+    {{"-d", "", 1, "DIR", "write the PNGs into the folder DIR (made if missing), named FILE.png"},
+     [](Options& options, std::string_view, Values values) {
+         options.directory = std::string(values[0]);
+     }},
+    {{"--raw", "", 0, "",
+      "the screen's 640 x 350 pixels as they are; default: 640 x 480, the shape a 4:3 monitor "
+      "shows, each new row the area-weighted average of the rows it covers"},
+     [](Options& options, std::string_view, Values) { options.raw = true; }},
+    {{"--size", "", 1, "SIZE",
+      "scale the image to WxH pixels, or so that its longer side has N pixels (1 to 4096), as a "
+      "thumbnail: each pixel the area-weighted average of those it covers"},
+     [](Options& options, std::string_view option, Values values) {
+         options.size = sizeValue(option, values[0], kLargestSize);
+     }},
+    {{"--info", "", 0, "",
+      "print the header of each file instead: kind, region, steps, parameter, iterations, "
+      "colouring, resume row (and whether the picture is complete), palette and colour "
+      "boundaries; nothing is written"},
+     [](Options& options, std::string_view, Values) { options.info = true; }},
+});
+
+// The screen files are the arguments that are no option.
+constexpr bool kTakesFiles = true;
+
+// The options that go together; throws UsageError.
+void checkOptions(const Options& options) {
     if (options.files.empty()) {
-        return "no screen file given";
+        refuse("no screen file given");
     }
     if (options.output && options.directory) {
-        return "-o and -d exclude each other";
+        refuse("-o and -d exclude each other");
     }
     if (options.output && options.files.size() > 1) {
-        return "-o names one output file, but " + std::to_string(options.files.size()) +
-               " screen files are given (use -d DIR)";
+        refuse("-o names one output file, but " + std::to_string(options.files.size()) +
+               " screen files are given (use -d DIR)");
     }
     if (options.info && (options.output || options.directory || options.raw || options.size)) {
-        return "--info only describes the files; it writes nothing (leave out -o, -d, --raw and "
-               "--size)";
+        refuse(
+            "--info only describes the files; it writes nothing (leave out -o, -d, --raw and "
+            "--size)");
     }
-    return std::nullopt;
 }
 
 std::string outputFor(const std::string& input, const Options& options) {
@@ -111,27 +102,37 @@ std::string outputFor(const std::string& input, const Options& options) {
     return (fs::path(input).parent_path() / name).string();
 }
 
-// The picture as the display shows it: at 4:3 or raw, and with --size scaled so that its longer
-// side has that many pixels.
+// The picture as the display shows it: at 4:3 or raw, at the --size asked for.
 platform::RgbImage shownImage(const platform::RgbImage& frame, const Options& options) {
-    const int width = frame.width;
-    const int height = options.raw ? frame.height : frame.width * 3 / 4;
-    if (!options.size) {
-        return options.raw ? frame : image::resizeImage(frame, width, height);
+    const PixelSize shape = options.raw ? kRawShape : kShownShape;
+    const PixelSize size = options.size ? options.size->of(shape) : shape;
+    if (size.width == frame.width && size.height == frame.height) {
+        return frame;
     }
-    const int longest = std::max(width, height);
-    const auto scaled = [&](int side) {
-        return std::max(1, (*options.size * side + longest / 2) / longest);
-    };
-    return image::resizeImage(frame, scaled(width), scaled(height));
+    return image::resizeImage(frame, size.width, size.height);
 }
 
-// Two inputs whose PNGs would have one name: the message naming both, else nothing.
-std::optional<std::string> outputClash(platform::FileSystem& files, const Options& options) {
+// The inputs of the command, by what each name leads to.
+using InputKeys = std::map<std::string, std::string>;
+
+// A PNG that would replace an input of the command, or two inputs whose PNGs would have one
+// name: the message, else nothing.
+std::optional<std::string> outputRefusal(platform::FileSystem& files, const Options& options,
+                                         const InputKeys& inputs) {
+    const std::string hint =
+        options.output || options.directory ? "" : " (name the PNG with -o, or a folder with -d)";
     std::map<std::string, const std::string*> writers;  // by what the output leads to
     for (const std::string& input : options.files) {
         const std::string output = outputFor(input, options);
-        const auto [earlier, first] = writers.emplace(fileKey(files, output), &input);
+        const std::string key = fileKey(files, output);
+        if (const auto read = inputs.find(key); read != inputs.end()) {
+            if (read->first == fileKey(files, input)) {
+                return input + ": its PNG " + output + " would replace the file itself" + hint;
+            }
+            return input + ": its PNG " + output + " would replace the input " + read->second +
+                   hint;
+        }
+        const auto [earlier, first] = writers.emplace(key, &input);
         if (!first) {
             return *earlier->second + " and " + input + " would both be written to " + output +
                    " (convert them one at a time)";
@@ -140,21 +141,13 @@ std::optional<std::string> outputClash(platform::FileSystem& files, const Option
     return std::nullopt;
 }
 
-// The inputs of the command, by what each name leads to.
-using InputKeys = std::map<std::string, std::string>;
-
 // Decodes one file and writes its PNG or describes it. The reason on failure, else nothing.
-std::optional<std::string> convertOne(const std::string& input, const Options& options,
-                                      const InputKeys& inputs, platform::FileSystem& files,
-                                      std::ostream& out) {
+std::optional<std::string> convertOne(std::string_view program, const std::string& input,
+                                      const Options& options, platform::FileSystem& files,
+                                      std::ostream& out, std::ostream& err) {
     const std::string output = outputFor(input, options);
     if (!options.info) {
-        // No input of the command is written over, nor the work done for a name that cannot
-        // be written.
-        if (const auto read = inputs.find(fileKey(files, output)); read != inputs.end()) {
-            return "the PNG " + output + " would replace the screen file " + read->second +
-                   " (use -o or -d)";
-        }
+        // No work is done for a name that cannot be written.
         if (std::optional<std::string> refusal = cannotWrite(files, output)) {
             return refusal;
         }
@@ -179,6 +172,14 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
         case screen_file::HeaderStatus::Complete:
             break;
     }
+    if (const int whole =
+            screen_file::wholeRows(std::span(*bytes).subspan(screen_file::kHeaderBytes));
+        whole < screen_file::kRows) {
+        warn(std::string(program) + ": " + input,
+             "the picture data is cut short: rows " + std::to_string(whole) + " to " +
+                 std::to_string(screen_file::kRows - 1) + " are missing and show colour 15",
+             err);
+    }
     if (options.info) {
         out << input << ":\n";
         printScreenFileInfo(state, out);
@@ -195,6 +196,16 @@ std::optional<std::string> convertOne(const std::string& input, const Options& o
 
 int convertAll(std::string_view program, const Options& options, platform::FileSystem& files,
                std::ostream& out, std::ostream& err) {
+    InputKeys inputs;
+    for (const std::string& input : options.files) {
+        inputs.emplace(fileKey(files, input), input);
+    }
+    if (!options.info) {
+        if (const std::optional<std::string> refusal = outputRefusal(files, options, inputs)) {
+            err << program << ": " << *refusal << "\n";
+            return kUsageStatus;
+        }
+    }
     if (options.directory) {
         std::error_code error;
         fs::create_directories(*options.directory, error);
@@ -203,15 +214,11 @@ int convertAll(std::string_view program, const Options& options, platform::FileS
             return 1;
         }
     }
-    InputKeys inputs;
-    for (const std::string& input : options.files) {
-        inputs.emplace(fileKey(files, input), input);
-    }
     int status = 0;
     for (const std::string& input : options.files) {
         std::optional<std::string> problem;
         try {
-            problem = convertOne(input, options, inputs, files, out);
+            problem = convertOne(program, input, options, files, out, err);
         } catch (const platform::DeviceErrorEvent& event) {
             problem = std::string("device error: ") + std::strerror(event.error);
         } catch (const std::exception& error) {
@@ -229,29 +236,21 @@ int convertAll(std::string_view program, const Options& options, platform::FileS
 
 std::string convertUsage(std::string_view program) {
     const std::string name(program);
-    return "Usage: " + name + " FILE... [-o OUT.png | -d DIR] [--raw] [--size N]\n" +  //
+    return "Usage: " + name + " FILE... [-o OUT.png | -d DIR] [--raw] [--size SIZE]\n" +  //
            "       " + name + " --info FILE...\n" + R"(
 Turns Ixoral screen files (saved pictures and the overview maps) into PNG images. Each file is
 read by Ixoral's own reader and shown exactly as Ixoral shows it, in its own palette: a file
 whose picture data stops early shows colour 15 where the rows are missing.
 
-  -o OUT.png   the PNG to write (only with one FILE); default: FILE with the extension .png
-  -d DIR       write the PNGs into the folder DIR (made if missing), named FILE.png
-  --raw        the screen's 640 x 350 pixels as they are; default: 640 x 480, the shape a 4:3
-               monitor shows, each new row the area-weighted average of the rows it covers
-  --size N     scale the image so that its longer side has N pixels (1 to 4096), as a
-               thumbnail: each pixel the area-weighted average of those it covers
-  --info       print the header of each file instead: kind, region, steps, parameter,
-               iterations, colouring, resume row (and whether the picture is complete),
-               palette and colour boundaries; nothing is written
-  --           the arguments after it are file names, even if they begin with "-"
-  -h, --help   this text
-
-A file that cannot be read (missing, not a screen file, header cut short) is named on standard
-error with the reason; the other files are converted all the same. A PNG that would replace one
-of the screen files given, or a folder, a device, a FIFO or a loop of links, is refused. Exit
-status: 0 all done, 1 some file could not be converted, 2 bad arguments, or two files that
-would be written to one PNG (nothing is written).
+)" + optionsHelp(kOptions, kTakesFiles) +
+           R"(
+Each option's value may also follow it as --option=VALUE. A file that cannot be read
+(missing, not a screen file, header cut short) is named on standard error with the reason; the
+other files are converted all the same. A file whose picture data is cut short is converted
+with a warning that names the rows missing. A PNG that would replace one of the files given,
+or a folder, a device, a FIFO or a loop of links, is refused. Exit status: 0 all done, 1 some
+file could not be converted, 2 bad arguments, or a PNG that would replace a file given or that
+two files would both be written to (nothing is written).
 )";
 }
 
@@ -264,21 +263,22 @@ int runConverter(std::string_view program, std::span<const std::string> args, st
 int runConverter(std::string_view program, std::span<const std::string> args, std::ostream& out,
                  std::ostream& err, platform::FileSystem& files) {
     Options options;
-    if (const auto refusal = readOptions(args, options)) {
-        err << program << ": " << *refusal << "\n\n" << convertUsage(program);
-        return 2;
-    }
-    if (options.help) {
-        out << convertUsage(program);
-        return 0;
+    try {
+        switch (readCommandLine(kOptions, args, options, &options.files)) {
+            case Outcome::Help:
+                out << convertUsage(program);
+                return 0;
+            case Outcome::Version:
+                printVersion(program, out);
+                return 0;
+            case Outcome::Run:
+                break;
+        }
+        checkOptions(options);
+    } catch (const UsageError& error) {
+        return reportUsageError(program, error.message, err);
     }
     try {
-        if (!options.info) {
-            if (const std::optional<std::string> clash = outputClash(files, options)) {
-                err << program << ": " << *clash << "\n";
-                return 2;
-            }
-        }
         return convertAll(program, options, files, out, err);
     } catch (const platform::DeviceErrorEvent& event) {
         err << program << ": device error: " << std::strerror(event.error) << "\n";

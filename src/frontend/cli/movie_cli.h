@@ -3,23 +3,17 @@
 #pragma once
 
 #include <ostream>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "frontend/cli/render_options.h"
 #include "platform/files/file_system.h"
 
 namespace ixoral::cli {
 
-// Whether the arguments ask for a movie (--movie or --zoom-from / --zoom-to).
-bool asksForMovie(std::span<const std::string> args);
-
-// The movie options' lines of the usage text.
-std::string movieUsage();
-
-// The exit status: 0 written (or stopped with the frames so far written), 1 failed, 2 bad
-// arguments.
-int runMovie(std::string_view program, std::span<const std::string> args, std::ostream& err,
+// The movie of `request` (which has one). The exit status: 0 written (or stopped with the
+// frames so far written), 1 failed, 2 bad arguments.
+int runMovie(std::string_view program, const RenderRequest& request, std::ostream& err,
              bool errIsTerminal, platform::FileSystem& files);
 
 }  // namespace ixoral::cli

@@ -1,11 +1,14 @@
 #include "frontend/cli/poster_batch.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "dialogs/dialog_answers.h"
 #include "frontend/cli/batch_render.h"
+#include "frontend/cli/option_values.h"
+#include "frontend/cli/screen_file_info.h"
 #include "frontend/headless/headless_machine.h"
 #include "frontend/poster/poster_render.h"
 #include "model/routine_selection.h"
@@ -77,6 +80,24 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
         result.refusal = path + ": " + result.refusal;
     }
     return result;
+}
+
+std::optional<std::string> unusablePicture(const poster::PosterPicture& picture) {
+    const bool parameterPlane = isParameterPlane(picture.fractalType);
+    if (parameterPlane || picture.customRegion != 0) {
+        const Region& region = picture.region;
+        if (!std::isfinite(region.realStart) || !std::isfinite(region.imagStart)) {
+            return "the corner of its region is not a finite number";
+        }
+        if (const std::optional<std::string> why = badSide(region.imagSide)) {
+            return "the side " + exactNumber(region.imagSide) + " of its region " + *why;
+        }
+    }
+    if (!parameterPlane &&
+        (!std::isfinite(picture.paramReal) || !std::isfinite(picture.paramImag))) {
+        return "its parameter is not a finite number";
+    }
+    return std::nullopt;
 }
 
 PosterBatchResult renderPosterBatch(const RenderRequest& request,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frontend/cli/render_options.h"
@@ -17,6 +18,10 @@ namespace ixoral::cli {
 // program's flows give the renderer. Why not, when the file cannot be read or its picture
 // cannot be computed again.
 poster::PictureOrRefusal posterPictureOf(const RenderRequest& request);
+
+// Why the region or the parameter that a poster of `picture` would be computed over makes no
+// picture (a side of 0, a corner or parameter not finite, ...), or nothing.
+std::optional<std::string> unusablePicture(const poster::PosterPicture& picture);
 
 struct PosterBatchResult {
     std::string error;  // empty when the PNG was written

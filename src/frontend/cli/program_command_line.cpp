@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <vector>
+
+#include "frontend/cli/command_line.h"
 
 namespace ixoral::cli {
 
@@ -10,40 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsageStatus = 2;
-constexpr int kFailureStatus = 1;
-
 struct Options {
-    bool help = false;
-    bool version = false;
     bool pictureFolder = false;
+    std::vector<std::string> files;
     std::optional<std::string> screenFile;
 };
 
-// The options, or the reason they are refused.
-std::optional<std::string> readOptions(std::span<const std::string> args, Options& options) {
-    bool filesOnly = false;
-    for (const std::string& arg : args) {
-        if (filesOnly || arg.size() < 2 || arg.front() != '-') {
-            if (options.screenFile) {
-                return "one screen file at a time ('" + *options.screenFile + "' and '" + arg +
-                       "' are given)";
-            }
-            options.screenFile = arg;
-        } else if (arg == "--") {
-            filesOnly = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--picture-folder") {
-            options.pictureFolder = true;
-        } else {
-            return "unknown option '" + arg + "'";
-        }
-    }
-    return std::nullopt;
-}
+// The options, in the order the help lists them.
+const auto kOptions = std::to_array<Option<Options>>({
+    {{"--picture-folder", "", 0, "",
+      "work in the folder Ixoral of the pictures folder (XDG_PICTURES_DIR, else ~/Pictures), "
+      "made if missing, instead of the current folder"},
+     [](Options& options, std::string_view, Values) { options.pictureFolder = true; }},
+});
 
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
@@ -108,11 +90,8 @@ the program starts with that picture shown, as "Display a previously saved scree
 Esc leads to the DISPLAY menu. The overview maps, the saved screens named without a folder and
 the F12 screenshots go into the working folder.
 
-  --picture-folder  work in the folder Ixoral of the pictures folder (XDG_PICTURES_DIR, else
-                    ~/Pictures), made if missing, instead of the current folder
-  --version         the program's name and version
-  -h, --help        this text
-
+)" + optionsHelp(kOptions, true) +
+           R"(
 Exit status: 0 after "Exit Ixoral program", 1 when no window, no console font or no working
 folder could be had, 2 for bad arguments or a bad IXORAL_CPU.
 )";
@@ -121,17 +100,26 @@ folder could be had, 2 for bad arguments or a bad IXORAL_CPU.
 ProgramStart readProgramCommandLine(std::span<const std::string> args, std::ostream& out,
                                     std::ostream& err) {
     Options options;
-    if (const auto refusal = readOptions(args, options)) {
-        err << "ixoral: " << *refusal << "\n\n" << programUsage();
-        return exitWith(kUsageStatus);
+    try {
+        switch (readCommandLine(kOptions, args, options, &options.files)) {
+            case Outcome::Help:
+                out << programUsage();
+                return exitWith(0);
+            case Outcome::Version:
+                printVersion("ixoral", out);
+                return exitWith(0);
+            case Outcome::Run:
+                break;
+        }
+        if (options.files.size() > 1) {
+            refuse("one screen file at a time ('" + options.files[0] + "' and '" +
+                   options.files[1] + "' are given)");
+        }
+    } catch (const UsageError& error) {
+        return exitWith(reportUsageError("ixoral", error.message, err));
     }
-    if (options.help) {
-        out << programUsage();
-        return exitWith(0);
-    }
-    if (options.version) {
-        out << "ixoral " << IXORAL_VERSION << "\n";
-        return exitWith(0);
+    if (!options.files.empty()) {
+        options.screenFile = options.files.front();
     }
     if (options.pictureFolder) {
         const fs::path folder = pictureFolder();

@@ -13,7 +13,7 @@ namespace ixoral::cli {
 // What the program does after its command line was read.
 struct ProgramStart {
     // Set when the program ends at once with this status: after --help or --version (printed on
-    // `out`), or for arguments it refuses (the reason and the usage on `err`).
+    // `out`), or for arguments it refuses (the reason and the way to the help on `err`).
     std::optional<int> exitStatus;
     // The screen file to show before the MAIN MENU.
     std::optional<std::string> screenFile;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/cli/batch_render.h"
+#include "frontend/cli/command_line.h"
 #include "frontend/cli/movie_cli.h"
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
@@ -44,10 +45,11 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
 }
 
 void warnFixedFloor(std::string_view program, std::ostream& err) {
-    err << program
-        << ": warning: the step between neighbouring pixels is below 2^-24, finer than 8.24 "
-           "fixed point tells apart: the picture comes out flat or blocky; --arith float "
-           "computes it in double precision\n";
+    warn(program,
+         "the step between neighbouring pixels is below 2^-24, finer than 8.24 fixed point tells "
+         "apart: the picture comes out flat or blocky; --arith float computes it in double "
+         "precision",
+         err);
 }
 
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
@@ -56,6 +58,12 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
     if (!picture.picture) {
         err << program << ": " << picture.refusal << "\n";
         return 1;
+    }
+    if (!request.poster->from.empty()) {
+        if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
+            err << program << ": " << request.poster->from << ": " << *why << "\n";
+            return kUsageStatus;
+        }
     }
     const PosterRequest& size = *request.poster;
     if (!picture.picture->useFloat &&
@@ -96,20 +104,29 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
 
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal, platform::FileSystem& files) {
-    if (asksForMovie(args)) {
-        return runMovie(program, args, err, errIsTerminal, files);
+    RenderArguments parsed;
+    try {
+        parsed = parseRenderArguments(args);
+    } catch (const UsageError& error) {
+        return reportUsageError(program, error.message, err);
     }
-    const ParsedRenderArguments parsed = parseRenderArguments(args);
-    if (std::holds_alternative<HelpRequested>(parsed)) {
-        out << renderUsage(program) << movieUsage();
-        return 0;
+    switch (parsed.outcome) {
+        case Outcome::Help:
+            out << renderUsage(program);
+            return 0;
+        case Outcome::Version:
+            printVersion(program, out);
+            return 0;
+        case Outcome::Run:
+            break;
     }
-    if (const auto* refusal = std::get_if<UsageError>(&parsed)) {
-        err << program << ": " << refusal->message << "\n\n"
-            << renderUsage(program) << movieUsage();
-        return 2;
+    for (const std::string& warning : parsed.warnings) {
+        warn(program, warning, err);
     }
-    const RenderRequest& request = std::get<RenderRequest>(parsed);
+    const RenderRequest& request = parsed.request;
+    if (request.movie) {
+        return runMovie(program, request, err, errIsTerminal, files);
+    }
     std::vector<NamedFile> inputs;
     std::vector<NamedFile> outputs;
     if (request.poster && !request.poster->from.empty()) {

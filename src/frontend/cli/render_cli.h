@@ -11,7 +11,8 @@
 namespace ixoral::cli {
 
 // `args` are the arguments after the program name. Returns the exit status: 0 written, 1 the
-// files could not be written, 2 bad arguments (the message and the usage on `err`). The time
+// files could not be written, 2 bad arguments (the reason and the way to the help on `err`, also
+// for a --from file whose region makes no picture), after the warnings of the request. The time
 // taken and the iterations computed and by plain iteration, with their rates, go to `err`, and
 // while a poster is computed a progress bar when `errIsTerminal`.
 // The outputs are looked at before the work: an output that is the input (--from) or the other

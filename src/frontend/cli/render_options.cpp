@@ -1,112 +1,35 @@
 #include "frontend/cli/render_options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <limits>
-#include <set>
 
-#include "frontend/poster/background_poster.h"
+#include "frontend/cli/option_values.h"
+#include "frontend/poster/poster_render.h"
 
 namespace ixoral::cli {
 
 namespace {
 
 constexpr int16_t kDefaultIterations = 100;
-constexpr unsigned kMostThreads = 1024;
+constexpr int32_t kMostThreads = 1024;
+// --size N: the longer side of the shape the display shows.
+constexpr PixelSize kShownShape{4, 3};
 
-struct Named {
-    std::string_view name;
-    int16_t value;
-};
-
-constexpr std::array<Named, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
-                                          {"julia", kind::kJulia},
-                                          {"dragonland", kind::kDragonland},
-                                          {"dragon", kind::kDragon}}};
-constexpr std::array<Named, 2> kMaps = {
+constexpr std::array<NamedValue, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
+                                               {"julia", kind::kJulia},
+                                               {"dragonland", kind::kDragonland},
+                                               {"dragon", kind::kDragon}}};
+constexpr std::array<NamedValue, 2> kMaps = {
     {{"mandelbrot", kind::kMandelbrot}, {"dragonland", kind::kDragonland}}};
-constexpr std::array<Named, 3> kArithmetics = {
+constexpr std::array<NamedValue, 3> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
      {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
-constexpr std::array<Named, 5> kColorings = {
+constexpr std::array<NamedValue, 5> kColorings = {
     {{"method1", static_cast<int16_t>(ColorChoice::Method1)},
      {"method2", static_cast<int16_t>(ColorChoice::Method2)},
      {"method3", static_cast<int16_t>(ColorChoice::Method3)},
      {"normal", static_cast<int16_t>(ColorChoice::Normal)},
      {"binary", static_cast<int16_t>(ColorChoice::BinaryDecomposition)}}};
-
-// Thrown inside the parser only; parseRenderArguments turns it into a UsageError.
-struct Refusal {
-    std::string message;
-};
-
-[[noreturn]] void refuse(std::string message) {
-    throw Refusal{std::move(message)};
-}
-
-template <size_t N>
-int16_t lookUp(const std::array<Named, N>& table, std::string_view option, std::string_view text) {
-    for (const Named& entry : table) {
-        if (entry.name == text) {
-            return entry.value;
-        }
-    }
-    std::string known;
-    for (const Named& entry : table) {
-        known += known.empty() ? "" : ", ";
-        known += entry.name;
-    }
-    refuse(std::string(option) + ": unknown value '" + std::string(text) + "' (one of " + known +
-           ")");
-}
-
-// One leading "+" is allowed, as in the program's dialogs.
-std::string_view withoutPlus(std::string_view text) {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '+' && text[1] != '-') {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
-double parseDouble(std::string_view option, std::string_view text) {
-    const std::string_view digits = withoutPlus(text);
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
-        refuse(std::string(option) + ": '" + std::string(text) + "' is not a number");
-    }
-    if (!coordinateEcho(value)) {
-        refuse(std::string(option) + ": '" + std::string(text) +
-               "' is too large for the coordinate entry");
-    }
-    return value;
-}
-
-int32_t parseInteger(std::string_view option, std::string_view text) {
-    const std::string_view digits = withoutPlus(text);
-    int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        refuse(std::string(option) + ": '" + std::string(text) + "' is out of range");
-    }
-    if (error != std::errc{} || end != digits.data() + digits.size()) {
-        refuse(std::string(option) + ": '" + std::string(text) + "' is not a whole number");
-    }
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-std::pair<int32_t, int32_t> parseSize(std::string_view text) {
-    const std::optional<poster::PosterSize> size = poster::parsePosterSize(text);
-    if (!size) {
-        refuse("--size: '" + std::string(text) + "' is not WIDTHxHEIGHT with sides 1.." +
-               std::to_string(poster::kLargestSide));
-    }
-    return {size->width, size->height};
-}
 
 // What the command line said, before the checks that look at several options together.
 struct Given {
@@ -122,123 +45,165 @@ struct Given {
     std::optional<unsigned> threads;
     std::optional<std::string> output;
     std::optional<std::string> png;
-    std::optional<std::pair<int32_t, int32_t>> size;
+    std::optional<PixelSize> size;
     std::optional<int32_t> samples;
     std::optional<std::string> from;
+    // A movie's.
+    std::optional<std::string> flight;
+    std::optional<std::string> zoomFrom;
+    std::optional<std::string> zoomTo;
+    std::optional<double> seconds;
+    std::optional<std::string> format;
+    std::optional<int32_t> fps;
+    std::optional<int32_t> quality;
+    bool verbose = false;
 };
 
-class Reader {
-  public:
-    explicit Reader(std::span<const std::string> args) : args_(args) {}
+constexpr int32_t kMostFps = 240;
+constexpr double kMostSeconds = 24.0 * 3600.0;
+constexpr int32_t kMostQuality = 63;
 
-    bool done() const { return next_ >= args_.size(); }
-    std::string_view peek() const { return args_[next_]; }
-    std::string_view take() { return args_[next_++]; }
-    // The value of `option`, which must follow it.
-    std::string_view value(std::string_view option, std::string_view what) {
-        if (done()) {
-            refuse(std::string(option) + ": missing " + std::string(what));
-        }
-        return take();
+// The side of a region, refused with the reason when no picture can have it.
+double sideValue(std::string_view option, std::string_view text) {
+    const double side = coordinateValue(option, text);
+    if (const std::optional<std::string> why = badSide(side)) {
+        refuse(std::string(option) + ": the side '" + std::string(text) + "' " + *why);
     }
-
-  private:
-    std::span<const std::string> args_;
-    size_t next_ = 0;
-};
-
-bool isOption(std::string_view arg) {
-    return arg.size() > 1 && arg.front() == '-';
+    return side;
 }
 
-// An option rather than a negative number.
-bool isOptionName(std::string_view arg) {
-    return isOption(arg) && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
-}
-
-// Reads the options; false when help was asked for.
-bool readOptions(Reader& reader, Given& given) {
-    std::set<std::string_view> seen;
-    while (!reader.done()) {
-        const std::string_view option = reader.take();
-        if (option == "--help" || option == "-h") {
-            return false;
-        }
-        if (!seen.insert(option).second) {
-            refuse(std::string(option) + ": given twice");
-        }
-        if (option == "--kind") {
-            given.kind = lookUp(kKinds, option, reader.value(option, "fractal kind"));
-        } else if (option == "--map") {
-            given.map = lookUp(kMaps, option, reader.value(option, "map"));
-        } else if (option == "--arith") {
-            given.arithmetic = static_cast<Arithmetic>(
-                lookUp(kArithmetics, option, reader.value(option, "arithmetic")));
-        } else if (option == "--region") {
-            Region region;
-            region.realStart = parseDouble(option, reader.value(option, "REAL value"));
-            region.imagStart = parseDouble(option, reader.value(option, "IMAG value"));
-            region.imagSide = parseDouble(option, reader.value(option, "SIDE value"));
-            given.region = region;
-        } else if (option == "--param") {
-            const double real = parseDouble(option, reader.value(option, "REAL value"));
-            const double imag = parseDouble(option, reader.value(option, "IMAG value"));
-            given.param = std::pair{real, imag};
-        } else if (option == "--iters") {
-            given.iterations = parseInteger(option, reader.value(option, "iteration limit"));
-        } else if (option == "--coloring") {
-            given.coloring = static_cast<ColorChoice>(
-                lookUp(kColorings, option, reader.value(option, "colouring")));
-        } else if (option == "--bounds") {
-            std::array<int32_t, 13> bounds{};
-            for (size_t i = 0; i < bounds.size(); ++i) {
-                if (reader.done() || isOptionName(reader.peek())) {
-                    refuse("--bounds: 13 values B2..B14 are needed, " + std::to_string(i) +
-                           " given");
-                }
-                bounds[i] = parseInteger(option, reader.take());
-            }
-            given.boundaries = bounds;
-        } else if (option == "--standard-view") {
-            given.standardView = true;
-        } else if (option == "--threads") {
-            const int32_t count = parseInteger(option, reader.value(option, "thread count"));
-            if (count < 1 || count > static_cast<int32_t>(kMostThreads)) {
-                refuse("--threads: " + std::to_string(count) + " is outside 1.." +
-                       std::to_string(kMostThreads));
-            }
-            given.threads = static_cast<unsigned>(count);
-        } else if (option == "--size") {
-            given.size = parseSize(reader.value(option, "size"));
-        } else if (option == "--samples") {
-            const int32_t n = parseInteger(option, reader.value(option, "sample count"));
-            if (n < 1 || n > poster::kMostSamples) {
-                refuse("--samples: " + std::to_string(n) + " is outside 1.." +
-                       std::to_string(poster::kMostSamples));
-            }
-            given.samples = n;
-        } else if (option == "--from") {
-            given.from = std::string(reader.value(option, "screen file"));
-        } else if (option == "-o") {
-            given.output = std::string(reader.value(option, "output file"));
-        } else if (option == "--png") {
-            given.png = std::string(reader.value(option, "PNG file"));
-        } else if (isOption(option)) {
-            refuse("unknown option '" + std::string(option) + "'");
-        } else {
-            refuse("unexpected argument '" + std::string(option) + "'");
-        }
-    }
-    return true;
-}
+// The options, in the order the help lists them.
+const auto kOptions = std::to_array<Option<Given>>({
+    {{"--kind", "", 1, "KIND", "mandelbrot, julia, dragonland or dragon"},
+     [](Given& given, std::string_view option, Values values) {
+         given.kind = namedValue(kKinds, option, values[0]);
+     }},
+    {{"--map", "", 1, "MAP",
+      "the overview map of mandelbrot or dragonland, made as Ixoral makes \"mandelbr.map\" and "
+      "\"dragland.map\" (500 iterations, method 3, the map palette); no other picture option "
+      "goes with it"},
+     [](Given& given, std::string_view option, Values values) {
+         given.map = namedValue(kMaps, option, values[0]);
+     }},
+    {{"--arith", "", 1, "ARITH",
+      "float: double precision (the default); int32: 8.24 fixed point with the 32-bit routines "
+      "of a 386; int16: 8.24 fixed point with the 16-bit routines of an 8086"},
+     [](Given& given, std::string_view option, Values values) {
+         given.arithmetic = static_cast<Arithmetic>(namedValue(kArithmetics, option, values[0]));
+     }},
+    {{"--region", "", 3, "REAL IMAG SIDE",
+      "the region: the real and imaginary values of the upper-left corner and the imaginary "
+      "extent of the 350 rows (greater than 0). mandelbrot, dragonland: as typed in (default: "
+      "the region of the overview map); julia, dragon: a zoomed region instead of the standard "
+      "view"},
+     [](Given& given, std::string_view option, Values values) {
+         given.region = Region{coordinateValue(option, values[0]),
+                               coordinateValue(option, values[1]), sideValue(option, values[2])};
+     }},
+    {{"--standard-view", "", 0, "",
+      "the default region: the overview map's region for mandelbrot and dragonland, the "
+      "standard view with its point symmetry for julia and dragon"},
+     [](Given& given, std::string_view, Values) { given.standardView = true; }},
+    {{"--param", "", 2, "REAL IMAG",
+      "c of the Julia set or lambda of the dragon (needed for these two)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.param =
+             std::pair{coordinateValue(option, values[0]), coordinateValue(option, values[1])};
+     }},
+    {{"--iters", "", 1, "N", "iteration limit, 1 to 32767 (default 100)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.iterations = wholeNumber(option, values[0]);
+     }},
+    {{"--coloring", "", 1, "C",
+      "mandelbrot, dragonland: method1 (default), method2, method3; julia: normal (default), "
+      "binary; dragon: normal only"},
+     [](Given& given, std::string_view option, Values values) {
+         given.coloring = static_cast<ColorChoice>(namedValue(kColorings, option, values[0]));
+     }},
+    {{"--bounds", "", 13, "B2 .. B14",
+      "the 13 colour boundaries of method2 or method3, each 0 to N (default: all 0, which "
+      "colours every point outside the set alike); method3 has no boundaries 2 and 3: give 0 "
+      "for them"},
+     [](Given& given, std::string_view option, Values values) {
+         std::array<int32_t, 13> bounds{};
+         for (size_t i = 0; i < bounds.size(); ++i) {
+             bounds[i] = wholeNumber(option, values[i]);
+         }
+         given.boundaries = bounds;
+     }},
+    {{"--from", "", 1, "FILE",
+      "a poster of the picture of the screen file FILE (a saved picture or an overview map): "
+      "its region, parameter, iteration limit, colouring and palette. An interrupted picture is "
+      "computed whole; a mirrored picture cannot be computed again"},
+     [](Given& given, std::string_view, Values values) { given.from = std::string(values[0]); }},
+    {{"--size", "", 1, "SIZE",
+      "a poster: the picture computed anew at WxH pixels (1 to 65535 each), or at N pixels "
+      "across the 4:3 the display shows (800: 800x600), over the same region and written with "
+      "--png only; 640x350 gives the screen's own pixels, a 4:3 size square pixels (default "
+      "640x350)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.size = sizeValue(option, values[0], poster::kLargestSide).of(kShownShape);
+     }},
+    {{"--samples", "", 1, "N",
+      "a poster with N x N samples a pixel (1 to 8, default 1), averaged in linear light; with "
+      "1 the PNG holds the picture's 16 colours"},
+     [](Given& given, std::string_view option, Values values) {
+         given.samples = countValue(option, values[0], 1, poster::kMostSamples);
+     }},
+    {{"--threads", "", 1, "N",
+      "computing threads, the program's own included (default: one per processor)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.threads = static_cast<unsigned>(countValue(option, values[0], 1, kMostThreads));
+     }},
+    {{"-o", "", 1, "OUT.kxt", "the screen file to write (replaced if it exists)"},
+     [](Given& given, std::string_view, Values values) { given.output = std::string(values[0]); }},
+    {{"--png", "", 1, "OUT.png", "also a 640 x 480 PNG of the picture"},
+     [](Given& given, std::string_view, Values values) { given.png = std::string(values[0]); }},
+    // A movie's options.
+    {{"--movie", "", 1, "FLIGHT",
+      "a movie of the flight file FLIGHT (its format is in the manual page), written with -o"},
+     [](Given& given, std::string_view, Values values) { given.flight = std::string(values[0]); }},
+    {{"--zoom-from", "", 1, "A.kxt",
+      "a movie from the view of the screen file A.kxt (or \"overview\", the overview of the "
+      "kind with the other file's settings) to that of --zoom-to"},
+     [](Given& given, std::string_view, Values values) {
+         given.zoomFrom = std::string(values[0]);
+     }},
+    {{"--zoom-to", "", 1, "B.kxt",
+      "the screen file whose view a movie ends at, or \"overview\" (the default)"},
+     [](Given& given, std::string_view, Values values) { given.zoomTo = std::string(values[0]); }},
+    {{"--seconds", "", 1, "S", "the length of a movie from --zoom-from to --zoom-to"},
+     [](Given& given, std::string_view option, Values values) {
+         const double seconds = coordinateValue(option, values[0]);
+         if (!(seconds > 0.0) || seconds > kMostSeconds) {
+             refuse(std::string(option) + ": '" + std::string(values[0]) +
+                    "' is not a time above 0 (at most a day)");
+         }
+         given.seconds = seconds;
+     }},
+    {{"--format", "", 1, "F",
+      "a movie's format whatever the name of -o: mp4 (H.264), webm (VP9), mkv (lossless FFV1) "
+      "or frames (a folder of PNG frames); by default the name's extension, or frames for a "
+      "name ending in /"},
+     [](Given& given, std::string_view, Values values) { given.format = std::string(values[0]); }},
+    {{"--fps", "", 1, "N", "a movie's frames a second, 1 to 240 (default 60)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.fps = countValue(option, values[0], 1, kMostFps);
+     }},
+    {{"--quality", "", 1, "Q",
+      "a movie's constant rate factor, lower is better: mp4 0 to 51 (default 20), webm 0 to "
+      "63 (default 32); mkv and frames are lossless"},
+     [](Given& given, std::string_view option, Values values) {
+         given.quality = countValue(option, values[0], 0, kMostQuality);
+     }},
+    {{"--verbose", "", 0, "",
+      "each frame's time, view and region (the corner and side --region takes) on standard "
+      "error"},
+     [](Given& given, std::string_view, Values) { given.verbose = true; }},
+});
 
 std::string kindName(int16_t kind) {
-    for (const Named& entry : kKinds) {
-        if (entry.value == kind) {
-            return std::string(entry.name);
-        }
-    }
-    return "?";
+    return std::string(nameOf(kKinds, kind));
 }
 
 std::string coloringName(ColorChoice choice) {
@@ -321,16 +286,81 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     }
     PosterRequest poster;
     if (given.size) {
-        poster.width = given.size->first;
-        poster.height = given.size->second;
+        poster.width = given.size->width;
+        poster.height = given.size->height;
     }
     poster.samples = given.samples.value_or(1);
     poster.from = given.from.value_or("");
     return poster;
 }
 
-RenderRequest check(const Given& given) {
+// --movie, --zoom-from and --zoom-to make a movie; the flight or the screen files define its
+// pictures.
+std::optional<MovieOptions> checkMovie(const Given& given) {
+    const bool planned = given.zoomFrom || given.zoomTo;
+    if (!given.flight && !planned) {
+        const auto alone = [](bool present, std::string_view option) {
+            if (present) {
+                refuse(std::string(option) + " goes with a movie only (--movie or --zoom-from)");
+            }
+        };
+        alone(given.seconds.has_value(), "--seconds");
+        alone(given.format.has_value(), "--format");
+        alone(given.fps.has_value(), "--fps");
+        alone(given.quality.has_value(), "--quality");
+        alone(given.verbose, "--verbose");
+        return std::nullopt;
+    }
+    if (given.flight && planned) {
+        refuse("give either --movie or --zoom-from/--zoom-to, not both");
+    }
+    const std::string_view source = given.flight ? "--movie" : "--zoom-from";
+    refusePictureOptions(given, source, "the movie's views define the pictures");
+    if (given.from || given.png) {
+        refuse(std::string(given.from ? "--from" : "--png") + " cannot be used with " +
+               std::string(source) + ": a movie is written with -o");
+    }
+    if (!given.output) {
+        refuse("-o OUT (.mp4, .webm, .mkv or FOLDER/) is needed for a movie");
+    }
+    MovieOptions movie;
+    if (given.flight) {
+        if (given.seconds) {
+            refuse("--seconds: a flight file has its own times");
+        }
+        movie.flight = *given.flight;
+    } else {
+        movie.zoomFrom = given.zoomFrom.value_or("overview");
+        movie.zoomTo = given.zoomTo.value_or("overview");
+        if (movie.zoomFrom == "overview" && movie.zoomTo == "overview") {
+            refuse("--zoom-from and --zoom-to: one of them is a screen file");
+        }
+        if (!given.seconds) {
+            refuse("--seconds S is needed for a movie from --zoom-from to --zoom-to");
+        }
+        movie.seconds = *given.seconds;
+    }
+    if (given.size) {
+        movie.width = given.size->width;
+        movie.height = given.size->height;
+    }
+    movie.samples = given.samples.value_or(1);
+    movie.format = given.format.value_or("");
+    movie.fps = given.fps.value_or(movie.fps);
+    movie.quality = given.quality;
+    movie.verbose = given.verbose;
+    return movie;
+}
+
+RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     RenderRequest request;
+    request.movie = checkMovie(given);
+    if (request.movie) {
+        request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+        request.threads = given.threads.value_or(0);
+        request.output = *given.output;
+        return request;
+    }
     request.poster = checkPoster(given);
     request.png = given.png.value_or("");
     request.threads = given.threads.value_or(0);
@@ -342,9 +372,6 @@ RenderRequest check(const Given& given) {
     if (given.kind.has_value() == given.map.has_value()) {
         refuse(given.kind ? "give either --kind or --map, not both"
                           : "--kind, --map or --from is needed");
-    }
-    if (!given.arithmetic && !request.poster) {
-        refuse("--arith is needed");
     }
     if (!given.output && !request.poster) {
         refuse("-o OUT.kxt is needed");
@@ -397,6 +424,11 @@ RenderRequest check(const Given& given) {
     } else if (coloring == ColorChoice::Method2 || coloring == ColorChoice::Method3) {
         request.boundaries = Boundaries{};
     }
+    if (request.boundaries && *request.boundaries == Boundaries{}) {
+        warnings.push_back("--coloring " + coloringName(coloring) +
+                           " with every boundary 0 colours all points outside the set alike; "
+                           "--bounds B2 .. B14 sets the boundaries");
+    }
     return request;
 }
 
@@ -404,72 +436,41 @@ RenderRequest check(const Given& given) {
 
 std::string renderUsage(std::string_view program) {
     const std::string name(program);
-    return "Usage: " + name + " --kind KIND --arith ARITH [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +
-           "       " + name + " --map MAP --arith ARITH -o OUT.kxt [--png OUT.png]\n" + "       " +
-           name + " (--kind KIND ... | --map MAP | --from FILE) [--arith ARITH]\n" +
-           "              --size WxH [--samples N] --png OUT.png\n" +
-           R"(
+    return "Usage: " + name + " --kind KIND [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +  //
+           "       " + name + " --map MAP [--arith ARITH] -o OUT.kxt [--png OUT.png]\n" +
+           "       " + name + " (--kind KIND ... | --map MAP | --from FILE) [--arith ARITH]\n" +
+           "              --size WxH [--samples N] --png OUT.png\n" + "       " + name +
+           " (--movie FLIGHT | --zoom-from A.kxt [--zoom-to B.kxt] --seconds S)\n" +
+           "              [--size WxH] [--fps N] -o OUT.mp4|OUT.webm|OUT.mkv|FOLDER/\n" + R"(
 Computes one picture without a window, with Ixoral's own renderers and colouring, and writes
 the screen file that Ixoral saves after computing the same picture through its menus in a
-freshly started program (default palette, colour boundaries 0 unless given).
+freshly started program (default palette, colour boundaries 0 unless given); or a poster of a
+picture at any size; or a movie whose every frame is the poster of its own view (1920x1080 by
+default), along a flight or between two views, the side changing exponentially and the centre
+moving so that the motion looks steady. SIGINT or SIGTERM ends a movie with the frames so far.
 
-  --kind KIND         mandelbrot, julia, dragonland or dragon
-  --map MAP           the overview map of mandelbrot or dragonland, made as Ixoral makes
-                      "mandelbr.map" and "dragland.map" (500 iterations, method 3, the map
-                      palette); no other picture option goes with it
-  --arith ARITH       float: double precision; int32: 8.24 fixed point with the 32-bit
-                      routines of a 386; int16: 8.24 fixed point with the 16-bit routines of
-                      an 8086 (a poster: float unless given)
-  --region REAL IMAG SIDE
-                      the region: the real and imaginary values of the upper-left corner and
-                      the imaginary extent of the 350 rows. mandelbrot, dragonland: as typed
-                      in (default: the region of the overview map); julia, dragon: a zoomed
-                      region instead of the standard view
-  --standard-view     the default region: the overview map's region for mandelbrot and
-                      dragonland, the standard view with its point symmetry for julia and
-                      dragon
-  --param REAL IMAG   c of the Julia set or lambda of the dragon (needed for these two)
-  --iters N           iteration limit, 1 to 32767 (default 100)
-  --coloring C        mandelbrot, dragonland: method1 (default), method2, method3;
-                      julia: normal (default), binary; dragon: normal only
-  --bounds B2 .. B14  the 13 colour boundaries of method2 or method3, each 0 to N (default:
-                      all 0); method3 has no boundaries 2 and 3: give 0 for them
-  --from FILE         a poster of the picture of the screen file FILE (a saved picture or an
-                      overview map): its region, parameter, iteration limit, colouring and
-                      palette. An interrupted picture is computed whole; a mirrored picture
-                      cannot be computed again
-  --size WxH          a poster: the picture computed anew at W x H pixels (1 to 65535 each)
-                      over the same region and written with --png only; 640x350 gives the
-                      screen's own pixels, a 4:3 size square pixels (default 640x350)
-  --samples N         a poster with N x N samples a pixel (1 to 8, default 1), averaged in
-                      linear light; with 1 the PNG holds the picture's 16 colours
-  --threads N         computing threads, the program's own included (default: one per processor)
-  -o OUT.kxt          the screen file to write (replaced if it exists)
-  --png OUT.png       also a 640 x 480 PNG of the picture
-  -h, --help          this text
-
-The time taken in milliseconds (with the threads that computed and the processor time of
-them all), the iterations computed and the iterations plain iteration would have needed
-(period detection completes a periodic point without iterating it to the limit), each with
-its rate, are printed on standard error (pixels per second for a poster, with a progress bar
-while it is computed when standard error is a terminal). Integer arithmetic warns where its
-step falls below 2^-24, the finest that 8.24 fixed point tells apart. The outputs are looked at
-before the work. Exit status: 0 done, 1 the files could not be written or the picture cannot be
-computed again, 2 bad arguments, or -o, --png and --from naming one file.
+)" + optionsHelp(kOptions) +
+           R"(
+Each option's value may also follow it as --option=VALUE. The time taken in milliseconds (with
+the threads that computed and the processor time of them all), the iterations computed and the
+iterations plain iteration would have needed (period detection completes a periodic point
+without iterating it to the limit), each with its rate, are printed on standard error (pixels
+per second for a poster, with a progress bar while it is computed when standard error is a
+terminal). Integer arithmetic warns where its step falls below 2^-24, the finest that 8.24
+fixed point tells apart. The outputs are looked at before the work. Exit status: 0 done, 1 the
+files could not be written or the picture cannot be computed again, 2 bad arguments (a region
+in a --from file too), or -o, --png and --from naming one file.
 )";
 }
 
-ParsedRenderArguments parseRenderArguments(std::span<const std::string> args) {
-    try {
-        Given given;
-        Reader reader(args);
-        if (!readOptions(reader, given)) {
-            return HelpRequested{};
-        }
-        return check(given);
-    } catch (const Refusal& refusal) {
-        return UsageError{refusal.message};
+RenderArguments parseRenderArguments(std::span<const std::string> args) {
+    RenderArguments parsed;
+    Given given;
+    parsed.outcome = readCommandLine(kOptions, args, given);
+    if (parsed.outcome == Outcome::Run) {
+        parsed.request = check(given, parsed.warnings);
     }
+    return parsed;
 }
 
 }  // namespace ixoral::cli

@@ -9,9 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "dialogs/dialog_answers.h"
+#include "frontend/cli/command_line.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::cli {
@@ -30,6 +31,22 @@ struct PosterRequest {
     int samples = 1;  // per side
     // The screen file whose picture it is; empty: the picture of the other options.
     std::string from;
+};
+
+// A movie: the flight file, or the screen files (or "overview") a planned flight goes from and
+// to in `seconds`; each frame of `width` x `height` with samples x samples a pixel.
+struct MovieOptions {
+    std::string flight;
+    std::string zoomFrom;
+    std::string zoomTo;
+    double seconds = 0.0;
+    int32_t width = 1920;
+    int32_t height = 1080;
+    int samples = 1;
+    std::string format;  // the output format's name; empty: by the name of the output
+    int fps = 60;
+    std::optional<int> quality;
+    bool verbose = false;
 };
 
 struct RenderRequest {
@@ -52,6 +69,7 @@ struct RenderRequest {
     // Worker threads; 0: one per processor.
     unsigned threads = 0;
     std::optional<PosterRequest> poster;
+    std::optional<MovieOptions> movie;
     std::string output;
     std::string png;
 };
@@ -59,13 +77,14 @@ struct RenderRequest {
 // The usage text, ending with a newline.
 std::string renderUsage(std::string_view program);
 
-struct HelpRequested {};
-struct UsageError {
-    std::string message;
+struct RenderArguments {
+    Outcome outcome = Outcome::Run;
+    RenderRequest request;
+    // What the request asks for that a user almost surely did not mean, one line each.
+    std::vector<std::string> warnings;
 };
-using ParsedRenderArguments = std::variant<RenderRequest, HelpRequested, UsageError>;
 
-// The arguments after the program name.
-ParsedRenderArguments parseRenderArguments(std::span<const std::string> args);
+// The arguments after the program name. Throws UsageError.
+RenderArguments parseRenderArguments(std::span<const std::string> args);
 
 }  // namespace ixoral::cli

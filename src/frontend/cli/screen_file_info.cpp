@@ -5,14 +5,13 @@
 
 namespace ixoral::cli {
 
-namespace {
-
-// The shortest form that reads back as the same double.
-std::string exact(double value) {
+std::string exactNumber(double value) {
     std::array<char, 64> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc{} ? std::string(text.data(), end) : "?";
 }
+
+namespace {
 
 template <size_t N>
 std::string list(const int16_t* values) {
@@ -70,14 +69,14 @@ std::string colorMethodName(int16_t colorMethod) {
 
 void printScreenFileInfo(const FractalState& state, std::ostream& out) {
     out << "  kind:          " << state.fractalType << " (" << kindName(state.fractalType) << ")\n";
-    out << "  region:        real " << exact(state.realStart) << ", imaginary "
-        << exact(state.imagStart) << ", side " << exact(state.imagSide) << "\n";
+    out << "  region:        real " << exactNumber(state.realStart) << ", imaginary "
+        << exactNumber(state.imagStart) << ", side " << exactNumber(state.imagSide) << "\n";
     out << "  custom region: " << state.customRegion
         << (state.customRegion == 0 ? " (Julia sets and dragons: the standard view)" : "") << "\n";
-    out << "  steps:         real " << exact(state.realStep) << ", imaginary "
-        << exact(state.imagStep) << "\n";
-    out << "  parameter:     real " << exact(state.paramReal) << ", imaginary "
-        << exact(state.paramImag) << "\n";
+    out << "  steps:         real " << exactNumber(state.realStep) << ", imaginary "
+        << exactNumber(state.imagStep) << "\n";
+    out << "  parameter:     real " << exactNumber(state.paramReal) << ", imaginary "
+        << exactNumber(state.paramImag) << "\n";
     out << "  iterations:    " << state.maxIterations << "\n";
     out << "  colouring:     " << state.colorMethod << " (" << colorMethodName(state.colorMethod)
         << ")\n";

@@ -14,6 +14,9 @@ std::string kindName(int16_t fractalType);
 // "method 1", ..., "binary decomposition", "none", or "unknown".
 std::string colorMethodName(int16_t colorMethod);
 
+// The shortest form of `value` that reads back as the same double ("nan", "inf" as they are).
+std::string exactNumber(double value);
+
 // One field a line, doubles with all the digits that tell them apart, every value as stored.
 void printScreenFileInfo(const FractalState& state, std::ostream& out);
 
