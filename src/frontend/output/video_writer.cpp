@@ -1,7 +1,9 @@
 // The encoder and the muxer of FFmpeg, fed whole RGB frames and writing through a platform::File.
-// A frame's rows are gathered in memory; at its end it is converted to the encoder's pixel
-// format and sent, and whatever packets the encoder has ready go to the file. libx264 and
-// libvpx compute on threads of their own, beside the caller's.
+// A frame's rows are gathered in memory; at its end it is queued for the writer's own thread,
+// which converts it to the encoder's pixel format, sends it and writes whatever packets the
+// encoder has ready to the file, while the caller goes on with the next frame (an encoder may
+// hold the caller of its send until one of its own threads is free). Only that thread touches
+// the encoder and the file between the header and the end.
 #include "frontend/output/video_writer.h"
 
 extern "C" {
@@ -15,7 +17,10 @@ extern "C" {
 
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -71,8 +76,12 @@ struct ScaleDeleter {
 
 constexpr int kIoBufferBytes = 1 << 16;
 
+// Frames gathered and not yet encoded: enough to ride over an encoder's uneven pace.
+constexpr size_t kQueuedFrames = 3;
+
 class VideoWriter final : public FrameWriter {
   public:
+    ~VideoWriter() override { stopEncoding(); }
     std::string start(const WriterTarget& target, const VideoCodec& codec);
     std::string writeRow(std::span<const uint8_t> row) override;
     std::string endFrame() override;
@@ -83,6 +92,10 @@ class VideoWriter final : public FrameWriter {
     std::string fail(const std::string& what, int code);
     // Sends `frame` (null: the end) and writes the packets that come out.
     std::string encode(AVFrame* frame);
+    // The encoder's thread: each frame queued, converted and encoded, until closing.
+    void encodeQueued();
+    std::string encodeRgb(const std::vector<uint8_t>& rgb);
+    void stopEncoding();
 
     platform::File* file_ = nullptr;
     int fileError_ = 0;
@@ -90,7 +103,16 @@ class VideoWriter final : public FrameWriter {
     PictureShape shape_;
     std::vector<uint8_t> rgb_;  // the frame being gathered, RGB
     int32_t rows_ = 0;
-    int64_t frames_ = 0;
+    int64_t frames_ = 0;   // gathered
+    int64_t encoded_ = 0;  // sent to the encoder (the encoder's thread's own)
+    // Between the caller and the encoder's thread.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::vector<uint8_t>> queued_;
+    std::vector<std::vector<uint8_t>> spare_;
+    bool closing_ = false;
+    std::string encodeError_;  // the first failure of the encoder's thread
+    std::thread encoding_;
     std::unique_ptr<AVFormatContext, FormatDeleter> format_;
     std::unique_ptr<AVIOContext, IoDeleter> io_;
     std::unique_ptr<AVCodecContext, CodecDeleter> encoder_;
@@ -255,7 +277,40 @@ std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& cod
         sws_setColorspaceDetails(scale_.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     }
     rgb_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    encoding_ = std::thread([this] { encodeQueued(); });
     return {};
+}
+
+void VideoWriter::encodeQueued() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
+        if (queued_.empty()) {
+            return;
+        }
+        std::vector<uint8_t> rgb = std::move(queued_.front());
+        queued_.pop_front();
+        lock.unlock();
+        std::string error = encodeError_.empty() ? encodeRgb(rgb) : std::string();
+        lock.lock();
+        if (encodeError_.empty()) {
+            encodeError_ = std::move(error);
+        }
+        spare_.push_back(std::move(rgb));
+        changed_.notify_all();
+    }
+}
+
+void VideoWriter::stopEncoding() {
+    if (!encoding_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        closing_ = true;
+    }
+    changed_.notify_all();
+    encoding_.join();
 }
 
 std::string VideoWriter::writeRow(std::span<const uint8_t> row) {
@@ -283,6 +338,25 @@ std::string VideoWriter::endFrame() {
                " rows of " + std::to_string(shape_.height);
     }
     rows_ = 0;
+    ++frames_;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queued_.size() < kQueuedFrames || !encodeError_.empty(); });
+    if (!encodeError_.empty()) {
+        return encodeError_;
+    }
+    queued_.push_back(std::move(rgb_));
+    if (spare_.empty()) {
+        rgb_.assign(static_cast<size_t>(shape_.width) * static_cast<size_t>(shape_.height) * 3, 0);
+    } else {
+        rgb_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    lock.unlock();
+    changed_.notify_all();
+    return {};
+}
+
+std::string VideoWriter::encodeRgb(const std::vector<uint8_t>& rgb) {
     const int code = av_frame_make_writable(frame_.get());
     if (code < 0) {
         return fail("frame buffer", code);
@@ -291,7 +365,7 @@ std::string VideoWriter::endFrame() {
     if (!scale_) {
         // B, G, R and a byte unused: the pixels as they are.
         for (int y = 0; y < shape_.height; ++y) {
-            const uint8_t* in = rgb_.data() + static_cast<size_t>(y) * width * 3;
+            const uint8_t* in = rgb.data() + static_cast<size_t>(y) * width * 3;
             uint8_t* out = frame_->data[0] + static_cast<ptrdiff_t>(y) * frame_->linesize[0];
             for (size_t x = 0; x < width; ++x) {
                 out[x * 4] = in[x * 3 + 2];
@@ -301,11 +375,11 @@ std::string VideoWriter::endFrame() {
             }
         }
     } else {
-        const uint8_t* planes[1] = {rgb_.data()};
+        const uint8_t* planes[1] = {rgb.data()};
         const int strides[1] = {static_cast<int>(width * 3)};
         sws_scale(scale_.get(), planes, strides, 0, shape_.height, frame_->data, frame_->linesize);
     }
-    frame_->pts = frames_++;
+    frame_->pts = encoded_++;
     return encode(frame_.get());
 }
 
@@ -333,6 +407,11 @@ std::string VideoWriter::encode(AVFrame* frame) {
 
 std::string VideoWriter::finish() {
     rows_ = 0;
+    // The frames queued are encoded first.
+    stopEncoding();
+    if (!encodeError_.empty()) {
+        return encodeError_;
+    }
     if (std::string error = encode(nullptr); !error.empty()) {
         return error;
     }
