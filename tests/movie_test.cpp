@@ -13,9 +13,11 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "frontend/cli/poster_batch.h"
 #include "frontend/cli/render_cli.h"
 #include "frontend/image/png_image.h"
 #include "frontend/movie/flight.h"
+#include "frontend/movie/flight_picture.h"
 #include "frontend/movie/flight_view.h"
 #include "frontend/movie/movie_render.h"
 #include "frontend/output/output_formats.h"
@@ -173,6 +175,52 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(render({"--zoom-from", "overview", "--seconds", "1", "-o", file("b.mkv")}, said), 2);
     EXPECT_FALSE(std::filesystem::exists(file("b.mkv")));
     EXPECT_FALSE(std::filesystem::exists(file("b.mp4")));
+}
+
+// A picture as a flight's view carries everything it is computed from: the movie's frame of it
+// is its poster, for every kind, colouring and arithmetic of the reference files.
+TEST_F(Movie, AFlightKeyOfAPictureGivesThePictureBack) {
+    const struct {
+        const char* file;
+        cli::Arithmetic arithmetic;
+    } cases[] = {
+        {"mandel_map_int16.kxt", cli::Arithmetic::Int16},
+        {"mandel_completed_int32.kxt", cli::Arithmetic::Int32},
+        {"dragland_map_float.kxt", cli::Arithmetic::Float},
+        {"julia_bin_float.kxt", cli::Arithmetic::Float},
+        {"rabbit_bin_int16.kxt", cli::Arithmetic::Int16},
+        {"dragon_int32.kxt", cli::Arithmetic::Int32},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string(IXORAL_REFERENCE_PICTURES) + "/" + c.file;
+        cli::RenderRequest request;
+        request.arithmetic = c.arithmetic;
+        request.poster = cli::PosterRequest{};
+        request.poster->from = path;
+        const poster::PictureOrRefusal picture = cli::posterPictureOf(request);
+        ASSERT_TRUE(picture.picture) << picture.refusal;
+        movie::Flight flight;
+        flight.keys = {movie::keyOfPicture(*picture.picture, 0.0),
+                       movie::keyOfPicture(*picture.picture, 1.0)};
+        std::ofstream(file("one.flight")) << movie::formatFlight(flight);
+        std::string said;
+        ASSERT_EQ(render({"--movie", file("one.flight"), "--fps", "1", "--size", "640x350", "-o",
+                          file("one") + "/"},
+                         said),
+                  0)
+            << c.file << ": " << said;
+        const std::vector<std::string> arith = {"float", "int32", "int16"};
+        ASSERT_EQ(render({"--from", path, "--arith", arith[static_cast<size_t>(c.arithmetic)],
+                          "--size", "640x350", "--png", file("poster.png")},
+                         said),
+                  0)
+            << said;
+        platform::RgbImage frame;
+        platform::RgbImage poster;
+        ASSERT_EQ(image::readPng(file("one/frame-000000.png"), frame), "");
+        ASSERT_EQ(image::readPng(file("poster.png"), poster), "");
+        EXPECT_TRUE(frame.pixels == poster.pixels) << c.file << ": " << formatKey(flight.keys[0]);
+    }
 }
 
 TEST_F(Movie, AStoppedMovieHoldsTheFramesSoFarOrIsNotWritten) {

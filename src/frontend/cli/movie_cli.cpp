@@ -198,11 +198,12 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
     request.progress = [&bar](int32_t done, int32_t total) { bar.update(done, total); };
     if (options.verbose) {
         request.frameStarted = [&err](const movie::MovieFrame& frame) {
-            const Region& region = frame.picture.region;
+            const Region region = poster::shownRegion(frame.picture);
             err << "frame " << frame.index << " at " << exact(frame.seconds) << " centre "
                 << frame.view.centreReal << " " << frame.view.centreImag << " side "
                 << frame.view.side << " region " << exact(region.realStart) << " "
-                << exact(region.imagStart) << " " << exact(region.imagSide) << "\n";
+                << exact(region.imagStart) << " " << exact(region.imagSide)
+                << (frame.picture.customRegion == 0 ? " standard-view" : "") << "\n";
         };
     }
     const platform::StopSignals stopSignals;

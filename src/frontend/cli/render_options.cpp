@@ -197,7 +197,8 @@ const auto kOptions = std::to_array<Option<Given>>({
          given.quality = countValue(option, values[0], 0, kMostQuality);
      }},
     {{"--verbose", "", 0, "",
-      "each frame's time, view and region (the corner and side --region takes) on standard "
+      "each frame's time, view and region (the corner and side --region takes; a Julia set's "
+      "or dragon's standard view, mirrored as on the screen, says standard-view) on standard "
       "error"},
      [](Given& given, std::string_view, Values) { given.verbose = true; }},
 });

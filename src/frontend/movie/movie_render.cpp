@@ -105,8 +105,16 @@ MovieFrame movieFrame(const MovieRequest& request, int32_t frame, int32_t frames
     made.seconds = frameSeconds(frame, frames, request.flight.seconds());
     made.view = viewAt(request.flight, made.seconds);
     made.picture = request.keyPictures.at(keyIndex(request.flight, made.seconds));
-    made.picture.region = regionOfView(made.picture.fractalType, made.view);
-    made.picture.customRegion = 1;
+    const Region region = regionOfView(made.picture.fractalType, made.view);
+    const Region shown = poster::shownRegion(made.picture);
+    // A standard view is computed as the renderers compute it, half of it mirrored onto the
+    // other; any other view whole.
+    const bool standard = made.picture.customRegion == 0 && region.realStart == shown.realStart &&
+                          region.imagStart == shown.imagStart && region.imagSide == shown.imagSide;
+    if (!standard) {
+        made.picture.region = region;
+        made.picture.customRegion = 1;
+    }
     return made;
 }
 

@@ -25,7 +25,8 @@ struct MovieFrame {
     int32_t index = 0;
     double seconds = 0.0;
     FlightView view;
-    poster::PosterPicture picture;  // with the view's region
+    // With the view's region; a Julia set's or dragon's standard view keeps its point symmetry.
+    poster::PosterPicture picture;
 };
 
 struct MovieRequest {
