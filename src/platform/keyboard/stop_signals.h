@@ -1,6 +1,7 @@
 // SIGINT and SIGTERM as a request to stop that a long output (a movie) finishes properly: the
-// first one is noted and puts back what the signal did before, so that a second one ends the
-// program as it would have (removing the temporary names of outputs being written first).
+// first one is noted and puts back what both signals did before, so that a second one of either
+// ends the program as it would have (removing the temporary names of outputs being written
+// first). A signal ignored when the watch starts stays ignored.
 #pragma once
 
 #include <signal.h>
@@ -15,9 +16,8 @@ class StopSignals {
     StopSignals& operator=(const StopSignals&) = delete;
     ~StopSignals();
 
-    // Whether a stop was asked for; a flag that a computation may check between its steps.
-    static const volatile sig_atomic_t* flag();
-    static bool requested() { return *flag() != 0; }
+    // Whether a stop was asked for: cheap enough to ask between any two steps of a computation.
+    static bool requested();
 };
 
 }  // namespace ixoral::platform
