@@ -22,7 +22,7 @@
 #include "iterate/fixed_point.h"
 #include "iterate/pixel_rows.h"
 #include "iterate/region_steps.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "process_cpu.h"
 
 namespace ixoral {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "draw/ega_screen.h"
+#include "model/fractal_kind.h"
 #include "platform/ega/ega.h"
 #include "program_session.h"
 #include "screen_file_fixture.h"

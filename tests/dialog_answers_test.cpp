@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_answers.h"
 #include "iterate/coloring.h"
+#include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 
 namespace ixoral {
@@ -34,6 +35,35 @@ TEST(RoutineSelection, DialogChoices) {
         EXPECT_EQ(s.binaryDecomposition, c.binary);
         // The writer's code agrees with the dialog's.
         EXPECT_EQ(colorMethodCode(s.colorFn), c.code);
+    }
+}
+
+// The explorer gives a new view the answer of the picture's own colouring: the inverse of the
+// dialogs' choice, for the answers the kind offers, and nothing for a routine it does not offer.
+TEST(RoutineSelection, TheAnswerOfAColouringIsTheChoiceItCameFrom) {
+    for (const int16_t kind : {kind::kMandelbrot, kind::kJulia, kind::kDragonland, kind::kDragon}) {
+        for (const bool useFloat : {false, true}) {
+            for (const ColorChoice choice : colorChoicesFor(kind)) {
+                EXPECT_EQ(colorChoiceOf(colorSelectionFor(choice, useFloat).colorFn, kind), choice)
+                    << kind << " " << useFloat << " " << static_cast<int>(choice);
+            }
+        }
+    }
+    struct Case {
+        ColorFn fn;
+        int16_t kind;
+    };
+    const Case notOffered[] = {
+        {ColorFn::InteriorFloat, kind::kMandelbrot},
+        {ColorFn::BinaryInt, kind::kDragonland},
+        {ColorFn::Method3, kind::kJulia},
+        {ColorFn::InteriorInt, kind::kDragon},
+        {ColorFn::None, kind::kJulia},
+        {ColorFn::Method1, kind::kMirrored},
+    };
+    for (const Case& c : notOffered) {
+        EXPECT_EQ(colorChoiceOf(c.fn, c.kind), std::nullopt)
+            << static_cast<int>(c.fn) << " " << c.kind;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fractal_kind.h"
 #include "program_session.h"
 
 namespace ixoral {
@@ -199,30 +200,40 @@ TEST_F(DisplayMenu, SaveCancelsOnAnEmptyNameAndAsksBeforeOverwriting) {
     EXPECT_EQ(file("old.kxt")[0], 'K');
 }
 
-// A name that leads to no file is not written: the write error screen comes, with a line that
-// says what the name leads to; an ordinary failure shows the screen as it always was.
-TEST_F(DisplayMenu, SaveOntoALinkLoopOrAFifoIsAWriteErrorThatSaysWhy) {
+// A name that is not written gets the write error screen, with a line that says why: what the
+// name leads to, before any question, or the step that failed and the system's reason.
+TEST_F(DisplayMenu, SaveThatFailsIsAWriteErrorThatSaysWhy) {
     std::filesystem::create_symlink("b.kxt", "a.kxt");
     std::filesystem::create_symlink("a.kxt", "b.kxt");
     ASSERT_EQ(::mkfifo("p.kxt", 0600), 0);
+    std::filesystem::create_symlink("/dev/null", "dev");
+    std::filesystem::create_directory("full");
+    std::filesystem::create_directory("locked");
+    // A full disk in full/, and a folder that refuses new files (as it would refuse anybody
+    // but root) in locked/.
+    hm.machine().files().setFaultHook([](platform::FileOp op, std::string_view path, uint64_t) {
+        if (op == platform::FileOp::Write && path.starts_with("full/")) {
+            return ENOSPC;
+        }
+        return op == platform::FileOp::Open && path == "locked/" ? EACCES : 0;
+    });
     struct Case {
         const char* name;
-        bool exists;  // the overwrite question comes first
         const char* reason;
     };
     const Case cases[] = {
-        {"a.kxt", false, "It is a loop of symbolic links, not a file: nothing was written."},
-        {"p.kxt", true, "It is a FIFO, not a file: nothing was written."},
-        {"missing/x.kxt", false, ""},
+        {"a.kxt", "It is a loop of symbolic links, not a file: nothing was written."},
+        {"p.kxt", "It is a FIFO, not a file: nothing was written."},
+        {"dev", "It is a device, not a file: nothing was written."},
+        {"missing/x.kxt", "Opening the file for writing failed: No such file or directory."},
+        {"full/x.kxt", "Writing failed: No space left on device."},
+        {"locked/x.kxt", "Opening the file for writing failed: Permission denied."},
     };
     mandelbrotPicture();
     hm.escape();
     for (const Case& c : cases) {
         choose(0);
         line(c.name);
-        if (c.exists) {
-            hm.type("y");
-        }
         then([&] {
             const std::string message = std::string("Write error on file \"") + c.name + "\"";
             const std::string reason = c.reason;
@@ -230,7 +241,7 @@ TEST_F(DisplayMenu, SaveOntoALinkLoopOrAFifoIsAWriteErrorThatSaysWhy) {
                                 static_cast<int>(message.size())),
                       message)
                 << screen();
-            // Inside the frame: the reason centred, or nothing.
+            // Inside the frame: the reason centred.
             std::string inside(78, ' ');
             inside.replace((80 - reason.size()) / 2 - 1, reason.size(), reason);
             EXPECT_EQ(hm.textAt(16, 1, 78), inside) << screen();
@@ -242,6 +253,8 @@ TEST_F(DisplayMenu, SaveOntoALinkLoopOrAFifoIsAWriteErrorThatSaysWhy) {
     EXPECT_TRUE(std::filesystem::is_symlink("a.kxt"));
     EXPECT_EQ(std::filesystem::read_symlink("a.kxt"), "b.kxt");
     EXPECT_TRUE(std::filesystem::is_fifo("p.kxt"));
+    EXPECT_TRUE(std::filesystem::is_empty("full"));
+    EXPECT_TRUE(std::filesystem::is_empty("locked"));
     EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
 }
 

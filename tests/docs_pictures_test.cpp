@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/fractal_kind.h"
 #include "support/render_case.h"
 
 namespace ixoral {

@@ -1,5 +1,6 @@
 // Buffered files over the system's descriptors, and how their errors are told apart.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/deferred_signals.h"
 #include "platform/files/file_system.h"
+#include "platform/files/output_file.h"
 #include "platform/host/events.h"
 #include "support/temporary_folder.h"
 
@@ -136,9 +139,10 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
         int ordinary;
     };
     const Case cases[] = {
-        {FileOp::Open, EACCES},  {FileOp::Read, EINVAL},    {FileOp::Write, ENOSPC},
-        {FileOp::Close, ENOSPC}, {FileOp::Rename, EXDEV},   {FileOp::Remove, EBUSY},
-        {FileOp::Sync, ENOSPC},  {FileOp::Truncate, EPERM}, {FileOp::Access, EACCES}};
+        {FileOp::Open, EACCES},    {FileOp::Read, EINVAL},    {FileOp::Write, ENOSPC},
+        {FileOp::Close, ENOSPC},   {FileOp::Rename, EXDEV},   {FileOp::Remove, EBUSY},
+        {FileOp::Sync, ENOSPC},    {FileOp::Truncate, EPERM}, {FileOp::Access, EACCES},
+        {FileOp::Reserve, ENOSPC}, {FileOp::Backup, ENOSPC}};
     // Runs the operation; true when it succeeded.
     auto run = [&](FileOp op) -> bool {
         writeFile("in", 100);
@@ -171,6 +175,20 @@ TEST_F(FileSystemTest, InjectedErrorsAreFailuresOrDeviceErrorsAtEveryOperation) 
             }
             case FileOp::Access:
                 return files_.saveTarget(path("in")).replaceable;
+            case FileOp::Reserve:
+            case FileOp::Backup: {
+                // A file of two links, written over in place with more than it had.
+                fs::remove(path("link"));
+                fs::create_hard_link(path("in"), path("link"));
+                OutputFile out(files_);
+                if (!out.open(path("in"))) {
+                    return false;
+                }
+                out.file().write(std::string(200, 'x').data(), 200);
+                return out.commit();
+            }
+            case FileOp::Own:
+                break;  // a test, not an operation that fails: OutputRules
         }
         return false;
     };
@@ -278,6 +296,59 @@ TEST_F(FileSystemTest, TemporaryNamesAreNewNamesInTheSameFolder) {
     const std::string temporary = files_.temporaryPathFor(path(longName));
     EXPECT_LE(fs::path(temporary).filename().string().size(), 255u);
     EXPECT_TRUE(files_.open(temporary, FileMode::Write));
+}
+
+// Where the file system cannot allocate space on its own, a file written in place grows by
+// zeros past its old end first, and gets the whole new contents after.
+TEST_F(FileSystemTest, AWriteInPlaceWithoutAllocationReservesBySpacePastTheEnd) {
+    writeFile("in", 10);
+    fs::create_hard_link(path("in"), path("link"));
+    const std::vector<uint8_t> bytes(100000, 0x5A);
+    bool grownFirst = false;
+    files_.setFaultHook([&](FileOp op, std::string_view, uint64_t at) {
+        if (op == FileOp::Write && at == 0 && fs::file_size(path("in")) == bytes.size()) {
+            grownFirst = true;
+        }
+        return op == FileOp::Reserve ? EOPNOTSUPP : 0;
+    });
+    OutputFile out(files_);
+    ASSERT_TRUE(out.open(path("in")));
+    out.file().write(bytes.data(), bytes.size());
+    ASSERT_TRUE(out.commit()) << files_.reason();
+    EXPECT_TRUE(grownFirst);
+    EXPECT_EQ(contents("link"), bytes);
+}
+
+// A signal that would end the program, sent while writes in place go on (two of them, as a
+// poster in the background and a save may be), ends it only once the last of them is done.
+TEST_F(FileSystemTest, EndingSignalsWaitForTheLastWriteInPlace) {
+    const fs::path marks = dir_ / "marks";
+    const auto mark = [&](const char* what) {
+        std::ofstream(marks, std::ios::app) << what << "\n";
+    };
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        fs::remove(marks);
+        EXPECT_EXIT(
+            {
+                {
+                    const EndingSignalsDeferred outer;
+                    {
+                        const EndingSignalsDeferred inner;
+                        ::raise(signal);
+                        mark("inner");
+                    }
+                    mark("outer");
+                }
+                mark("after");
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(signal), "");
+        std::ifstream in(marks);
+        const std::string seen{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        EXPECT_EQ(seen, "inner\nouter\n");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw/ega_screen.h"
+#include "model/fractal_kind.h"
 #include "program_session.h"
 #include "screen_file_fixture.h"
 #include "support/display_items.h"

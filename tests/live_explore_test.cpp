@@ -9,6 +9,7 @@
 
 #include "draw/ega_screen.h"
 #include "exploring_session.h"
+#include "model/fractal_kind.h"
 #include "render/render_picture.h"
 
 namespace ixoral {

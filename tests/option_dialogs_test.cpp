@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/option_dialogs.h"
+#include "model/fractal_kind.h"
 #include "platform/host/events.h"
 #include "platform/keyboard/keyboard.h"
 

@@ -172,7 +172,9 @@ struct Case {
     const char* reason;  // a part of the refusal's message
     std::function<void(const fs::path& dir, const Bytes& written)> check;
     platform::FileSystem::FaultHook fault = nullptr;
-    bool ownInput = false;  // only for writers with an input
+    bool ownInput = false;    // only for writers with an input
+    bool beforeWork = false;  // refused before a tool computes anything
+    bool keepsInode = false;  // written in place
 };
 
 std::vector<Case> cases(const fs::path& dir) {
@@ -292,7 +294,53 @@ std::vector<Case> cases(const fs::path& dir) {
          // Permissions do not bind root: the folder refuses as it would refuse anybody else.
          [subFolder](FileOp op, std::string_view path, uint64_t) {
              return op == FileOp::Access && path == subFolder ? EACCES : 0;
-         }},
+         },
+         false, false, true},
+        // The user is taken for one who is not root and does not own the file (Own), as a
+        // user who may write another's file but not give files away.
+        {"another user's file", [oldFile](const fs::path& dir) { return oldFile(dir, "theirs.x"); },
+         true, "",
+         [](const fs::path& dir, const Bytes&) {
+             EXPECT_EQ(statOf(dir / "theirs.x").st_nlink, 1u);
+         },
+         [](FileOp op, std::string_view path, uint64_t) {
+             return op == FileOp::Own && path.ends_with("/theirs.x") ? EPERM : 0;
+         },
+         false, false, true},
+        {"another user's file in a sticky folder",
+         [oldFile](const fs::path& dir) {
+             const std::string path = oldFile(dir, "sub/theirs.x");
+             fs::permissions(dir / "sub", fs::perms::all | fs::perms::sticky_bit);
+             return path;
+         },
+         false, "renaming the new file to its name failed: Operation not permitted",
+         keepsOld("sub/theirs.x"),
+         [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Own ? EPERM : 0; }, false,
+         true},
+        {"a file with two hard links that may not be opened for writing",
+         [oldFile](const fs::path& dir) {
+             oldFile(dir, "sub/other.x");
+             fs::create_hard_link(dir / "sub/other.x", dir / "hard.x");
+             return (dir / "hard.x").string();
+         },
+         false, "opening the file for writing failed: Permission denied",
+         [](const fs::path& dir, const Bytes&) { EXPECT_EQ(readBytes(dir / "hard.x"), kOld); },
+         [](FileOp op, std::string_view path, uint64_t) {
+             return op == FileOp::Open && path.ends_with("/hard.x") ? EACCES : 0;
+         },
+         false, true},
+        {"a file with two hard links on a full disk",
+         [oldFile](const fs::path& dir) {
+             oldFile(dir, "sub/other.x");
+             fs::create_hard_link(dir / "sub/other.x", dir / "hard.x");
+             return (dir / "hard.x").string();
+         },
+         false, "reserving the space failed: No space left on device",
+         [](const fs::path& dir, const Bytes&) {
+             EXPECT_EQ(readBytes(dir / "hard.x"), kOld);
+             EXPECT_EQ(readBytes(dir / "sub/other.x"), kOld);
+         },
+         [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Reserve ? ENOSPC : 0; }},
     };
 }
 
@@ -322,14 +370,22 @@ TEST_F(OutputRules, EveryWriterKeepsWhatItReplacesOrRefusesWithTheReason) {
                           signature);
                 struct stat after {};
                 ASSERT_EQ(::stat(path.c_str(), &after), 0);
-                // The file replaced keeps its owner and its mode.
+                // The file replaced keeps its owner, group and mode.
                 if (existed) {
                     EXPECT_EQ(after.st_uid, before.st_uid);
+                    EXPECT_EQ(after.st_gid, before.st_gid);
                     EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+                }
+                if (c.keepsInode) {
+                    EXPECT_EQ(after.st_ino, before.st_ino);
                 }
                 c.check(dir(), bytes);
             } else {
                 EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+                // A tool reports every picture it computed.
+                if (c.beforeWork) {
+                    EXPECT_EQ(said.find("pixels in"), std::string::npos) << said;
+                }
                 c.check(dir(), {});
             }
             // The next case starts from a clean folder.
@@ -384,6 +440,112 @@ TEST_F(OutputRules, InterruptedOutputsLeaveNothingBehind) {
                     ::testing::KilledBySignal(signal), "");
         EXPECT_EQ(listing(dir()), names);
         EXPECT_EQ(readBytes(target), kOld);
+    }
+}
+
+// Each writer onto a file that is written over in place (two hard links, a folder the user may
+// not write, another user's file), on a full disk or with its process ended by a signal while
+// the old bytes are being written over: a full disk refuses the write before it touches them;
+// SIGTERM and SIGHUP wait until the file is complete under every name; and SIGKILL, which
+// nothing waits for, finds the old contents in NAME~ beside the file, where the folder may be
+// written.
+TEST_F(OutputRules, WritesInPlaceLoseNothing) {
+    struct Situation {
+        const char* name;
+        const char* target;     // in dir()
+        const char* otherLink;  // a second name of the file, or nullptr
+        bool copyBeside;        // the folder may be written
+        platform::FileSystem::FaultHook fault;
+    };
+    const std::string subFolder = (dir() / "sub/").string();
+    const Situation situations[] = {
+        {"two hard links", "hard.x", "sub/other.x", true, nullptr},
+        {"a folder the user may not write", "sub/kept.x", nullptr, false,
+         [subFolder](FileOp op, std::string_view path, uint64_t) {
+             return op == FileOp::Access && path == subFolder ? EACCES : 0;
+         }},
+        {"another user's file", "theirs.x", nullptr, true,
+         [](FileOp op, std::string_view, uint64_t) { return op == FileOp::Own ? EPERM : 0; }},
+    };
+    constexpr int kFullDisk = 0;
+    for (const Writer& writer : writers()) {
+        for (const Situation& situation : situations) {
+            for (const int signal : {kFullDisk, SIGTERM, SIGHUP, SIGKILL}) {
+                if (signal == SIGKILL && !situation.copyBeside) {
+                    continue;  // no copy can be had: nothing outlives a kill there
+                }
+                SCOPED_TRACE(::testing::Message()
+                             << writer.name << " onto " << situation.name << ", signal " << signal);
+                const fs::path target = dir() / situation.target;
+                writeBytes(target, kOld);
+                if (situation.otherLink != nullptr) {
+                    fs::create_hard_link(target, dir() / situation.otherLink);
+                }
+                std::vector<std::string> names = listing(dir());
+                const std::string path = target.string();
+                if (signal == kFullDisk) {
+                    files_.setFaultHook([&](FileOp op, std::string_view name, uint64_t at) {
+                        if (op == FileOp::Reserve) {
+                            return ENOSPC;
+                        }
+                        return situation.fault ? situation.fault(op, name, at) : 0;
+                    });
+                    std::string said;
+                    EXPECT_FALSE(writer.write(*this, path, said));
+                    files_.setFaultHook(nullptr);
+                    EXPECT_NE(said.find("reserving the space failed: No space left on device"),
+                              std::string::npos)
+                        << said;
+                    EXPECT_EQ(listing(dir()), names);
+                    EXPECT_EQ(readBytes(target), kOld);
+                    if (situation.otherLink != nullptr) {
+                        EXPECT_EQ(readBytes(dir() / situation.otherLink), kOld);
+                    }
+                    fs::remove(target);
+                    if (situation.otherLink != nullptr) {
+                        fs::remove(dir() / situation.otherLink);
+                    }
+                    continue;
+                }
+                const auto child = [&] {
+                    const platform::TemporaryNamesRemovedOnSignals cleanup{SIGINT, SIGTERM, SIGHUP};
+                    bool raised = false;
+                    files_.setFaultHook([&](FileOp op, std::string_view name, uint64_t at) -> int {
+                        if (op == FileOp::Write && name == path && at >= 40 && !raised) {
+                            raised = true;
+                            ::raise(signal);
+                        }
+                        return situation.fault ? situation.fault(op, name, at) : 0;
+                    });
+                    std::string said;
+                    writer.write(*this, path, said);
+                    std::exit(0);
+                };
+                EXPECT_EXIT(child(), ::testing::KilledBySignal(signal), "");
+                if (signal == SIGKILL) {
+                    names.push_back(std::string(situation.target) + "~");
+                    std::sort(names.begin(), names.end());
+                    EXPECT_EQ(listing(dir()), names);
+                    EXPECT_EQ(readBytes(path + "~"), kOld);
+                } else {
+                    EXPECT_EQ(listing(dir()), names);
+                    const Bytes bytes = readBytes(target);
+                    const std::string signature = writer.signature;
+                    ASSERT_GT(bytes.size(), signature.size());
+                    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + signature.size()),
+                              signature);
+                    if (situation.otherLink != nullptr) {
+                        EXPECT_EQ(readBytes(dir() / situation.otherLink), bytes);
+                    }
+                }
+                for (const auto& entry : fs::directory_iterator(dir())) {
+                    if (entry.path() != input()) {
+                        fs::remove_all(entry.path());
+                    }
+                }
+                fs::create_directory(dir() / "sub");
+            }
+        }
     }
 }
 

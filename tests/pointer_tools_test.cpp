@@ -11,6 +11,7 @@
 
 #include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
+#include "model/fractal_kind.h"
 #include "program/app.h"
 #include "tools/cross_hair.h"
 #include "tools/zoom_box.h"

@@ -10,6 +10,7 @@
 
 #include "draw/ega_screen.h"
 #include "frontend/headless/headless_machine.h"
+#include "model/fractal_kind.h"
 #include "platform/host/events.h"
 #include "program/program.h"
 #include "program_run.h"

@@ -11,7 +11,7 @@
 #include "iterate/fixed_point.h"
 #include "iterate/pixel_rows.h"
 #include "iterate/region_steps.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "support/reference_picture.h"
 

@@ -5,7 +5,7 @@
 
 #include "iterate/fixed_point.h"
 #include "iterate/region_steps.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
 namespace {

@@ -1,7 +1,7 @@
 // The rules that choose the colouring routine and the iteration routine of a computation.
 #include <gtest/gtest.h>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "screen_file/screen_file.h"
 

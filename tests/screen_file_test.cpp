@@ -673,24 +673,70 @@ TEST_F(SaveKeepsTheFileTest, AFailureAtEveryStepLeavesTheOldFileOrIsReported) {
         }
     }
 
+    // Written in place: a failure before the old bytes are touched leaves the file as it was;
+    // one after leaves the old contents in the copy beside it, which the reason names.
     fs::create_hard_link(target, dir / "other.pic");
-    const Case inPlace[] = {{FileOp::Open, SaveResult::NotCreated},
-                            {FileOp::Write, SaveResult::WriteFailed},
-                            {FileOp::Sync, SaveResult::CloseFailed},
-                            {FileOp::Close, SaveResult::CloseFailed},
-                            {FileOp::Truncate, SaveResult::CloseFailed}};
-    for (const Case& c : inPlace) {
+    struct InPlaceCase {
+        FileOp op;
+        SaveResult result;
+        bool oldKept;  // else in old.pic~
+    };
+    const InPlaceCase inPlace[] = {{FileOp::Open, SaveResult::NotCreated, true},
+                                   {FileOp::Reserve, SaveResult::CloseFailed, true},
+                                   {FileOp::Backup, SaveResult::CloseFailed, true},
+                                   {FileOp::Write, SaveResult::CloseFailed, false},
+                                   {FileOp::Sync, SaveResult::CloseFailed, false},
+                                   {FileOp::Truncate, SaveResult::CloseFailed, false}};
+    for (const InPlaceCase& c : inPlace) {
         SCOPED_TRACE(::testing::Message() << "in place, step " << static_cast<int>(c.op));
         writeBytes(target, kOld);
         failOn(c.op, ENOSPC, target);
         EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
                   c.result);
-        if (c.op == FileOp::Open) {
+        const std::string reason = app.machine.files().reason();
+        EXPECT_NE(reason.find(platform::describe(c.op)), std::string::npos) << reason;
+        if (c.oldKept) {
             EXPECT_EQ(readBytes(target), kOld);
+            EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+        } else {
+            EXPECT_EQ(readBytes(file("sub/old.pic~")), kOld);
+            EXPECT_NE(reason.find("the old contents are in " + target + "~"), std::string::npos)
+                << reason;
+            EXPECT_EQ(filesIn("sub"), (std::vector<std::string>{"old.pic", "old.pic~"}));
+            fs::remove(dir / "sub/old.pic~");
         }
-        EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
         expectDrawingState();
     }
+
+    // A failure midway that does not last: the old contents are written back from the copy,
+    // which goes again.
+    writeBytes(target, kOld);
+    bool failed = false;
+    bool writingBack = false;  // from the start of the file again
+    hm.machine().files().setFaultHook([&](FileOp op, std::string_view path, uint64_t at) {
+        if (op != FileOp::Write || path != target) {
+            return 0;
+        }
+        writingBack = writingBack || (failed && at == 0);
+        failed = failed || at >= 100;
+        return at >= 100 && !writingBack ? ENOSPC : 0;
+    });
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+              SaveResult::CloseFailed);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(app.machine.files().reason(), "writing failed: No space left on device");
+    EXPECT_EQ(readBytes(target), kOld);
+    EXPECT_EQ(readBytes(file("other.pic")), kOld);
+    EXPECT_EQ(filesIn("sub"), std::vector<std::string>{"old.pic"});
+
+    // A file of the user's under the copy's name is never written over: the copy takes the
+    // next free name.
+    writeBytes(file("sub/old.pic~"), Bytes{'m', 'i', 'n', 'e'});
+    failOn(FileOp::Truncate, ENOSPC, target);
+    EXPECT_EQ(saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, target),
+              SaveResult::CloseFailed);
+    EXPECT_EQ(readBytes(file("sub/old.pic~")), (Bytes{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(readBytes(file("sub/old.pic.~1~")), kOld);
 }
 
 // A read-only medium refuses the writable test and the creation alike: both are device errors.

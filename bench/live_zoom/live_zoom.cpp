@@ -21,6 +21,7 @@
 #include "draw/ega_screen.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/explore/recorded_picture.h"
+#include "model/fractal_kind.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/scanout.h"
 #include "program/app.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "draw/ega_screen.h"
+#include "model/fractal_kind.h"
 #include "ui/text_ui.h"
 
 namespace ixoral {
@@ -40,10 +41,17 @@ constexpr std::array<Field, 2> kParameterFields = {{
 }};
 
 std::span<const Field> fieldsOf(int16_t fractalType) {
-    if (fractalType == kind::kJulia || fractalType == kind::kDragon) {
-        return kParameterFields;
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
+        return kRegionFields;
     }
-    return kRegionFields;
+    switch (describe(*kind).plane) {
+        case Plane::Parameter:
+            return kRegionFields;
+        case Plane::Start:
+            break;
+    }
+    return kParameterFields;
 }
 
 // What "%lf" reads from a line that passed the character test: an optional sign, then digits

@@ -1,9 +1,9 @@
 #include "dialogs/dialog_answers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "draw/ega_screen.h"
-#include "model/routine_selection.h"
 
 namespace ixoral {
 
@@ -35,29 +35,33 @@ void setNumericType(RunSettings& settings, NumericType type) {
 }
 
 std::span<const ColorChoice> colorChoicesFor(int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        return kMethodChoices;
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
+        return {};
     }
-    if (fractalType == kind::kJulia) {
-        return kJuliaChoices;
+    switch (describe(*kind).coloring) {
+        case KindColoring::Methods:
+            return kMethodChoices;
+        case KindColoring::JuliaChoice:
+            return kJuliaChoices;
+        case KindColoring::Interior:
+            break;
     }
     return {};
 }
 
 ColorSelection colorSelectionFor(ColorChoice choice, bool useFloat) {
-    switch (choice) {
-        case ColorChoice::Method1:
-            return {ColorFn::Method1, method::kMethod1, std::nullopt};
-        case ColorChoice::Method2:
-            return {ColorFn::Method2, method::kMethod2, std::nullopt};
-        case ColorChoice::Method3:
-            return {ColorFn::Method3, method::kMethod3, std::nullopt};
-        case ColorChoice::Normal:
-            return {interiorColoring(useFloat), method::kInterior, false};
-        case ColorChoice::BinaryDecomposition:
-            break;
+    const ColoringDescription& coloring = describe(choice, useFloat);
+    return {coloring.fn, coloring.code, coloring.binaryDecomposition};
+}
+
+std::optional<ColorChoice> colorChoiceOf(ColorFn colorFn, int16_t fractalType) {
+    const std::optional<ColorChoice> answer = describe(colorFn).answer;
+    const std::span<const ColorChoice> offered = colorChoicesFor(fractalType);
+    if (answer && std::find(offered.begin(), offered.end(), *answer) != offered.end()) {
+        return answer;
     }
-    return {juliaColoring(true, useFloat), method::kBinary, true};
+    return std::nullopt;
 }
 
 void applyColorChoice(RunSettings& settings, FractalState& state, ColorChoice choice) {
@@ -77,7 +81,7 @@ void resetColorBounds(FractalState& state) {
 }
 
 int16_t firstColorBound(ColorFn colorFn) {
-    return colorFn == ColorFn::Method3 ? 4 : 2;
+    return describe(colorFn).firstBound;
 }
 
 }  // namespace ixoral

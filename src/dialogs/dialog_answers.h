@@ -11,7 +11,8 @@
 #include <span>
 #include <string>
 
-#include "model/fractal_state.h"
+#include "model/colorings.h"
+#include "model/fractal_kind.h"
 #include "model/run_settings.h"
 
 namespace ixoral {
@@ -30,9 +31,6 @@ bool isIterationLimit(int32_t value);
 // The items of SELECT TYPE OF NUMERIC COMPUTATIONS.
 enum class NumericType : uint8_t { Integer, FloatingPoint };
 void setNumericType(RunSettings& settings, NumericType type);
-
-// The items of the colouring dialogs.
-enum class ColorChoice : uint8_t { Method1, Method2, Method3, Normal, BinaryDecomposition };
 
 // The items in the order of their dialog: the methods of the parameter planes, the two
 // colourings of a Julia set.
@@ -53,6 +51,9 @@ struct ColorSelection {
 
 // The user's choice: routine, code and flag.
 ColorSelection colorSelectionFor(ColorChoice choice, bool useFloat);
+// The other way: the answer the colouring dialog of a new picture of the kind would be given for
+// the routine, if the kind offers it (the dragon is asked nothing).
+std::optional<ColorChoice> colorChoiceOf(ColorFn colorFn, int16_t fractalType);
 // Stores the choice for the numeric type in force.
 void applyColorChoice(RunSettings& settings, FractalState& state, ColorChoice choice);
 

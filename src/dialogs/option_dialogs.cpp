@@ -6,6 +6,8 @@
 #include "dialogs/boundary_editor.h"
 #include "dialogs/coordinate_entry.h"
 #include "dialogs/dialog_answers.h"
+#include "model/colorings.h"
+#include "model/fractal_kind.h"
 #include "ui/menu_driver.h"
 #include "ui/text_ui.h"
 
@@ -54,7 +56,7 @@ DialogResult chooseNumericType(DialogContext& ctx) {
 
 DialogResult chooseJuliaColoring(DialogContext& ctx) {
     for (;;) {
-        ctx.state.fractalType = kind::kJulia;
+        ctx.state.fractalType = storedCode(FractalKind::Julia);
         const int16_t choice = runMenuWithTail(ctx, "SELECT COLORING METHOD FOR JULIA SET",
                                                {" Normal ", " Binary Decomposition "}, 21);
         if (choice >= 0) {
@@ -79,7 +81,7 @@ DialogResult chooseColorMethod(DialogContext& ctx) {
             const ColorChoice method = kMethodChoices[choice];
             applyColorChoice(ctx.settings, ctx.state, method);
             // The editor tells method 2 from method 3 by colorFn.
-            if (method != ColorChoice::Method1) {
+            if (describe(ctx.settings.colorFn).editsBounds) {
                 editColorBounds(ctx);
             }
             return DialogResult::Chosen;
@@ -91,11 +93,17 @@ DialogResult chooseColorMethod(DialogContext& ctx) {
 }
 
 DialogResult chooseColoringOf(DialogContext& ctx, int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        return chooseColorMethod(ctx);
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
+        return DialogResult::Chosen;
     }
-    if (fractalType == kind::kJulia) {
-        return chooseJuliaColoring(ctx);
+    switch (describe(*kind).coloring) {
+        case KindColoring::Methods:
+            return chooseColorMethod(ctx);
+        case KindColoring::JuliaChoice:
+            return chooseJuliaColoring(ctx);
+        case KindColoring::Interior:
+            break;
     }
     return DialogResult::Chosen;
 }

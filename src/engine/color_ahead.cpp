@@ -1,5 +1,6 @@
 #include "engine/color_ahead.h"
 
+#include "model/colorings.h"
 #include "platform/ega/ega.h"
 
 namespace ixoral {
@@ -10,25 +11,23 @@ namespace {
 unsigned valuesRead(ColorFn fn, const PixelValues& values, int16_t maxIterations) {
     const bool countKnown = (values.writes & PixelValues::kIterCount) != 0;
     const bool escaped = countKnown && values.iterCount < maxIterations;
-    switch (fn) {
-        case ColorFn::Method1:
-        case ColorFn::Method2:
-        case ColorFn::Method3:
+    switch (describe(fn).reads) {
+        case ColoringReads::Nothing:
+            break;
+        case ColoringReads::Count:
             return PixelValues::kIterCount;
-        case ColorFn::InteriorFloat:
+        case ColoringReads::CountThenFloatModulus:
             return escaped ? PixelValues::kIterCount
                            : PixelValues::kIterCount | PixelValues::kFloatOrbit;
-        case ColorFn::InteriorInt:
+        case ColoringReads::CountThenFixedModulus:
             return escaped ? PixelValues::kIterCount
                            : PixelValues::kIterCount | PixelValues::kModulusSqFixed;
-        case ColorFn::BinaryFloat:
+        case ColoringReads::FloatZImag:
             return PixelValues::kFloatOrbit;
-        case ColorFn::BinaryInt:
+        case ColoringReads::FixedZImag:
             return PixelValues::kZImagFixed;
-        case ColorFn::None:
-        default:
-            return 0;
     }
+    return 0;
 }
 
 }  // namespace

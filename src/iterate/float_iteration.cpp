@@ -5,15 +5,28 @@
 
 namespace ixoral {
 
+namespace {
+
+FloatOrbit iterateMap(FloatMap map, double paramReal, double paramImag, double zReal, double zImag,
+                      int16_t maxIterations, Cycles cycles, uint32_t& steps) {
+    switch (map) {
+        case FloatMap::Quadratic:
+            return float_orbit::iterate(float_orbit::QuadraticStep{paramReal, paramImag}, zReal,
+                                        zImag, maxIterations, cycles, steps);
+        case FloatMap::Dragon:
+            break;
+    }
+    return float_orbit::iterate(float_orbit::DragonStep{paramReal, paramImag}, zReal, zImag,
+                                maxIterations, cycles, steps);
+}
+
+}  // namespace
+
 FloatOrbit iterateFloat(FloatMap map, double paramReal, double paramImag, double zReal,
                         double zImag, int16_t maxIterations, Cycles cycles, uint32_t* stepped) {
     uint32_t steps = 0;
     const FloatOrbit orbit =
-        map == FloatMap::Quadratic
-            ? float_orbit::iterate(float_orbit::QuadraticStep{paramReal, paramImag}, zReal, zImag,
-                                   maxIterations, cycles, steps)
-            : float_orbit::iterate(float_orbit::DragonStep{paramReal, paramImag}, zReal, zImag,
-                                   maxIterations, cycles, steps);
+        iterateMap(map, paramReal, paramImag, zReal, zImag, maxIterations, cycles, steps);
     if (stepped != nullptr) {
         *stepped = steps;
     }

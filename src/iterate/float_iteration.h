@@ -11,11 +11,9 @@
 #include <cstdint>
 
 #include "iterate/fixed_kernels.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
-
-// z -> z^2 + c (Mandelbrot and Julia sets) or z -> lambda z (1 - z) (Dragonland and dragons).
-enum class FloatMap : uint8_t { Quadratic, Dragon };
 
 // The render-time values a pixel leaves: the last iterate, the squared modulus formed in the
 // last step (of the iterate before it), the number of steps.

@@ -170,8 +170,11 @@ double runLockstepFor(const FloatRow& row, std::span<FloatOrbit> out) {
 
 double floatRowLockstep(const FloatRow& row, std::span<FloatOrbit> out) {
     // Requires at least one pass per pixel.
-    if (row.map == FloatMap::Quadratic) {
-        return runLockstepFor<float_orbit::QuadraticStep>(row, out);
+    switch (row.map) {
+        case FloatMap::Quadratic:
+            return runLockstepFor<float_orbit::QuadraticStep>(row, out);
+        case FloatMap::Dragon:
+            break;
     }
     return runLockstepFor<float_orbit::DragonStep>(row, out);
 }

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
 
@@ -14,17 +15,23 @@ struct RegionSteps {
 };
 
 // imagStep = imagSide / 350; realStep = that quotient, before it is rounded, times pixelAspect,
-// except for the self-squared dragon (kind 4): imagSide x 1.8, then / 1024. Intermediate values
-// are held in extended precision, as the floating-point unit holds them within one formula.
+// except for the self-squared dragon: imagSide x 1.8, then / 1024. Intermediate values are held in
+// extended precision, as the floating-point unit holds them within one formula. A kind that is
+// not computed takes the first rule.
 inline RegionSteps computeSteps(int16_t fractalType, double imagSide) {
     const long double quotient = static_cast<long double>(imagSide) / 350.0L;
     RegionSteps steps;
     steps.imagStep = static_cast<double>(quotient);
-    if (fractalType == kind::kDragon) {
-        const long double product = static_cast<long double>(imagSide) * 1.8;
-        steps.realStep = static_cast<double>(product / 1024.0L);
-    } else {
-        steps.realStep = static_cast<double>(quotient * static_cast<long double>(pixelAspect));
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    switch (kind ? describe(*kind).columnStep : ColumnStep::Aspect) {
+        case ColumnStep::Aspect:
+            steps.realStep = static_cast<double>(quotient * static_cast<long double>(pixelAspect));
+            break;
+        case ColumnStep::Dragon: {
+            const long double product = static_cast<long double>(imagSide) * 1.8;
+            steps.realStep = static_cast<double>(product / 1024.0L);
+            break;
+        }
     }
     return steps;
 }

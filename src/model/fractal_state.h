@@ -7,18 +7,15 @@
 
 namespace ixoral {
 
-// Row step to column step for kinds 1, 2 and 3: the double nearest the nine-decimal literal
+// Row step to column step for all kinds but the dragon: the double nearest the nine-decimal literal
 // (bit pattern 3FE7555554F9B516h), not 350 / 480.
 inline constexpr double pixelAspect = 0.729166666;
 static_assert(std::bit_cast<uint64_t>(pixelAspect) == 0x3FE7555554F9B516);
 
-// fractalType values.
+// The fractalType values of pictures that are not computed; the computed kinds are in
+// model/fractal_kind.h.
 namespace kind {
 inline constexpr int16_t kNone = 0;
-inline constexpr int16_t kMandelbrot = 1;
-inline constexpr int16_t kJulia = 2;
-inline constexpr int16_t kDragonland = 3;
-inline constexpr int16_t kDragon = 4;
 inline constexpr int16_t kMirrored = 99;
 // Values only a screen file brings in. 5 and 6 are kinds of pictures this program never computes:
 // the DISPLAY menu offers them the tools of a mirrored picture. Up to 9, completing one computes
@@ -27,11 +24,6 @@ inline constexpr int16_t kFirstFileOnly = 5;
 inline constexpr int16_t kLastFileOnly = 6;
 inline constexpr int16_t kLastUncomputed = 9;
 }  // namespace kind
-
-// The four kinds the renderers compute.
-inline constexpr bool isComputedKind(int16_t fractalType) {
-    return fractalType >= kind::kMandelbrot && fractalType <= kind::kDragon;
-}
 
 inline constexpr bool isFileOnlyKind(int16_t fractalType) {
     return fractalType >= kind::kFirstFileOnly && fractalType <= kind::kLastFileOnly;
@@ -47,12 +39,6 @@ inline constexpr int16_t kInterior = 3;  // the Julia colouring " Normal ", and 
 inline constexpr int16_t kBinary = 4;    // " Binary Decomposition "
 inline constexpr int16_t kMethod3 = 5;
 }  // namespace method
-
-// The Mandelbrot set and Dragonland sweep their parameter over a region of the plane; the Julia
-// set and the dragon iterate one parameter.
-inline constexpr bool isParameterPlane(int16_t fractalType) {
-    return fractalType == kind::kMandelbrot || fractalType == kind::kDragonland;
-}
 
 struct FractalState {
     int16_t fractalType = kind::kNone;
@@ -73,13 +59,6 @@ struct FractalState {
 
     bool operator==(const FractalState&) const = default;
 };
-
-// A Julia set or a dragon with customRegion 0 is computed in its standard view, whose point
-// symmetry gives the lower half of the picture from the upper.
-inline constexpr bool usesStandardView(const FractalState& state) {
-    return (state.fractalType == kind::kJulia || state.fractalType == kind::kDragon) &&
-           state.customRegion == 0;
-}
 
 // A region of the complex plane as the record holds it: the real value of column 0, the
 // imaginary value of row 0 and the imaginary extent of the 350 rows.

@@ -1,7 +1,8 @@
 // The three rules that choose the colouring routine, and the slot choice that goes with them.
 #include "model/routine_selection.h"
 
-#include "model/fractal_state.h"
+#include "model/colorings.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
 namespace {
@@ -18,22 +19,22 @@ ColorFn methodForCode(int16_t colorMethod) {
 }
 
 // Rule C for a Julia picture colours by the binary routine exactly when `binary` is set.
-RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, bool binary, bool useFloat,
+RoutineChoice choiceFor(FractalKind kind, int16_t colorMethod, bool binary, bool useFloat,
                         bool cpuIs386) {
     RoutineChoice choice;
-    switch (fractalType) {
-        case kind::kJulia:
+    switch (describe(kind).coloring) {
+        case KindColoring::Methods:
+            choice.colorFn = methodForCode(colorMethod);
+            break;
+        case KindColoring::JuliaChoice:
             choice.colorFn = juliaColoring(binary, useFloat);
             break;
-        case kind::kDragon:
+        case KindColoring::Interior:
             choice.colorFn = interiorColoring(useFloat);
-            break;
-        default:
-            choice.colorFn = methodForCode(colorMethod);
             break;
     }
     if (!useFloat) {
-        choice.kernel = kernelFor(fractalType, cpuIs386, binary);
+        choice.kernel = kernelOf(kind, cpuIs386, binary);
     }
     return choice;
 }
@@ -41,66 +42,44 @@ RoutineChoice choiceFor(int16_t fractalType, int16_t colorMethod, bool binary, b
 }  // namespace
 
 ColorFn interiorColoring(bool useFloat) {
-    return useFloat ? ColorFn::InteriorFloat : ColorFn::InteriorInt;
+    return describe(ColorChoice::Normal, useFloat).fn;
 }
 
 ColorFn juliaColoring(bool binaryDecomposition, bool useFloat) {
-    if (binaryDecomposition) {
-        return useFloat ? ColorFn::BinaryFloat : ColorFn::BinaryInt;
-    }
-    return interiorColoring(useFloat);
+    return describe(binaryDecomposition ? ColorChoice::BinaryDecomposition : ColorChoice::Normal,
+                    useFloat)
+        .fn;
 }
 
 Kernel kernelFor(int16_t fractalType, bool cpuIs386, bool binaryDecomposition) {
-    switch (fractalType) {
-        case kind::kMandelbrot:
-            return cpuIs386 ? Kernel::Mandelbrot32 : Kernel::Quadratic16;
-        case kind::kJulia:
-            if (!cpuIs386) {
-                return Kernel::Quadratic16;
-            }
-            return binaryDecomposition ? Kernel::JuliaBinary32 : Kernel::JuliaNormal32;
-        case kind::kDragonland:
-            return cpuIs386 ? Kernel::Dragonland32 : Kernel::Dragon16;
-        case kind::kDragon:
-            return cpuIs386 ? Kernel::Dragon32 : Kernel::Dragon16;
-        default:
-            return Kernel::None;
-    }
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    return kind ? kernelOf(*kind, cpuIs386, binaryDecomposition) : Kernel::None;
 }
 
 Kernel* kernelSlot(RunSettings& settings, int16_t fractalType) {
-    switch (fractalType) {
-        case kind::kMandelbrot:
-            return &settings.mandelbrotKernel;
-        case kind::kJulia:
-            return &settings.juliaKernel;
-        case kind::kDragonland:
-            return &settings.dragonlandKernel;
-        case kind::kDragon:
-            return &settings.dragonKernel;
-        default:
-            return nullptr;
-    }
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    return kind ? &(settings.*describe(*kind).slot) : nullptr;
 }
 
 std::optional<RoutineChoice> routinesForReader(int16_t fractalType, int16_t colorMethod,
                                                bool useFloat, bool cpuIs386) {
-    if (!isComputedKind(fractalType)) {
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
         return std::nullopt;
     }
     const bool binary = colorMethod != method::kInterior;
-    return choiceFor(fractalType, colorMethod, binary, useFloat, cpuIs386);
+    return choiceFor(*kind, colorMethod, binary, useFloat, cpuIs386);
 }
 
 std::optional<RoutineChoice> routinesForCompletion(int16_t fractalType, int16_t colorMethod,
                                                    bool useFloat, bool cpuIs386) {
-    if (!isComputedKind(fractalType)) {
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (!kind) {
         return std::nullopt;
     }
     const bool binary = colorMethod == method::kBinary;
-    RoutineChoice choice = choiceFor(fractalType, colorMethod, binary, useFloat, cpuIs386);
-    if (fractalType == kind::kJulia) {
+    RoutineChoice choice = choiceFor(*kind, colorMethod, binary, useFloat, cpuIs386);
+    if (describe(*kind).coloring == KindColoring::JuliaChoice) {
         choice.binaryDecomposition = binary;
     }
     return choice;
@@ -119,23 +98,7 @@ void applyRoutines(RunSettings& settings, int16_t fractalType, const RoutineChoi
 }
 
 int16_t colorMethodCode(ColorFn fn) {
-    switch (fn) {
-        case ColorFn::Method1:
-            return method::kMethod1;
-        case ColorFn::Method2:
-            return method::kMethod2;
-        case ColorFn::InteriorFloat:
-        case ColorFn::InteriorInt:
-            return method::kInterior;
-        case ColorFn::BinaryFloat:
-        case ColorFn::BinaryInt:
-            return method::kBinary;
-        case ColorFn::Method3:
-            return method::kMethod3;
-        case ColorFn::None:
-            break;
-    }
-    return method::kNone;
+    return describe(fn).code;
 }
 
 }  // namespace ixoral

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/fractal_kind.h"
 #include "model/run_settings.h"
 
 namespace ixoral {

@@ -1,12 +1,15 @@
 #include "program/display_menu.h"
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "dialogs/option_dialogs.h"
 #include "draw/ega_screen.h"
+#include "model/colorings.h"
+#include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "program/finished_picture.h"
 #include "render/render_picture.h"
@@ -40,10 +43,16 @@ enum DisplayItem : int16_t {
     kCursor,
 };
 
+// The kind of picture the cross-hair leads to from a picture of this kind, if any.
+std::optional<FractalKind> crossHairKindOf(int16_t fractalType) {
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    return kind ? describe(*kind).crossHairKind : std::nullopt;
+}
+
 // The number of tool items before the three tail items: the zoom for every kind but the mirrored
-// and the file-only pictures, the cross-hair for the parameter planes.
+// and the file-only pictures, the cross-hair for the kinds whose points are parameters of another.
 int16_t toolItemCount(int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
+    if (crossHairKindOf(fractalType)) {
         return kCursor + 1;
     }
     if (fractalType == kind::kMirrored || isFileOnlyKind(fractalType)) {
@@ -63,10 +72,8 @@ void fillDisplayMenu(App& app, int16_t tools) {
         " Redisplay graphics screen ",
         " Zoom in with box ",
     };
-    if (app.state.fractalType == kind::kMandelbrot) {
-        items[kCursor] = " Get Julia set coordinates with cursor ";
-    } else if (app.state.fractalType == kind::kDragonland) {
-        items[kCursor] = " Get dragon coordinates with cursor ";
+    if (const std::optional<FractalKind> kind = computedKind(app.state.fractalType)) {
+        items[kCursor] = describe(*kind).crossHairItem;
     }
     fillMenuWithTail(app, "DISPLAY", std::span(items.data(), static_cast<size_t>(tools)), 22);
 }
@@ -104,7 +111,7 @@ void saveGraphicsScreen(App& app) {
     if (result != SaveResult::Exists) {
         enterTextMode(app.screen);
         drawTextFrame(app);
-        writeErrorAction(app, name, app.machine.files().notAFile());
+        writeErrorAction(app, name, writeFailureReason(app.machine.files()));
         return;
     }
     enterTextMode(app.screen);
@@ -120,7 +127,7 @@ void saveGraphicsScreen(App& app) {
     showPicture(app);
     result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
     if (result != SaveResult::Written) {
-        writeErrorAction(app, name, app.machine.files().notAFile());
+        writeErrorAction(app, name, writeFailureReason(app.machine.files()));
         return;
     }
     showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully overwritten."));
@@ -169,9 +176,9 @@ bool completeGraphicsScreen(App& app) {
         waitForEnter(app, pressEnterPrompt);
         return true;
     }
-    // The numeric type is asked for every kind up to the file-only ones, though only the four
-    // computed kinds have rows to finish.
-    if (state.fractalType <= kind::kLastFileOnly &&
+    // The numeric type is asked for every computed kind and every code up to the file-only ones,
+    // though only the computed kinds have rows to finish.
+    if ((isComputedKind(state.fractalType) || state.fractalType <= kind::kLastFileOnly) &&
         chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
@@ -222,21 +229,23 @@ bool zoomInWithBox(App& app) {
 
 // Returns false when the user chose " Main Menu " in a dialog.
 bool pickParameterWithCursor(App& app) {
+    // The menu offers the cross-hair only for the kinds that lead to another.
+    const std::optional<FractalKind> next = crossHairKindOf(app.state.fractalType);
+    if (!next) {
+        return true;
+    }
     showPicture(app);
     initCrossHair(app);
     crossHair(app);
     if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
-    if (app.state.fractalType == kind::kMandelbrot &&
-        chooseJuliaColoring(app) != DialogResult::Chosen) {
+    if (chooseColoringOf(app, storedCode(*next)) != DialogResult::Chosen) {
         return false;
     }
     askMaxIterations(app);
     startNewPicture(app, 0);
-    if (app.state.fractalType != kind::kJulia) {
-        app.state.fractalType = kind::kDragon;
-    }
+    app.state.fractalType = storedCode(*next);
     renderNewPicture(app);
     return true;
 }
@@ -289,7 +298,7 @@ void displayMenu(App& app) {
                 break;
             case kAnimateColors:
                 showPicture(app);
-                animateColors(app, app.settings.colorFn == ColorFn::Method3 ? 3 : 14);
+                animateColors(app, describe(app.settings.colorFn).cycledColors);
                 waitForEscape(app);
                 break;
             case kMirrorImages:

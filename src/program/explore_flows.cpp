@@ -2,11 +2,12 @@
 // numeric type, the limit, the colouring, the picture, the DISPLAY menu.
 #include "program/explore_flows.h"
 
-#include <string_view>
+#include <optional>
 
 #include "dialogs/coordinate_entry.h"
 #include "dialogs/option_dialogs.h"
 #include "draw/ega_screen.h"
+#include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "program/display_menu.h"
 #include "program/finished_picture.h"
@@ -21,67 +22,28 @@ namespace ixoral {
 
 namespace {
 
-enum class Pointer : uint8_t { ZoomBox, CrossHair };
-
-struct Flow {
-    int16_t kind;
-    std::string_view title;
-    std::string_view mapItem;
-    const char* mapFile;
-    MapKind mapKind;
-    Pointer pointer;
-    int16_t customRegion;
-};
-
-constexpr std::string_view kMandelbrotMapItem =
-    " Select coordinates using map of the Mandelbrot set ";
-constexpr std::string_view kDragonlandMapItem = " Select coordinates using map of Dragonland ";
-
-constexpr Flow kExploreMandelbrot = {kind::kMandelbrot,
-                                     "EXPLORE THE MANDELBROT SET",
-                                     kMandelbrotMapItem,
-                                     kMandelbrotMapFile,
-                                     MapKind::Mandelbrot,
-                                     Pointer::ZoomBox,
-                                     1};
-constexpr Flow kPlotJulia = {kind::kJulia,
-                             "PLOT A JULIA SET",
-                             kMandelbrotMapItem,
-                             kMandelbrotMapFile,
-                             MapKind::Mandelbrot,
-                             Pointer::CrossHair,
-                             0};
-constexpr Flow kExploreDragonland = {kind::kDragonland,
-                                     "EXPLORE DRAGONLAND",
-                                     kDragonlandMapItem,
-                                     kDragonlandMapFile,
-                                     MapKind::Dragonland,
-                                     Pointer::ZoomBox,
-                                     1};
-constexpr Flow kPlotDragon = {kind::kDragon,
-                              "PLOT A SELF-SQUARED DRAGON",
-                              kDragonlandMapItem,
-                              kDragonlandMapFile,
-                              MapKind::Dragonland,
-                              Pointer::CrossHair,
-                              0};
-
 // The flow's menu until the region or parameter is fixed; false when the user goes back to the
 // MAIN MENU (or no map could be shown).
-bool chooseRegionOrParameter(App& app, const Flow& flow) {
+bool chooseRegionOrParameter(App& app, FractalKind kind) {
+    const KindDescription& flow = describe(kind);
+    const MapDescription& map = describe(flow.map);
     for (;;) {
-        app.state.fractalType = flow.kind;
-        switch (runMenuWithTail(app, flow.title, {flow.mapItem, " Type in coordinates "}, 18)) {
+        app.state.fractalType = storedCode(kind);
+        switch (runMenuWithTail(app, flow.flowTitle, {map.menuItem, " Type in coordinates "}, 18)) {
             case 0:
-                if (!openOverviewMap(app, flow.mapFile, flow.mapKind)) {
+                if (!openOverviewMap(app, map.file, map.map)) {
                     return false;
                 }
-                if (flow.pointer == Pointer::ZoomBox) {
-                    initZoomBox(app);
-                    zoomBox(app);
-                } else {
-                    initCrossHair(app);
-                    crossHair(app);
+                // A region is boxed on the map, a parameter pointed at.
+                switch (flow.plane) {
+                    case Plane::Parameter:
+                        initZoomBox(app);
+                        zoomBox(app);
+                        break;
+                    case Plane::Start:
+                        initCrossHair(app);
+                        crossHair(app);
+                        break;
                 }
                 return true;
             case 1:
@@ -95,21 +57,15 @@ bool chooseRegionOrParameter(App& app, const Flow& flow) {
     }
 }
 
-void runFlow(App& app, const Flow& flow) {
-    if (!chooseRegionOrParameter(app, flow)) {
-        return;
+// A parameter plane is drawn in the region chosen; a start plane in its standard view.
+int16_t customRegionOf(FractalKind kind) {
+    switch (describe(kind).plane) {
+        case Plane::Parameter:
+            return 1;
+        case Plane::Start:
+            break;
     }
-    if (chooseNumericType(app) != DialogResult::Chosen) {
-        return;
-    }
-    askMaxIterations(app);
-    if (chooseColoringOf(app, flow.kind) != DialogResult::Chosen) {
-        return;
-    }
-    prepareNewPicture(app, flow.kind, flow.customRegion);
-    fillKernelSlot(app.settings, flow.kind);
-    computePicture(app, flow.kind);
-    displayMenu(app);
+    return 0;
 }
 
 }  // namespace
@@ -118,25 +74,28 @@ void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
     enterGraphicsMode(app.screen, app.state.palette, 1);
     app.state.resumeRow = 0;
     app.state.customRegion = customRegion;
-    if (fractalType == kind::kDragon) {
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    if (kind && describe(*kind).coloring == KindColoring::Interior) {
         app.settings.colorFn = interiorColoring(app.settings.useFloat);
     }
 }
 
-void exploreMandelbrot(App& app) {
-    runFlow(app, kExploreMandelbrot);
-}
-
-void plotJulia(App& app) {
-    runFlow(app, kPlotJulia);
-}
-
-void exploreDragonland(App& app) {
-    runFlow(app, kExploreDragonland);
-}
-
-void plotDragon(App& app) {
-    runFlow(app, kPlotDragon);
+void runFlow(App& app, FractalKind kind) {
+    if (!chooseRegionOrParameter(app, kind)) {
+        return;
+    }
+    if (chooseNumericType(app) != DialogResult::Chosen) {
+        return;
+    }
+    askMaxIterations(app);
+    const int16_t fractalType = storedCode(kind);
+    if (chooseColoringOf(app, fractalType) != DialogResult::Chosen) {
+        return;
+    }
+    prepareNewPicture(app, fractalType, customRegionOf(kind));
+    fillKernelSlot(app.settings, fractalType);
+    computePicture(app, fractalType);
+    displayMenu(app);
 }
 
 }  // namespace ixoral

@@ -1,17 +1,18 @@
-// The four MAIN MENU flows that start a new picture. Each returns to the MAIN MENU when it is
-// done or when the user picks " Main Menu ".
+// The MAIN MENU flows that start a new picture, one for each kind: exploreMandelbrot, plotJulia,
+// exploreDragonland and plotDragon. Each returns to the MAIN MENU when it is done or when the
+// user picks " Main Menu ".
 #pragma once
 
 #include <cstdint>
 
+#include "model/fractal_kind.h"
 #include "program/app.h"
 
 namespace ixoral {
 
-void exploreMandelbrot(App& app);
-void plotJulia(App& app);
-void exploreDragonland(App& app);
-void plotDragon(App& app);
+// The flow of the kind: its menu, the region or parameter from its overview map or typed in, the
+// numeric type, the limit, the colouring, the picture, the DISPLAY menu.
+void runFlow(App& app, FractalKind kind);
 
 // The step of every flow between its last question and the renderer: graphics mode with the
 // default palette, the picture from its first row, customRegion 1 for a region that was chosen

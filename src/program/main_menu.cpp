@@ -1,5 +1,9 @@
 // The MAIN MENU and its own item, the graphics screen.
+#include <array>
+#include <string_view>
+
 #include "draw/ega_screen.h"
+#include "model/fractal_kind.h"
 #include "platform/keyboard/keyboard.h"
 #include "program/display_menu.h"
 #include "program/explore_flows.h"
@@ -32,36 +36,31 @@ void displayGraphicsScreen(App& app) {
 }  // namespace
 
 void mainMenu(App& app) {
+    // The saved-screen viewer, the flow of each kind, the graphics screen, the tail.
+    constexpr int16_t kFirstFlow = 1;
+    constexpr auto kFlows = static_cast<int16_t>(kKinds.size());
+    constexpr int16_t kGraphicsScreen = kFirstFlow + kFlows;
+    std::array<std::string_view, kKinds.size() + 4> items{};
+    items[0] = " Display a previously saved screen ";
+    for (const KindDescription& description : kKinds) {
+        items[kFirstFlow + static_cast<size_t>(description.kind)] = description.mainMenuItem;
+    }
+    items[kGraphicsScreen] = " Display the graphics screen ";
+    items[kGraphicsScreen + 1] = shellItem;
+    items[kGraphicsScreen + 2] = exitItem;
     for (;;) {
-        fillMenuPage(app, "MAIN MENU",
-                     {" Display a previously saved screen ", " Explore the Mandelbrot Set ",
-                      " Plot a Julia Set ", " Explore Dragonland ", " Plot a self-squared dragon ",
-                      " Display the graphics screen ", shellItem, exitItem},
-                     22);
-        switch (runMenu(app)) {
-            case 0:
-                displaySavedScreen(app);
-                break;
-            case 1:
-                exploreMandelbrot(app);
-                break;
-            case 2:
-                plotJulia(app);
-                break;
-            case 3:
-                exploreDragonland(app);
-                break;
-            case 4:
-                plotDragon(app);
-                break;
-            case 5:
-                displayGraphicsScreen(app);
-                break;
-            case 6:
-                shellToDos(app);
-                break;
-            default:
-                quitProgram(app);
+        fillMenuPage(app, "MAIN MENU", items, 22);
+        const int16_t choice = runMenu(app);
+        if (choice == 0) {
+            displaySavedScreen(app);
+        } else if (choice >= kFirstFlow && choice < kGraphicsScreen) {
+            runFlow(app, kKinds[static_cast<size_t>(choice - kFirstFlow)].kind);
+        } else if (choice == kGraphicsScreen) {
+            displayGraphicsScreen(app);
+        } else if (choice == kGraphicsScreen + 1) {
+            shellToDos(app);
+        } else {
+            quitProgram(app);
         }
     }
 }

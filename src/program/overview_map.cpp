@@ -50,7 +50,7 @@ bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
                     quotedMessage("Could not find the file \"", file, "\" - create it?"));
         writeTextAt(app, 13, 15, "Press \"y\" or \"n\": ");
         if (readYesNo(app) && createOverviewMap(app, mapKind) != SaveResult::Written) {
-            writeErrorAction(app, file, app.machine.files().notAFile());
+            writeErrorAction(app, file, writeFailureReason(app.machine.files()));
         }
     } else if (result == LoadResult::NotScreenFile) {
         readErrorAction(app, file);
@@ -72,13 +72,13 @@ int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     state.maxIterations = 500;
     state.resumeRow = 0;
     state.customRegion = 1;
-    setRegion(state, mapKind == MapKind::Mandelbrot ? mandelbrotMapView : dragonlandMapView);
-    return mapKind == MapKind::Mandelbrot ? kind::kMandelbrot : kind::kDragonland;
+    const MapDescription& map = describe(mapKind);
+    setRegion(state, map.view);
+    return storedCode(map.kind);
 }
 
 SaveResult createOverviewMap(App& app, MapKind mapKind) {
-    const std::string file =
-        mapKind == MapKind::Mandelbrot ? kMandelbrotMapFile : kDragonlandMapFile;
+    const std::string file = describe(mapKind).file;
     if (chooseNumericType(app) != DialogResult::Chosen) {
         showFrame(app);
         return SaveResult::Written;

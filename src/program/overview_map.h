@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "model/fractal_kind.h"
 #include "program/app.h"
 #include "screen_file/screen_file.h"
 
 namespace ixoral {
-
-enum class MapKind : int16_t { Mandelbrot = 1, Dragonland = 2 };
-
-inline constexpr const char* kMandelbrotMapFile = "mandelbr.map";
-inline constexpr const char* kDragonlandMapFile = "dragland.map";
 
 // True when the map is on the graphics screen and described by FractalState; false when no map is
 // shown (it was missing and perhaps created, or could not be read).

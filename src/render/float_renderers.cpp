@@ -12,20 +12,20 @@ namespace {
 
 // The steps of the kind, the kind itself and the first row value, stored; the row value goes
 // where the kind keeps it.
-double startRegion(RenderContext& ctx, int16_t fractalType, const RowRange& range) {
+double startRegion(RenderContext& ctx, FractalKind kind, const RowRange& range) {
     FractalState& state = ctx.state;
-    const RegionSteps steps = computeSteps(fractalType, state.imagSide);
+    const RegionSteps steps = computeSteps(storedCode(kind), state.imagSide);
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
-    state.fractalType = fractalType;
+    state.fractalType = storedCode(kind);
     return firstRowValue(state.imagStart, range.first, state.imagStep);
 }
 
-RenderResult renderParameterPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
+RenderResult renderParameterPlane(RenderContext& ctx, FractalKind kind, FloatMap map,
                                   double z0Real) {
     FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
-    state.paramImag = startRegion(ctx, fractalType, range);
+    state.paramImag = startRegion(ctx, kind, range);
     FloatRow job{map, state.maxIterations};
     job.zReal = z0Real;
     // After each row the swept parameter is kept in the record.
@@ -38,11 +38,11 @@ RenderResult renderParameterPlane(RenderContext& ctx, int16_t fractalType, Float
     return renderRows(ctx, rows.job(range));
 }
 
-RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap map,
-                              const StandardView& view) {
+RenderResult renderStartPlane(RenderContext& ctx, FractalKind kind, FloatMap map,
+                              const Region& view) {
     FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
-    ctx.render.rowImag = startRegion(ctx, fractalType, range);
+    ctx.render.rowImag = startRegion(ctx, kind, range);
     const FloatRow job{map, state.maxIterations, state.paramReal, state.paramImag};
     // After each row the start coordinates are kept in the render-time values.
     const KeepFloatWalk keep = [](RenderContext& c, double columnAfterRow, double nextRow) {
@@ -56,20 +56,31 @@ RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, FloatMap 
 
 }  // namespace
 
+RenderResult renderFloat(RenderContext& ctx, FractalKind kind) {
+    const KindDescription& description = describe(kind);
+    switch (description.plane) {
+        case Plane::Parameter:
+            return renderParameterPlane(ctx, kind, description.floatMap, description.startReal);
+        case Plane::Start:
+            break;
+    }
+    return renderStartPlane(ctx, kind, description.floatMap, *description.standardView);
+}
+
 RenderResult renderMandelbrotFloat(RenderContext& ctx) {
-    return renderParameterPlane(ctx, kind::kMandelbrot, FloatMap::Quadratic, 0.0);
+    return renderFloat(ctx, FractalKind::Mandelbrot);
 }
 
 RenderResult renderDragonlandFloat(RenderContext& ctx) {
-    return renderParameterPlane(ctx, kind::kDragonland, FloatMap::Dragon, 0.5);
+    return renderFloat(ctx, FractalKind::Dragonland);
 }
 
 RenderResult renderJuliaFloat(RenderContext& ctx) {
-    return renderStartPlane(ctx, kind::kJulia, FloatMap::Quadratic, kJuliaView);
+    return renderFloat(ctx, FractalKind::Julia);
 }
 
 RenderResult renderDragonFloat(RenderContext& ctx) {
-    return renderStartPlane(ctx, kind::kDragon, FloatMap::Dragon, kDragonView);
+    return renderFloat(ctx, FractalKind::Dragon);
 }
 
 }  // namespace ixoral

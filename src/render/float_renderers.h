@@ -8,8 +8,12 @@
 
 #include "engine/render_context.h"
 #include "engine/render_loop.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
+
+// The renderer of the kind: its map, start value and standard view from its description.
+RenderResult renderFloat(RenderContext& ctx, FractalKind kind);
 
 RenderResult renderMandelbrotFloat(RenderContext& ctx);
 RenderResult renderJuliaFloat(RenderContext& ctx);

@@ -14,8 +14,8 @@ namespace ixoral {
 namespace {
 
 // The steps of the kind from imagSide, stored, and their fixed-point values.
-FixedSteps storeSteps(FractalState& state, int16_t fractalType) {
-    const RegionSteps steps = computeSteps(fractalType, state.imagSide);
+FixedSteps storeSteps(FractalState& state, FractalKind kind) {
+    const RegionSteps steps = computeSteps(storedCode(kind), state.imagSide);
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
     constexpr double kResolution = 1.0 / fixed::kOne;
@@ -30,18 +30,18 @@ int32_t placeRow(int32_t rowValue, int16_t first, int32_t dIm) {
 }
 
 // The Mandelbrot set and Dragonland: the pixel is the parameter, z0 fixed.
-RenderResult renderParameterPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
-                                  int32_t z0Real) {
+RenderResult renderParameterPlane(RenderContext& ctx, FractalKind kind, Kernel kernel,
+                                  double z0Real) {
     FractalState& state = ctx.state;
     const RowRange range = fullRows(state);
     const int32_t rowStartReal = fixed::fix(state.realStart);
     const int32_t topImag = fixed::fix(state.imagStart);
-    const FixedSteps d = storeSteps(state, fractalType);
+    const FixedSteps d = storeSteps(state, kind);
     state.paramImag = 0.0;
     state.paramReal = 0.0;
-    state.fractalType = fractalType;
+    state.fractalType = storedCode(kind);
     KernelInputs start;
-    start.zRealFixed = z0Real;
+    start.zRealFixed = fixed::fix(z0Real);
     // After each row the running real and the row value are kept in the routine's parameter
     // inputs.
     const KeepFixedWalk keep = [](RenderContext& c, int32_t columnAfterRow, int32_t nextRow) {
@@ -65,14 +65,16 @@ int32_t truncateScaled(long double scaledPlusHalf) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
 }
 
-// The first row value of the Julia set: imagStart converted, less first x dIm.
-int32_t placeFirstRow(const FractalState& state, int16_t first, int32_t dIm) {
-    return placeRow(fixed::fix(state.imagStart), first, dIm);
-}
-
-// The first row value of the dragon, placed in floating point: imagStart x 2^24 less the 32-bit
-// product.
-int32_t placeFirstRowScaled(const FractalState& state, int16_t first, int32_t dIm) {
+// The first row value of a start plane: imagStart converted, less first x dIm; or, placed in
+// floating point, imagStart x 2^24 less the 32-bit product.
+int32_t placeFirstRow(const FractalState& state, FixedFirstRow placement, int16_t first,
+                      int32_t dIm) {
+    switch (placement) {
+        case FixedFirstRow::Converted:
+            return placeRow(fixed::fix(state.imagStart), first, dIm);
+        case FixedFirstRow::Scaled:
+            break;
+    }
     const int32_t offset = fixed::mulLow(first, dIm);
     return truncateScaled((static_cast<long double>(state.imagStart) * 16777216.0L - offset) +
                           0.5L);
@@ -80,9 +82,8 @@ int32_t placeFirstRowScaled(const FractalState& state, int16_t first, int32_t dI
 
 // The Julia set and the dragon: the pixel is z0, the parameter fixed and held in the routine's
 // inputs from the start.
-RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel kernel,
-                              const StandardView& view,
-                              int32_t (*firstRowValue)(const FractalState&, int16_t, int32_t)) {
+RenderResult renderStartPlane(RenderContext& ctx, FractalKind kind, Kernel kernel,
+                              const Region& view, FixedFirstRow placement) {
     FractalState& state = ctx.state;
     const RowRange range = symmetricRows(state, view);
     KernelInputs param;
@@ -90,10 +91,10 @@ RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel ke
     param.paramImagFixed = fixed::fix(state.paramImag);
     ctx.render.paramRealFixed = param.paramRealFixed;
     ctx.render.paramImagFixed = param.paramImagFixed;
-    const FixedSteps d = storeSteps(state, fractalType);
+    const FixedSteps d = storeSteps(state, kind);
     const int32_t rowStartReal = fixed::fix(state.realStart);
-    const int32_t rowImag = firstRowValue(state, range.first, d.dIm);
-    state.fractalType = fractalType;
+    const int32_t rowImag = placeFirstRow(state, placement, range.first, d.dIm);
+    state.fractalType = storedCode(kind);
     const FixedPlane rows(Grid::Start, FixedRow{kernel, state.maxIterations, param}, range,
                           rowStartReal, rowImag, d, nullptr);
     return renderRows(ctx, rows.job(range));
@@ -101,22 +102,33 @@ RenderResult renderStartPlane(RenderContext& ctx, int16_t fractalType, Kernel ke
 
 }  // namespace
 
+RenderResult renderInt(RenderContext& ctx, FractalKind kind) {
+    const KindDescription& description = describe(kind);
+    const Kernel kernel = ctx.settings.*description.slot;
+    switch (description.plane) {
+        case Plane::Parameter:
+            return renderParameterPlane(ctx, kind, kernel, description.startReal);
+        case Plane::Start:
+            break;
+    }
+    return renderStartPlane(ctx, kind, kernel, *description.standardView,
+                            description.fixedFirstRow);
+}
+
 RenderResult renderMandelbrotInt(RenderContext& ctx) {
-    return renderParameterPlane(ctx, kind::kMandelbrot, ctx.settings.mandelbrotKernel, 0);
+    return renderInt(ctx, FractalKind::Mandelbrot);
 }
 
 RenderResult renderDragonlandInt(RenderContext& ctx) {
-    return renderParameterPlane(ctx, kind::kDragonland, ctx.settings.dragonlandKernel,
-                                fixed::kHalf);
+    return renderInt(ctx, FractalKind::Dragonland);
 }
 
 RenderResult renderJuliaInt(RenderContext& ctx) {
-    return renderStartPlane(ctx, kind::kJulia, ctx.settings.juliaKernel, kJuliaView, placeFirstRow);
+    return renderInt(ctx, FractalKind::Julia);
 }
 
 RenderResult renderDragonInt(RenderContext& ctx) {
-    return renderStartPlane(ctx, kind::kDragon, ctx.settings.dragonKernel, kDragonView,
-                            placeFirstRowScaled);
+    return renderInt(ctx, FractalKind::Dragon);
 }
 
 }  // namespace ixoral

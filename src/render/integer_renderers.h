@@ -8,8 +8,13 @@
 
 #include "engine/render_context.h"
 #include "engine/render_loop.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral {
+
+// The renderer of the kind: the routine in its slot, its start value, standard view and
+// first-row placement from its description.
+RenderResult renderInt(RenderContext& ctx, FractalKind kind);
 
 RenderResult renderMandelbrotInt(RenderContext& ctx);
 RenderResult renderJuliaInt(RenderContext& ctx);

@@ -16,28 +16,27 @@ void fillKernelSlot(RunSettings& settings, int16_t kind) {
 }
 
 void chooseNewPictureRoutines(RunSettings& settings, int16_t kind) {
-    if (kind == kind::kJulia) {
-        settings.colorFn = juliaColoring(settings.binaryDecomposition, settings.useFloat);
-    } else if (kind == kind::kDragon) {
-        settings.colorFn = interiorColoring(settings.useFloat);
+    if (const std::optional<FractalKind> computed = computedKind(kind)) {
+        switch (describe(*computed).coloring) {
+            case KindColoring::Methods:
+                break;
+            case KindColoring::JuliaChoice:
+                settings.colorFn = juliaColoring(settings.binaryDecomposition, settings.useFloat);
+                break;
+            case KindColoring::Interior:
+                settings.colorFn = interiorColoring(settings.useFloat);
+                break;
+        }
     }
     fillKernelSlot(settings, kind);
 }
 
 RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
-    const bool useFloat = ctx.settings.useFloat;
-    switch (kind) {
-        case kind::kMandelbrot:
-            return useFloat ? renderMandelbrotFloat(ctx) : renderMandelbrotInt(ctx);
-        case kind::kJulia:
-            return useFloat ? renderJuliaFloat(ctx) : renderJuliaInt(ctx);
-        case kind::kDragonland:
-            return useFloat ? renderDragonlandFloat(ctx) : renderDragonlandInt(ctx);
-        case kind::kDragon:
-            return useFloat ? renderDragonFloat(ctx) : renderDragonInt(ctx);
-        default:
-            return RenderResult::NotComputed;
+    const std::optional<FractalKind> computed = computedKind(kind);
+    if (!computed) {
+        return RenderResult::NotComputed;
     }
+    return ctx.settings.useFloat ? renderFloat(ctx, *computed) : renderInt(ctx, *computed);
 }
 
 }  // namespace ixoral

@@ -19,7 +19,7 @@ void fillKernelSlot(RunSettings& settings, int16_t kind);
 // parameter planes as their dialog chose; then the kind's slot (fillKernelSlot).
 void chooseNewPictureRoutines(RunSettings& settings, int16_t kind);
 
-// Runs the floating-point or the integer renderer of `kind` (1..4) by useFloat and returns its
+// Runs the floating-point or the integer renderer of `kind` by useFloat and returns its
 // result. Other kinds compute nothing (NotComputed).
 RenderResult renderPicture(RenderContext& ctx, int16_t kind);
 

@@ -6,13 +6,11 @@ RowRange fullRows(const FractalState& state) {
     return RowRange{firstRow(state), kPictureRows, false};
 }
 
-RowRange symmetricRows(FractalState& state, const StandardView& view) {
+RowRange symmetricRows(FractalState& state, const Region& view) {
     if (state.customRegion != 0) {
         return fullRows(state);
     }
-    state.realStart = view.realStart;
-    state.imagStart = view.imagStart;
-    state.imagSide = view.imagSide;
+    setRegion(state, view);
     return RowRange{firstRow(state), kHalfPictureRows, true};
 }
 

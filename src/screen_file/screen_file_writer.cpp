@@ -3,7 +3,8 @@
 //
 // The save replaces the contents and keeps the file, as every output does (OutputFile): a failed
 // save never destroys an existing picture or leaves a broken file under the user's name, and a
-// name that leads to no plain file (a folder, a device, a FIFO, a loop of links) is not written.
+// name that leads to no plain file (a folder, a device, a FIFO, a loop of links) is not written,
+// nor asked about.
 #include <memory>
 #include <string>
 
@@ -47,11 +48,16 @@ SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state
     ega.set(platform::gc::DataRotate{});
     ega.set(platform::gc::EnableSetReset{0x00});
 
-    if (settings.checkExisting && files.exists(path)) {
-        return SaveResult::Exists;
-    }
     if (!namesAFile(path)) {
         return SaveResult::NotCreated;
+    }
+    if (settings.checkExisting && files.exists(path)) {
+        // Only a file is worth the question whether to overwrite it: a name that leads to a
+        // folder, a device, a FIFO or a socket is refused at once, with what it is.
+        if (files.refuseNotAFile(path) != platform::NotAFile::None) {
+            return SaveResult::NotCreated;
+        }
+        return SaveResult::Exists;
     }
     // A file the user may not replace stays as it is, as if it could not be opened for writing.
     platform::OutputFile out(files);

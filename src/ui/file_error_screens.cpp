@@ -1,6 +1,7 @@
 // The screens that report a screen file that could not be written or read.
 #include "ui/file_error_screens.h"
 
+#include <cctype>
 #include <string>
 
 #include "draw/ega_screen.h"
@@ -14,6 +15,9 @@ namespace ixoral {
 
 namespace {
 
+// The reason's line holds what fits inside the frame.
+constexpr size_t kReasonWidth = 78;
+
 void fileErrorAction(Session& session, std::string_view lead, std::string_view title,
                      std::string_view fileName, std::string_view reason) {
     enterTextMode(session.screen);
@@ -26,7 +30,7 @@ void fileErrorAction(Session& session, std::string_view lead, std::string_view t
     const std::string message = quotedMessage(lead, fileName, "\"");
     writeTextAt(session, 14, centredColumn(message), message);
     if (!reason.empty()) {
-        const std::string line(reason);
+        const std::string line(reason.substr(0, kReasonWidth));
         writeTextAt(session, 16, centredColumn(line), line);
     }
     waitForEnter(session, pressEnterPrompt);
@@ -46,15 +50,23 @@ void fileErrorAction(Session& session, std::string_view lead, std::string_view t
 
 }  // namespace
 
-void writeErrorAction(Session& session, std::string_view fileName, platform::NotAFile notAFile) {
-    // The name is not written because of what it leads to (an addition to the screen; the
-    // original could not tell): the line says so.
-    std::string reason;
-    if (notAFile != platform::NotAFile::None) {
-        reason = "It is " + std::string(platform::describe(notAFile)) +
-                 ", not a file: nothing was written.";
-    }
+void writeErrorAction(Session& session, std::string_view fileName, std::string_view reason) {
     fileErrorAction(session, "Write error on file \"", "WRITE ERROR ACTION", fileName, reason);
+}
+
+std::string writeFailureReason(const platform::FileSystem& files) {
+    // An addition to the screen (the original could not tell): why nothing, or not all, was
+    // written.
+    if (files.notAFile() != platform::NotAFile::None) {
+        return "It is " + std::string(platform::describe(files.notAFile())) +
+               ", not a file: nothing was written.";
+    }
+    if (files.lastError() == 0) {
+        return {};
+    }
+    std::string reason = files.reason() + ".";
+    reason.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(reason.front())));
+    return reason;
 }
 
 void readErrorAction(Session& session, std::string_view fileName) {

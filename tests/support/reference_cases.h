@@ -2,6 +2,7 @@
 // and the dragon.
 #pragma once
 
+#include "model/fractal_kind.h"
 #include "render_case.h"
 
 namespace ixoral::testing {

@@ -72,15 +72,9 @@ void answerFlow(App& app, const RenderRequest& request) {
 
 std::string saveError(SaveResult result, const std::string& path,
                       const platform::FileSystem& files) {
+    // The reason names the step that failed.
     const std::string reason = ": " + files.reason();
-    switch (result) {
-        case SaveResult::NotCreated:
-            return "cannot create " + path + reason;
-        case SaveResult::WriteFailed:
-            return "writing " + path + " failed" + reason;
-        default:
-            return "closing " + path + " failed" + reason;
-    }
+    return (result == SaveResult::NotCreated ? "cannot create " : "cannot write ") + path + reason;
 }
 
 }  // namespace
@@ -89,8 +83,7 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
     int16_t kind = request.kind;
     if (request.overviewMap) {
         setNumericType(app.settings, numericTypeOf(request.arithmetic));
-        kind = setUpOverviewMap(
-            app, request.kind == kind::kMandelbrot ? MapKind::Mandelbrot : MapKind::Dragonland);
+        kind = setUpOverviewMap(app, *overviewMapOf(*computedKind(request.kind)));
     } else {
         answerFlow(app, request);
     }

@@ -14,22 +14,43 @@ constexpr int32_t kMostThreads = 1024;
 // --size N: the longer side of the shape the display shows.
 constexpr PixelSize kShownShape{4, 3};
 
-constexpr std::array<NamedValue, 4> kKinds = {{{"mandelbrot", kind::kMandelbrot},
-                                               {"julia", kind::kJulia},
-                                               {"dragonland", kind::kDragonland},
-                                               {"dragon", kind::kDragon}}};
-constexpr std::array<NamedValue, 2> kMaps = {
-    {{"mandelbrot", kind::kMandelbrot}, {"dragonland", kind::kDragonland}}};
+// The kinds by their names, and the overview maps by the names of the kinds they show.
+constexpr std::array<NamedValue, kKinds.size()> kKindNames = [] {
+    std::array<NamedValue, kKinds.size()> names{};
+    for (size_t i = 0; i < kKinds.size(); ++i) {
+        names[i] = {kKinds[i].optionName, storedCode(kKinds[i].kind)};
+    }
+    return names;
+}();
+constexpr std::array<NamedValue, kMaps.size()> kMapNames = [] {
+    std::array<NamedValue, kMaps.size()> names{};
+    for (size_t i = 0; i < kMaps.size(); ++i) {
+        names[i] = {describe(kMaps[i].kind).optionName, storedCode(kMaps[i].kind)};
+    }
+    return names;
+}();
 constexpr std::array<NamedValue, 3> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
      {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
-constexpr std::array<NamedValue, 5> kColorings = {
-    {{"method1", static_cast<int16_t>(ColorChoice::Method1)},
-     {"method2", static_cast<int16_t>(ColorChoice::Method2)},
-     {"method3", static_cast<int16_t>(ColorChoice::Method3)},
-     {"normal", static_cast<int16_t>(ColorChoice::Normal)},
-     {"binary", static_cast<int16_t>(ColorChoice::BinaryDecomposition)}}};
+// The dialog answers by their names, each once (a routine of either numeric type names it).
+constexpr size_t kAnswerCount = [] {
+    size_t count = 0;
+    for (const ColoringDescription& coloring : kColorings) {
+        count += coloring.answer && describe(*coloring.answer, false).fn == coloring.fn ? 1 : 0;
+    }
+    return count;
+}();
+constexpr std::array<NamedValue, kAnswerCount> kColoringNames = [] {
+    std::array<NamedValue, kAnswerCount> names{};
+    size_t at = 0;
+    for (const ColoringDescription& coloring : kColorings) {
+        if (coloring.answer && describe(*coloring.answer, false).fn == coloring.fn) {
+            names[at++] = {coloring.optionName, static_cast<int16_t>(*coloring.answer)};
+        }
+    }
+    return names;
+}();
 
 // What the command line said, before the checks that look at several options together.
 struct Given {
@@ -76,14 +97,14 @@ double sideValue(std::string_view option, std::string_view text) {
 const auto kOptions = std::to_array<Option<Given>>({
     {{"--kind", "", 1, "KIND", "mandelbrot, julia, dragonland or dragon"},
      [](Given& given, std::string_view option, Values values) {
-         given.kind = namedValue(kKinds, option, values[0]);
+         given.kind = namedValue(kKindNames, option, values[0]);
      }},
     {{"--map", "", 1, "MAP",
       "the overview map of mandelbrot or dragonland, made as Ixoral makes \"mandelbr.map\" and "
       "\"dragland.map\" (500 iterations, method 3, the map palette); no other picture option "
       "goes with it"},
      [](Given& given, std::string_view option, Values values) {
-         given.map = namedValue(kMaps, option, values[0]);
+         given.map = namedValue(kMapNames, option, values[0]);
      }},
     {{"--arith", "", 1, "ARITH",
       "float: double precision (the default); int32: 8.24 fixed point with the 32-bit routines "
@@ -118,7 +139,7 @@ const auto kOptions = std::to_array<Option<Given>>({
       "mandelbrot, dragonland: method1 (default), method2, method3; julia: normal (default), "
       "binary; dragon: normal only"},
      [](Given& given, std::string_view option, Values values) {
-         given.coloring = static_cast<ColorChoice>(namedValue(kColorings, option, values[0]));
+         given.coloring = static_cast<ColorChoice>(namedValue(kColoringNames, option, values[0]));
      }},
     {{"--bounds", "", 13, "B2 .. B14",
       "the 13 colour boundaries of method2 or method3, each 0 to N (default: all 0, which "
@@ -204,11 +225,11 @@ const auto kOptions = std::to_array<Option<Given>>({
 });
 
 std::string kindName(int16_t kind) {
-    return std::string(nameOf(kKinds, kind));
+    return std::string(nameOf(kKindNames, kind));
 }
 
 std::string coloringName(ColorChoice choice) {
-    return std::string(kColorings[static_cast<size_t>(choice)].name);
+    return std::string(describe(choice, false).optionName);
 }
 
 // The picture options cannot go with `source` (--map or --from), which fixes them: `why`.
@@ -230,19 +251,27 @@ void refusePictureOptions(const Given& given, std::string_view source, std::stri
 }
 
 ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
-    const bool parameterPlane = isParameterPlane(kind);
+    const KindColoring rule = describe(*computedKind(kind)).coloring;
     if (!coloring) {
-        return parameterPlane ? ColorChoice::Method1 : ColorChoice::Normal;
+        return rule == KindColoring::Methods ? ColorChoice::Method1 : ColorChoice::Normal;
     }
-    // The dragon's interior colouring is what "normal" means for it.
+    // A kind always coloured by its interior takes "normal" for it.
     const std::span<const ColorChoice> offered = colorChoicesFor(kind);
-    const bool valid = kind == kind::kDragon
+    const bool valid = rule == KindColoring::Interior
                            ? *coloring == ColorChoice::Normal
                            : std::find(offered.begin(), offered.end(), *coloring) != offered.end();
     if (!valid) {
-        const char* allowed = parameterPlane         ? "method1, method2 or method3"
-                              : kind == kind::kJulia ? "normal or binary"
-                                                     : "only normal";
+        const char* allowed = "only normal";
+        switch (rule) {
+            case KindColoring::Methods:
+                allowed = "method1, method2 or method3";
+                break;
+            case KindColoring::JuliaChoice:
+                allowed = "normal or binary";
+                break;
+            case KindColoring::Interior:
+                break;
+        }
         refuse("--coloring: " + coloringName(*coloring) + " is not a colouring of " +
                kindName(kind) + " (" + allowed + ")");
     }
@@ -251,7 +280,7 @@ ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
 
 Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice coloring,
                            int16_t maxIterations) {
-    if (coloring != ColorChoice::Method2 && coloring != ColorChoice::Method3) {
+    if (!describe(coloring, false).editsBounds) {
         refuse("--bounds: only method2 and method3 use colour boundaries");
     }
     const int16_t first = firstColorBound(colorSelectionFor(coloring, 0).colorFn);
@@ -398,8 +427,7 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
                    " sweeps its parameter over the region; give --region instead");
         }
         if (!request.region) {
-            request.region =
-                request.kind == kind::kMandelbrot ? mandelbrotMapView : dragonlandMapView;
+            request.region = describe(describe(*computedKind(request.kind)).map).view;
         }
     } else {
         if (!given.param) {
@@ -417,12 +445,12 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     request.maxIterations = static_cast<int16_t>(iterations);
 
     const ColorChoice coloring = checkColoring(request.kind, given.coloring);
-    if (request.kind != kind::kDragon) {
+    if (describe(*computedKind(request.kind)).coloring != KindColoring::Interior) {
         request.coloring = coloring;
     }
     if (given.boundaries) {
         request.boundaries = checkBoundaries(*given.boundaries, coloring, request.maxIterations);
-    } else if (coloring == ColorChoice::Method2 || coloring == ColorChoice::Method3) {
+    } else if (describe(coloring, false).editsBounds) {
         request.boundaries = Boundaries{};
     }
     if (request.boundaries && *request.boundaries == Boundaries{}) {

@@ -13,7 +13,7 @@
 
 #include "dialogs/dialog_answers.h"
 #include "frontend/cli/command_line.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 
@@ -52,7 +52,7 @@ struct MovieOptions {
 struct RenderRequest {
     // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
     // (Dragonland).
-    int16_t kind = kind::kMandelbrot;
+    int16_t kind = storedCode(FractalKind::Mandelbrot);
     bool overviewMap = false;
     Arithmetic arithmetic = Arithmetic::Float;
     // The typed region of the Mandelbrot set or Dragonland, or the zoomed region of a Julia set

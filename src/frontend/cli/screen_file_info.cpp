@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 
 namespace ixoral::cli {
 
@@ -30,17 +31,12 @@ int16_t rowsOf(const FractalState& state) {
 }  // namespace
 
 std::string kindName(int16_t fractalType) {
+    if (const std::optional<FractalKind> kind = computedKind(fractalType)) {
+        return std::string(describe(*kind).name);
+    }
     switch (fractalType) {
         case kind::kNone:
             return "no picture";
-        case kind::kMandelbrot:
-            return "Mandelbrot set";
-        case kind::kJulia:
-            return "Julia set";
-        case kind::kDragonland:
-            return "Dragonland";
-        case kind::kDragon:
-            return "self-squared dragon";
         case kind::kMirrored:
             return "mirrored picture";
         default:
@@ -49,22 +45,8 @@ std::string kindName(int16_t fractalType) {
 }
 
 std::string colorMethodName(int16_t colorMethod) {
-    switch (colorMethod) {
-        case method::kNone:
-            return "none";
-        case method::kMethod1:
-            return "method 1: colours 1-14 repeat";
-        case method::kMethod2:
-            return "method 2: boundaries for all 14 colours";
-        case method::kInterior:
-            return "normal: inside by the squared modulus";
-        case method::kBinary:
-            return "binary decomposition";
-        case method::kMethod3:
-            return "method 3: colours 1-3 repeat, boundaries for 4-14";
-        default:
-            return "unknown";
-    }
+    const ColoringDescription* coloring = describeCode(colorMethod);
+    return coloring != nullptr ? std::string(coloring->name) : "unknown";
 }
 
 void printScreenFileInfo(const FractalState& state, std::ostream& out) {

@@ -5,7 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "model/fractal_state.h"
+#include "model/colorings.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 

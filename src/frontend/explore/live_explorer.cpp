@@ -11,41 +11,6 @@
 
 namespace ixoral::explore {
 
-namespace {
-
-// The answer the colouring dialog of the zoom would be given for the picture's own colouring:
-// the method of a parameter plane, Normal or Binary Decomposition of a Julia set; none for the
-// dragon, which is asked nothing.
-std::optional<ColorChoice> coloringAnswer(ColorFn colorFn, int16_t fractalType) {
-    if (isParameterPlane(fractalType)) {
-        switch (colorFn) {
-            case ColorFn::Method1:
-                return ColorChoice::Method1;
-            case ColorFn::Method2:
-                return ColorChoice::Method2;
-            case ColorFn::Method3:
-                return ColorChoice::Method3;
-            default:
-                return std::nullopt;
-        }
-    }
-    if (fractalType == kind::kJulia) {
-        switch (colorFn) {
-            case ColorFn::InteriorFloat:
-            case ColorFn::InteriorInt:
-                return ColorChoice::Normal;
-            case ColorFn::BinaryFloat:
-            case ColorFn::BinaryInt:
-                return ColorChoice::BinaryDecomposition;
-            default:
-                return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
 void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     waiting_ = true;
     intents_.clear();
@@ -176,10 +141,11 @@ RenderResult LiveExplorer::computeView(App& app, const Region& region) {
     RunSettings& settings = app.settings;
     const int16_t kind = state.fractalType;
     // What the zoom box leaves, then the dialogs with the answers of the moment (the numeric
-    // type and the limit as they are, the picture's colouring, its boundaries as they are), then
+    // type and the limit as they are, the answer of the picture's colouring where its kind is
+    // asked one, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
     setRegion(state, region);
-    if (const std::optional<ColorChoice> answer = coloringAnswer(settings.colorFn, kind)) {
+    if (const std::optional<ColorChoice> answer = colorChoiceOf(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
     }
     state.resumeRow = 0;

@@ -57,16 +57,8 @@ double boxAspect(const FractalState& state) {
 }
 
 double referenceSide(int16_t fractalType) {
-    switch (fractalType) {
-        case kind::kJulia:
-            return 3.0;
-        case kind::kDragonland:
-            return dragonlandMapView.imagSide;
-        case kind::kDragon:
-            return 1.6;
-        default:
-            return mandelbrotMapView.imagSide;
-    }
+    const std::optional<FractalKind> kind = computedKind(fractalType);
+    return ixoral::referenceSide(kind.value_or(FractalKind::Mandelbrot));
 }
 
 std::string describeView(const FractalState& state) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::explore {
 

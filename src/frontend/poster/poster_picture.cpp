@@ -17,8 +17,12 @@ namespace ixoral::poster {
 
 namespace {
 
+const KindDescription& descriptionOf(const PosterPicture& picture) {
+    return describe(*computedKind(picture.fractalType));
+}
+
 bool standardView(const PosterPicture& picture) {
-    return !isParameterPlane(picture.fractalType) && picture.customRegion == 0;
+    return descriptionOf(picture).standardView && picture.customRegion == 0;
 }
 
 // The region the renderer computes: a standard view replaces the record's region.
@@ -26,21 +30,17 @@ Region regionOf(const PosterPicture& picture) {
     if (!standardView(picture)) {
         return picture.region;
     }
-    const StandardView& view = picture.fractalType == kind::kJulia ? kJuliaView : kDragonView;
-    return Region{view.realStart, view.imagStart, view.imagSide};
+    return *descriptionOf(picture).standardView;
 }
 
-FloatMap mapOf(int16_t fractalType) {
-    return fractalType == kind::kMandelbrot || fractalType == kind::kJulia ? FloatMap::Quadratic
-                                                                           : FloatMap::Dragon;
-}
-
-// z0 of the parameter planes: 0 for the Mandelbrot set, 1/2 for Dragonland.
-double floatStart(int16_t fractalType) {
-    return fractalType == kind::kDragonland ? 0.5 : 0.0;
-}
-int32_t fixedStart(int16_t fractalType) {
-    return fractalType == kind::kDragonland ? fixed::kHalf : 0;
+bool sweepsParameter(const PosterPicture& picture) {
+    switch (descriptionOf(picture).plane) {
+        case Plane::Parameter:
+            return true;
+        case Plane::Start:
+            break;
+    }
+    return false;
 }
 
 // What a pixel is drawn in: the routine's index as Set/Reset keeps it (its low four bits), or
@@ -66,10 +66,15 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
         result.refusal = "there is no picture yet";
         return result;
     }
-    if (type < kind::kMandelbrot || type > kind::kDragon) {
-        result.refusal = "kind " + std::to_string(type) +
-                         " is no computed picture (1 Mandelbrot set, 2 Julia set, 3 Dragonland, "
-                         "4 self-squared dragon)";
+    if (!computedKind(type)) {
+        std::string computed;
+        for (const KindDescription& description : kKinds) {
+            computed += computed.empty() ? "" : ", ";
+            computed += std::to_string(storedCode(description.kind)) + " ";
+            computed += description.name;
+        }
+        result.refusal =
+            "kind " + std::to_string(type) + " is no computed picture (" + computed + ")";
         return result;
     }
     PosterPicture picture;
@@ -171,14 +176,14 @@ constexpr size_t kChunkColumns = 2048;
 
 void PosterGrid::floatRow(int32_t y, std::span<uint8_t> out) const {
     FloatRow row;
-    row.map = mapOf(picture_.fractalType);
+    row.map = descriptionOf(picture_).floatMap;
     row.maxIterations = picture_.coloring.maxIterations;
     row.columnStep = realStep_;
-    row.sweepsParameter = isParameterPlane(picture_.fractalType);
+    row.sweepsParameter = sweepsParameter(picture_);
     const double rowValue = floatRows_[static_cast<size_t>(y)];
     if (row.sweepsParameter) {
         row.paramImag = rowValue;
-        row.zReal = floatStart(picture_.fractalType);
+        row.zReal = descriptionOf(picture_).startReal;
     } else {
         row.paramReal = picture_.paramReal;
         row.paramImag = picture_.paramImag;
@@ -207,12 +212,12 @@ void PosterGrid::fixedRow(int32_t y, std::span<uint8_t> out) const {
     row.kernel = picture_.kernel;
     row.maxIterations = picture_.coloring.maxIterations;
     row.columnStep = dRe_;
-    row.sweepsParameter = isParameterPlane(picture_.fractalType);
+    row.sweepsParameter = sweepsParameter(picture_);
     // The top value less y steps, modulo 2^32: the renderers' walk of repeated subtraction.
     const int32_t rowValue = fixed::sub(topFixed_, fixed::mulLow(y, dIm_));
     if (row.sweepsParameter) {
         row.first.paramImagFixed = rowValue;
-        row.first.zRealFixed = fixedStart(picture_.fractalType);
+        row.first.zRealFixed = fixed::fix(descriptionOf(picture_).startReal);
     } else {
         row.first = fixedParam_;
         row.first.zImagFixed = rowValue;

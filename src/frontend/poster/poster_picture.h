@@ -15,7 +15,7 @@
 #include "engine/color_ahead.h"
 #include "iterate/fixed_kernels.h"
 #include "iterate/float_iteration.h"
-#include "model/fractal_state.h"
+#include "model/fractal_kind.h"
 #include "model/run_settings.h"
 
 namespace ixoral::platform {
@@ -25,7 +25,7 @@ class Machine;
 namespace ixoral::poster {
 
 struct PosterPicture {
-    int16_t fractalType = kind::kMandelbrot;
+    int16_t fractalType = storedCode(FractalKind::Mandelbrot);
     // The region as the record holds it; a Julia set or dragon with customRegion 0 is shown in
     // its standard view whatever the region says.
     Region region;

@@ -1,17 +1,22 @@
 // Saves that keep the file they replace: the name's symbolic links are followed, the new file
 // takes over the old one's permission bits, owner and group, an unnamed file is linked in only
-// once it is complete, and the bytes are written in place where a rename would split a file
-// with several links or is not allowed in the folder. A name that leads to something other
-// than a plain file is never replaced.
+// once it is complete, and the bytes are written in place (in_place_write.cpp) where a rename
+// would split a file with several links, is not allowed in the folder, or would give the file
+// another owner. A name that leads to something other than a plain file is never replaced,
+// nor is another user's file in a sticky folder, which the system lets nobody but its owner
+// replace.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/files/file_system.h"
+#include "platform/files/name_parts.h"
 #include "platform/files/temporary_names.h"
 #include "platform/host/system_calls.h"
 
@@ -22,24 +27,38 @@ namespace {
 // As many links as the system follows in one name.
 constexpr int kMaxLinkHops = 40;
 
-// The folder part of a name, with its slash: "" for a name in the current directory.
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// The folder as the system names it, always ending in '/'.
-std::string folderName(const std::string& path) {
-    const std::string folder = folderOf(path);
-    return folder.empty() ? "./" : folder;
-}
-
 // Systems and file systems without unnamed files refuse O_TMPFILE with one of these.
 bool unnamedFilesUnsupported(int error) {
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
 }  // namespace
+
+bool FileSystem::owns(const std::string& path, uint32_t owner) const {
+    if (injected(FileOp::Own, path, 0) != 0) {
+        return false;
+    }
+    const uid_t user = ::geteuid();
+    return user == 0 || user == owner;
+}
+
+bool FileSystem::mayGiveOwnership(const std::string& path, uint32_t owner, uint32_t group) const {
+    if (!owns(path, owner)) {
+        return false;
+    }
+    if (::geteuid() == 0 || group == ::getegid()) {
+        return true;
+    }
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+    const int listed = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < listed; ++i) {
+        if (groups[static_cast<size_t>(i)] == group) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool FileSystem::accessible(const std::string& path, int mode) {
     if (const int fault = injected(FileOp::Access, path, 0); fault != 0) {
@@ -99,6 +118,7 @@ SaveTarget FileSystem::saveTarget(const std::string& name) {
     target.mode = info.st_mode & 07777;
     target.owner = info.st_uid;
     target.group = info.st_gid;
+    target.size = static_cast<uint64_t>(info.st_size);
     target.notAFile = notAFileOf(info.st_mode);
     if (target.notAFile != NotAFile::None) {
         target.replaceable = false;
@@ -109,8 +129,25 @@ SaveTarget FileSystem::saveTarget(const std::string& name) {
         target.replaceable = false;
         return target;
     }
-    target.inPlace = info.st_nlink > 1 || !accessible(folderName(target.path), W_OK | X_OK);
+    const std::string folder = folderName(target.path);
+    target.folderWritable = accessible(folder, W_OK | X_OK);
     begin();  // a folder the user may not write is no failure: the file is written in place
+    if (info.st_nlink > 1 || !target.folderWritable) {
+        target.inPlace = true;
+        return target;
+    }
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & S_ISVTX) != 0 &&
+        !owns(target.path, target.owner) && !owns(folder, folderInfo.st_uid)) {
+        // The rename a replacement ends with is not allowed here, so the output is refused
+        // before any work is done for it.
+        target.replaceable = false;
+        failAt(FileOp::Rename, EPERM);
+        return target;
+    }
+    // A new file the user could not give the old one's owner and group would take the file
+    // away from them: the bytes are written over instead.
+    target.inPlace = !mayGiveOwnership(target.path, target.owner, target.group);
     return target;
 }
 
@@ -122,34 +159,34 @@ std::optional<FileId> FileSystem::identify(const std::string& name) {
     return FileId{info.st_dev, info.st_ino};
 }
 
-std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
+std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target, bool readBack) {
     begin();
     // Private until it has the old file's bits, so that a named one is never more open than
     // the file it replaces.
     const mode_t mode = target.exists ? 0600 : 0666;
     const std::string folder = folderName(target.path);
+    const int access = readBack ? O_RDWR : O_WRONLY;
     int fault = injected(FileOp::Open, folder, 0);
     int fd = -1;
     if (fault == 0) {
-        fd = retrying(
-            [&] { return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode); });
+        fd = retrying([&] { return ::open(folder.c_str(), O_TMPFILE | access | O_CLOEXEC, mode); });
         fault = fd < 0 ? errno : 0;
     }
     std::string name;
     if (fd < 0) {
         if (!unnamedFilesUnsupported(fault)) {
-            fail(fault);
+            failAt(FileOp::Open, fault);
             return nullptr;
         }
         name = temporaryPathFor(target.path);
         if (const int error = injected(FileOp::Open, name, 0); error != 0) {
-            fail(error);
+            failAt(FileOp::Open, error);
             return nullptr;
         }
         fd = retrying(
-            [&] { return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+            [&] { return ::open(name.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
         if (fd < 0) {
-            fail(errno);
+            failAt(FileOp::Open, errno);
             return nullptr;
         }
     }
@@ -160,11 +197,12 @@ std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
         file->temporarySlot_ = listTemporaryName(name);
     }
     if (target.exists) {
-        // The owner first: changing it may clear the set-user-ID and set-group-ID bits. A user
-        // who may not give the file away keeps it, with the old group where that is allowed.
-        if (::fchown(fd, target.owner, target.group) != 0 &&
-            ::fchown(fd, static_cast<uid_t>(-1), target.group) != 0 && isDeviceError(errno)) {
-            fail(errno);
+        // The owner first: changing it may clear the set-user-ID and set-group-ID bits. Where
+        // the system refuses what saveTarget took to be allowed, the file is not replaced
+        // (failedStep() Own): OutputFile writes over it in place instead.
+        if (::fchown(fd, target.owner, target.group) != 0) {
+            failAt(FileOp::Own, errno);
+            return nullptr;
         }
         if (::fchmod(fd, static_cast<mode_t>(target.mode)) != 0 && isDeviceError(errno)) {
             fail(errno);
@@ -175,20 +213,20 @@ std::unique_ptr<File> FileSystem::createReplacement(const SaveTarget& target) {
 
 bool FileSystem::linkUnnamed(File& file, const std::string& name) {
     if (const int fault = injected(FileOp::Rename, file.path_, 0); fault != 0) {
-        return fail(fault);
+        return failAt(FileOp::Rename, fault);
     }
     if (::linkat(file.fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
         return true;
     }
     if (errno == EEXIST) {
-        return fail(EEXIST);
+        return failAt(FileOp::Rename, EEXIST);
     }
     // Without the capability for the empty path, through the descriptor's name in /proc.
     const std::string self = "/proc/self/fd/" + std::to_string(file.fd_);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
         return true;
     }
-    return fail(errno);
+    return failAt(FileOp::Rename, errno);
 }
 
 bool FileSystem::commitReplacement(File& file, const SaveTarget& target) {
@@ -249,13 +287,13 @@ bool FileSystem::commitAsNew(File& file, const std::string& name) {
     } else {
         // A link fails where the name is taken, as a rename would not.
         if (const int fault = injected(FileOp::Rename, name, 0); fault != 0) {
-            fail(fault);
+            failAt(FileOp::Rename, fault);
             file.close();
             return false;
         }
         if (::link(file.temporaryName_.c_str(), name.c_str()) != 0) {
             const int error = errno;
-            fail(error);
+            failAt(FileOp::Rename, error);
             if (error != EEXIST) {
                 file.close();
             }
@@ -269,20 +307,6 @@ bool FileSystem::commitAsNew(File& file, const std::string& name) {
         return false;
     }
     return true;
-}
-
-std::unique_ptr<File> FileSystem::openInPlace(const SaveTarget& target) {
-    begin();
-    if (const int fault = injected(FileOp::Open, target.path, 0); fault != 0) {
-        fail(fault);
-        return nullptr;
-    }
-    const int fd = retrying([&] { return ::open(target.path.c_str(), O_WRONLY | O_CLOEXEC); });
-    if (fd < 0) {
-        fail(errno);
-        return nullptr;
-    }
-    return std::make_unique<File>(fd, FileMode::Write, target.path, *this);
 }
 
 }  // namespace ixoral::platform

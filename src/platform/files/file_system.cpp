@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files/name_parts.h"
 #include "platform/files/temporary_names.h"
 #include "platform/host/events.h"
 #include "platform/host/system_calls.h"
@@ -19,7 +20,6 @@ namespace ixoral::platform {
 namespace {
 
 constexpr size_t kBufferSize = 4096;
-constexpr size_t kMaxNameLength = 255;
 
 // Temporary names are numbered for the whole process, so that files systems of several
 // threads never choose the same one.
@@ -40,6 +40,36 @@ std::string_view describe(NotAFile kind) {
         case NotAFile::LinkLoop:
             return "a loop of symbolic links";
         case NotAFile::None:
+            break;
+    }
+    return "";
+}
+
+std::string_view describe(FileOp op) {
+    switch (op) {
+        case FileOp::Open:
+            return "opening the file for writing";
+        case FileOp::Read:
+            return "reading";
+        case FileOp::Write:
+            return "writing";
+        case FileOp::Close:
+            return "closing";
+        case FileOp::Rename:
+            return "renaming the new file to its name";
+        case FileOp::Remove:
+            return "removing";
+        case FileOp::Sync:
+            return "writing to the disk";
+        case FileOp::Truncate:
+            return "cutting the file to its length";
+        case FileOp::Own:
+            return "keeping the owner and group";
+        case FileOp::Reserve:
+            return "reserving the space";
+        case FileOp::Backup:
+            return "copying the old contents aside";
+        case FileOp::Access:
             break;
     }
     return "";
@@ -97,10 +127,10 @@ uint64_t File::position() const {
     return filePos_ + bufferEnd_;
 }
 
-bool File::fail(int error) {
+bool File::fail(FileOp op, int error) {
     error_ = true;
     lastError_ = error;
-    return files_.fail(error);
+    return mode_ == FileMode::Write ? files_.failAt(op, error) : files_.fail(error);
 }
 
 bool File::fillBuffer() {
@@ -114,13 +144,13 @@ bool File::fillBuffer() {
     const uint64_t limit =
         files_.firstFault(FileOp::Read, path_, filePos_, filePos_ + buffer_.size(), fault);
     if (limit == filePos_) {
-        return fail(fault);
+        return fail(FileOp::Read, fault);
     }
     // The bytes before an injected fault arrive; the fault shows at the next fill.
     const auto want = static_cast<size_t>(limit - filePos_);
     const ssize_t got = retrying([&] { return ::read(fd_, buffer_.data(), want); });
     if (got < 0) {
-        return fail(errno);
+        return fail(FileOp::Read, errno);
     }
     bufferEnd_ = static_cast<size_t>(got);
     filePos_ += bufferEnd_;
@@ -151,7 +181,7 @@ bool File::flushBuffer() {
         // What did not reach the file is dropped, so that a later flush does not write it
         // after a gap.
         bufferEnd_ = 0;
-        return fail(error);
+        return fail(FileOp::Write, error);
     }
     bufferEnd_ = 0;
     return true;
@@ -221,7 +251,7 @@ bool File::sync() {
         return false;
     }
     if (const int fault = files_.injected(FileOp::Sync, path_, position()); fault != 0) {
-        return fail(fault);
+        return fail(FileOp::Sync, fault);
     }
     if (!files_.syncing_) {
         return true;
@@ -231,7 +261,7 @@ bool File::sync() {
         if (errno == EINVAL || errno == EROFS) {
             return true;
         }
-        return fail(errno);
+        return fail(FileOp::Sync, errno);
     }
     return true;
 }
@@ -241,10 +271,10 @@ bool File::truncate() {
         return false;
     }
     if (const int fault = files_.injected(FileOp::Truncate, path_, position()); fault != 0) {
-        return fail(fault);
+        return fail(FileOp::Truncate, fault);
     }
     if (retrying([&] { return ::ftruncate(fd_, static_cast<off_t>(filePos_)); }) != 0) {
-        return fail(errno);
+        return fail(FileOp::Truncate, errno);
     }
     return true;
 }
@@ -271,7 +301,7 @@ bool File::close() {
         error = errno;
     }
     if (error != 0) {
-        fail(error);
+        fail(FileOp::Close, error);
         ok = false;
     }
     return ok;
@@ -319,6 +349,11 @@ bool FileSystem::fail(int error) {
     return false;
 }
 
+bool FileSystem::failAt(FileOp step, int error) {
+    failedStep_ = step;
+    return fail(error);
+}
+
 bool FileSystem::refuse(NotAFile kind) {
     notAFile_ = kind;
     lastError_ = kind == NotAFile::LinkLoop ? ELOOP : EINVAL;
@@ -328,13 +363,24 @@ bool FileSystem::refuse(NotAFile kind) {
 void FileSystem::begin() {
     lastError_ = 0;
     notAFile_ = NotAFile::None;
+    failedStep_.reset();
+    keptCopy_.clear();
 }
 
 std::string FileSystem::reason() const {
     if (notAFile_ != NotAFile::None) {
         return std::string(describe(notAFile_)) + ", not a plain file";
     }
-    return lastError_ != 0 ? std::strerror(lastError_) : "no reason given";
+    if (lastError_ == 0) {
+        return "no reason given";
+    }
+    const std::string_view step = failedStep_ ? describe(*failedStep_) : "";
+    const std::string system = std::strerror(lastError_);
+    std::string reason = step.empty() ? system : std::string(step) + " failed: " + system;
+    if (!keptCopy_.empty()) {
+        reason += "; the old contents are in " + keptCopy_;
+    }
+    return reason;
 }
 
 std::unique_ptr<File> FileSystem::open(const std::string& name, FileMode mode) {
@@ -382,6 +428,23 @@ bool FileSystem::exists(const std::string& name) {
     return false;
 }
 
+NotAFile FileSystem::refuseNotAFile(const std::string& name) {
+    begin();
+    struct stat info {};
+    NotAFile kind = NotAFile::None;
+    if (::stat(hostName(name).c_str(), &info) == 0) {
+        kind = notAFileOf(info.st_mode);
+    } else if (errno == ELOOP) {
+        kind = NotAFile::LinkLoop;
+    } else if (isDeviceError(errno)) {
+        fail(errno);
+    }
+    if (kind != NotAFile::None) {
+        refuse(kind);
+    }
+    return kind;
+}
+
 bool FileSystem::rename(const std::string& from, const std::string& to) {
     begin();
     return renameHost(hostName(from), hostName(to));
@@ -389,10 +452,10 @@ bool FileSystem::rename(const std::string& from, const std::string& to) {
 
 bool FileSystem::renameHost(const std::string& from, const std::string& to) {
     if (const int fault = injected(FileOp::Rename, from, 0); fault != 0) {
-        return fail(fault);
+        return failAt(FileOp::Rename, fault);
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        return fail(errno);
+        return failAt(FileOp::Rename, errno);
     }
     return true;
 }
@@ -410,16 +473,10 @@ bool FileSystem::remove(const std::string& name) {
 }
 
 std::string FileSystem::temporaryPathFor(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     for (;;) {
-        const std::string suffix =
-            "." + std::to_string(::getpid()) + "-" + std::to_string(++temporaryCounter) + ".tmp";
-        if (name.size() + suffix.size() > kMaxNameLength) {
-            name.resize(kMaxNameLength - suffix.size());  // still a valid name in the folder
-        }
-        const std::string candidate = folder + name + suffix;
+        const std::string candidate =
+            nameBeside(path, "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++temporaryCounter) + ".tmp");
         // Nothing of that name, or a folder that cannot be looked into (opening the name will
         // then say why).
         struct stat info {};

@@ -21,7 +21,27 @@
 namespace ixoral::platform {
 
 enum class FileMode : uint8_t { Read, Write };  // Write creates or truncates
-enum class FileOp : uint8_t { Open, Read, Write, Close, Rename, Remove, Sync, Truncate, Access };
+// The operations of the files, each a step an output may fail at: Own is the test whether the
+// user may keep a file's owner and group (whether it owns the file, or may give files away),
+// Reserve the allocation of the space a file written in place grows into, Backup the copy of
+// the old contents kept beside a file while it is written in place.
+enum class FileOp : uint8_t {
+    Open,
+    Read,
+    Write,
+    Close,
+    Rename,
+    Remove,
+    Sync,
+    Truncate,
+    Access,
+    Own,
+    Reserve,
+    Backup,
+};
+// The step an output failed at, for a person ("writing", "reserving the space", ...); "" for
+// Access, whose refusal speaks for itself.
+std::string_view describe(FileOp op);
 
 // How the names handed to a FileSystem are spelt.
 enum class NameSpelling : uint8_t {
@@ -87,7 +107,7 @@ class File {
 
     bool flushBuffer();
     bool fillBuffer();
-    bool fail(int error);
+    bool fail(FileOp op, int error);
     void release();
     // The temporary name is no longer this file's to remove.
     void forgetTemporaryName();
@@ -114,13 +134,18 @@ class File {
 struct SaveTarget {
     std::string path;         // the name with its symbolic links followed: the file to write
     bool exists = false;      // something of that name is there
-    bool replaceable = true;  // nothing is there, or a plain file the user may write
-    bool inPlace = false;     // several hard links, or a folder the user may not write
+    bool replaceable = true;  // nothing is there, or a plain file the user may write and replace
+    // Written over in place, since a new file under the name would not be the same file: it
+    // has several hard links, its folder may not be written, or the user could not give a new
+    // file its owner and group.
+    bool inPlace = false;
+    bool folderWritable = false;         // of an existing file: new files can be made beside it
     NotAFile notAFile = NotAFile::None;  // why it is not replaceable, where it is no file
     FileId id;                           // of the existing file
-    uint32_t mode = 0;  // of the existing file: its permission bits, owner and group
+    uint32_t mode = 0;  // of the existing file: its permission bits, owner, group and size
     uint32_t owner = 0;
     uint32_t group = 0;
+    uint64_t size = 0;
 };
 
 // The names that open, exists, rename, remove, saveTarget, identify and programName's
@@ -135,7 +160,12 @@ class FileSystem {
     // are asked with the stream position; Open, Rename, Remove and Access with 0. Rename is
     // asked with the old name (for an unnamed replacement: its folder; for a name given to a
     // new file: the new name), Access with the name whose write permission is tested. An
-    // unnamed file is opened under the name of its folder, ending in '/'.
+    // unnamed file is opened under the name of its folder, ending in '/', the new contents of
+    // a write in place kept in memory under the file's name followed by " (in memory)". Own is
+    // asked with the name of a file or folder whose owner the user is tested for: a fault takes
+    // the user for one who neither owns it nor may give files away (as a user who is not root,
+    // with another user's file). Reserve is asked with the file written in place and the length
+    // it grows to, Backup with that file, when its old contents are to be copied aside.
     using FaultHook = std::function<int(FileOp op, std::string_view path, uint64_t position)>;
 
     explicit FileSystem(NameSpelling spelling = NameSpelling::Host) : spelling_(spelling) {}
@@ -154,6 +184,9 @@ class FileSystem {
     bool remove(const std::string& path);
     // The identity of the file a name leads to (links followed), if there is one.
     std::optional<FileId> identify(const std::string& path);
+    // What the name leads to (links followed) where that is no plain file, which is then
+    // refused (notAFile() and reason() tell it); None for a plain file or nothing.
+    NotAFile refuseNotAFile(const std::string& path);
 
     // How new contents can be put under `path` (device errors of the queries throw, also that
     // of the writable test: a read-only medium). A name that leads to something other than a
@@ -165,14 +198,27 @@ class FileSystem {
     // mode 0666 less the umask). It is unnamed where the file system allows that, so that
     // nothing is left if the program dies before the commit, and otherwise a new temporary
     // name beside the file, removed again unless the file is committed. nullptr on an ordinary
-    // failure.
-    std::unique_ptr<File> createReplacement(const SaveTarget& target);
+    // failure. With `readBack` it is open for reading as well.
+    std::unique_ptr<File> createReplacement(const SaveTarget& target, bool readBack = false);
     // Closes the complete replacement and puts it under target.path. False on an ordinary
     // failure; the old file is then as it was and nothing of the replacement is left.
     bool commitReplacement(File& file, const SaveTarget& target);
     // Opens the existing file target.path for writing over its bytes from the start, without
-    // truncating it.
+    // truncating it (and for reading, where the user may, so that its old contents can be
+    // copied aside). nullptr on an ordinary failure.
     std::unique_ptr<File> openInPlace(const SaveTarget& target);
+    // A file of no name for the contents that are to be written over target.path in place:
+    // beside it where its folder may be written, else in memory. nullptr on an ordinary failure.
+    std::unique_ptr<File> createStaging(const SaveTarget& target);
+    // Writes the complete contents of `staging` over `file` (from openInPlace) so that the old
+    // contents are never lost: the space the file grows into is reserved before any old byte
+    // is touched; where the folder may be written, a copy of the old contents stays beside the
+    // file (as NAME~, or NAME.~N~ where that is taken) until the new contents are on the disk;
+    // and SIGINT, SIGTERM and SIGHUP wait until the write has ended (deferred_signals.h).
+    // Closes both. False on an ordinary failure: the file is as it was (after the old bytes
+    // were touched, written back from the copy), or, where that failed too, the copy stays and
+    // reason() names it.
+    bool writeInPlace(File& staging, File& file, const SaveTarget& target);
     // Gives the complete replacement `file` the name `name` (the host's), which must be new:
     // false with lastError() EEXIST when something has that name (the file is still open and
     // can be given another), false on any other failure (the file is then closed, and nothing
@@ -185,8 +231,11 @@ class FileSystem {
     int lastError() const { return lastError_; }
     // What the name of the last failure led to, when it was refused for that.
     NotAFile notAFile() const { return notAFile_; }
+    // The step of an output that failed last, where one did.
+    std::optional<FileOp> failedStep() const { return failedStep_; }
     // Why the last operation failed, for a person: what the name led to, or the system's
-    // reason for lastError().
+    // reason for lastError(), after the step of an output that failed ("writing failed: No
+    // space left on device"), and where a write in place that failed left the old contents.
     std::string reason() const;
 
     // The name the system knows for a name in the file system's spelling. In code page 437
@@ -219,12 +268,29 @@ class FileSystem {
     // An operation failed with `error`: throws DeviceErrorEvent for a device error, otherwise
     // keeps it in lastError() and returns false.
     bool fail(int error);
+    // The same for a step of an output, which failedStep() then tells.
+    bool failAt(FileOp step, int error);
     // A name refused for what it leads to: an ordinary failure (EINVAL) that notAFile() names.
     bool refuse(NotAFile kind);
     // Starts an operation: no failure of an earlier one is told any more.
     void begin();
     // The system's access test (a device error throws, any other refusal is false).
     bool accessible(const std::string& path, int mode);
+    // Whether the user is taken for the owner of `path` (owner `owner`) by the system: it owns
+    // it, or may do as an owner does (root). Asks the hook (Own).
+    bool owns(const std::string& path, uint32_t owner) const;
+    // Whether a new file of the user's can be given `owner` and `group`.
+    bool mayGiveOwnership(const std::string& path, uint32_t owner, uint32_t group) const;
+    // Copies the old contents of `file` to a new file beside it and gives it the first free
+    // backup name; that name, or "" on a failure (failedStep() Backup).
+    std::string backUp(File& file, const SaveTarget& target);
+    // Puts the names of the folder of `path` on the disk.
+    bool syncFolder(const std::string& path);
+    // Writes the old contents from the copy `backup` back over `file`, which a write in place
+    // failed to write; true when the file is as it was.
+    bool restore(File& file, const std::string& backup);
+    // Allocates the space `file` grows into from `oldSize` to `newSize`, leaving its bytes.
+    bool reserve(File& file, uint64_t oldSize, uint64_t newSize);
     // Gives an unnamed file the name `name`; false with EEXIST when the name is taken.
     bool linkUnnamed(File& file, const std::string& name);
     bool renameHost(const std::string& from, const std::string& to);
@@ -236,6 +302,9 @@ class FileSystem {
     FaultHook faultHook_;
     int lastError_ = 0;
     NotAFile notAFile_ = NotAFile::None;
+    std::optional<FileOp> failedStep_;
+    // The copy of the old contents that a failed write in place left beside the file.
+    std::string keptCopy_;
 };
 
 }  // namespace ixoral::platform

@@ -2,15 +2,31 @@
 
 #include <unistd.h>
 
+#include "platform/files/name_parts.h"
+
 namespace ixoral::platform {
 
 bool OutputFile::open(const std::string& path) {
-    file_.reset();
+    abandon();
     target_ = files_.saveTarget(path);
     if (!target_.replaceable) {
         return false;
     }
-    file_ = target_.inPlace ? files_.openInPlace(target_) : files_.createReplacement(target_);
+    if (!target_.inPlace) {
+        file_ = files_.createReplacement(target_);
+        if (file_ || files_.failedStep() != FileOp::Own) {
+            return file_ != nullptr;
+        }
+        // The system would not let the new file have the old one's owner and group.
+        target_.inPlace = true;
+    }
+    inPlace_ = files_.openInPlace(target_);
+    if (inPlace_) {
+        file_ = files_.createStaging(target_);
+    }
+    if (!file_) {
+        inPlace_.reset();
+    }
     return file_ != nullptr;
 }
 
@@ -19,16 +35,24 @@ bool OutputFile::check(const std::string& path) {
     if (!target.replaceable) {
         return false;
     }
+    if (target.inPlace) {
+        // What the write in place needs: the file open for writing, and a file of no name for
+        // the new contents.
+        const std::unique_ptr<File> file = files_.openInPlace(target);
+        if (!file || !file->close()) {
+            return false;
+        }
+        const std::unique_ptr<File> staging = files_.createStaging(target);
+        return staging != nullptr;
+    }
     if (target.exists) {
         return true;
     }
-    const size_t slash = target.path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "./" : target.path.substr(0, slash + 1);
-    return files_.accessible(folder, W_OK | X_OK);
+    return files_.accessible(folderName(target.path), W_OK | X_OK);
 }
 
 bool OutputFile::openNew(const std::string& path) {
-    file_.reset();
+    abandon();
     target_ = SaveTarget{};
     target_.path = files_.hostName(path);
     file_ = files_.createReplacement(target_);
@@ -40,14 +64,13 @@ bool OutputFile::commit() {
         return false;
     }
     const std::unique_ptr<File> file = std::move(file_);
+    if (inPlace_) {
+        const std::unique_ptr<File> old = std::move(inPlace_);
+        return files_.writeInPlace(*file, *old, target_);
+    }
     if (!file->sync()) {
         file->close();
         return false;
-    }
-    if (target_.inPlace) {
-        // On the disk before the old tail goes: until then the file reads as the new contents.
-        const bool cut = file->truncate();
-        return file->close() && cut;
     }
     return files_.commitReplacement(*file, target_);
 }

@@ -1,10 +1,13 @@
 // An output in the making, the one way every writer (screen files, PNG images, posters,
 // screenshots) replaces a file: what the name leads to is looked at first (links followed; a
-// folder, a device, a FIFO, a socket or a loop of links is refused), the new contents go into a
-// file of their own that takes the place of the old one only once it is complete and on the
-// disk, with the old one's identity, permission bits, owner and group (a file with several
-// links, or one in a folder the user may not write, is written over in place), and an output
-// abandoned or failed leaves the old file as it was and nothing of itself.
+// folder, a device, a FIFO, a socket or a loop of links is refused, and so is another user's
+// file in a sticky folder), and the new contents go into a file of their own. That file takes
+// the place of the old one only once it is complete and on the disk, with the old one's
+// identity, permission bits, owner and group. Where a new file could not be the old one (it
+// has several links, its folder may not be written, or the user could not give a new file its
+// owner and group), the complete contents are written over the old ones in place, the old
+// contents kept beside it meanwhile (FileSystem::writeInPlace). An output abandoned or failed
+// leaves the old file as it was and nothing of itself.
 #pragma once
 
 #include <memory>
@@ -27,8 +30,9 @@ class OutputFile {
     // new file cannot be made; files.reason() tells why. Device errors throw, as everywhere.
     bool open(const std::string& path);
     // Whether open(path) would start an output now, making nothing: false, with files.reason()
-    // telling why, when the name is refused or no file can be made in its folder (which does
-    // not exist, or which the user may not write).
+    // telling why, when the name is refused, no file can be made in its folder (which does not
+    // exist, or which the user may not write), or a file to be written in place cannot be
+    // opened for writing.
     bool check(const std::string& path);
     // Starts an output in the folder of `path` that gets its name only from commitAsNew.
     bool openNew(const std::string& path);
@@ -37,23 +41,28 @@ class OutputFile {
     File& file() { return *file_; }
 
     // Puts the complete output in place: the buffer written out and synced, then under its
-    // name (written in place: cut to its length). False when that failed: a replacement is
-    // then gone and the old file is as it was.
+    // name, or written over the old file in place. False when that failed: the old file is
+    // then as it was (or, where a write in place failed midway, its old contents are in the
+    // copy beside it that files.reason() names).
     bool commit();
     // Gives a complete output of openNew the name `name` (the host's), which must be new:
     // false with files.lastError() EEXIST when the name is taken (the output is still open and
     // can be given another name), false on any other failure (the output is then gone).
     bool commitAsNew(const std::string& name);
-    // Drops the output: a replacement is gone, a file written in place stays as far as it was
-    // written.
-    void abandon() { file_.reset(); }
+    // Drops the output: the old file stays as it was.
+    void abandon() {
+        file_.reset();
+        inPlace_.reset();
+    }
 
     const SaveTarget& target() const { return target_; }
 
   private:
     FileSystem& files_;
     SaveTarget target_;
+    // The new contents: the replacement, or what is to be written over inPlace_.
     std::unique_ptr<File> file_;
+    std::unique_ptr<File> inPlace_;
 };
 
 }  // namespace ixoral::platform
