@@ -9,7 +9,7 @@
 #include "frontend/movie/flight.h"
 #include "frontend/movie/flight_path.h"
 #include "frontend/movie/flight_view.h"
-#include "render/standard_view.h"
+#include "model/fractal_kind.h"
 
 namespace ixoral::movie {
 namespace {
@@ -28,7 +28,7 @@ TEST(FlightFile, KeysCarryTheFieldsOfTheLineBefore) {
     ASSERT_EQ(flight.keys.size(), 3U);
     EXPECT_EQ(flight.seconds(), 10.0);
     // The first view is the overview; the decimals are kept as written.
-    EXPECT_EQ(flight.keys[0].view, overviewOf(kind::kMandelbrot));
+    EXPECT_EQ(flight.keys[0].view, overviewOf(FractalKind::Mandelbrot));
     EXPECT_EQ(flight.keys[1].view, (FlightView{"-0.7454", "+0.113", "0.002"}));
     EXPECT_EQ(flight.keys[2].view, (FlightView{"-0.7454", "+0.113", "2e-5"}));
     EXPECT_EQ(flight.keys[2].maxIterations, 500);
@@ -94,8 +94,8 @@ TEST(FlightView, RegionsOfPicturesComeBackExactly) {
     } cases[] = {
         {kind::kMandelbrot, mandelbrotMapView},
         {kind::kDragonland, dragonlandMapView},
-        {kind::kJulia, {kJuliaView.realStart, kJuliaView.imagStart, kJuliaView.imagSide}},
-        {kind::kDragon, {kDragonView.realStart, kDragonView.imagStart, kDragonView.imagSide}},
+        {kind::kJulia, *describe(FractalKind::Julia).standardView},
+        {kind::kDragon, *describe(FractalKind::Dragon).standardView},
         {kind::kMandelbrot, {-0.7454, 0.113, 0.002}},
         {kind::kMandelbrot, {-0.743643887037151, 0.131825904205330, 1.7e-12}},
         {kind::kMandelbrot, {1e-9, -3e-9, 4e-9}},

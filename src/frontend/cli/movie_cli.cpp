@@ -43,7 +43,7 @@ const output::OutputFormat& formatOf(const MovieOptions& options, const std::str
 
 // The key pictures of a flight, each through the checks of a picture on the command line.
 poster::PosterPicture keyPicture(const movie::FlightKey& key) {
-    std::vector<std::string> args = {"--kind",  std::string(movie::kindName(key.kind)),
+    std::vector<std::string> args = {"--kind",  std::string(describe(key.kind).optionName),
                                      "--arith", key.arith,
                                      "--iters", std::to_string(key.maxIterations)};
     if (key.param) {
@@ -130,9 +130,9 @@ void planMovie(const MovieOptions& options, Arithmetic arithmetic, platform::Fil
     movie::FlightKey first = movie::keyOfPicture(fromFile ? file : other, 0.0);
     movie::FlightKey last = movie::keyOfPicture(fromFile ? other : file, options.seconds);
     if (!fromFile) {
-        first.view = movie::overviewOf(file.fractalType);
+        first.view = movie::overviewOf(first.kind);
     } else if (options.zoomTo == kOverview) {
-        last.view = movie::overviewOf(file.fractalType);
+        last.view = movie::overviewOf(first.kind);
     }
     request.flight.keys = {first, last};
     request.keyPictures = {fromFile ? file : other, fromFile ? other : file};

@@ -6,7 +6,7 @@
 
 #include "draw/ega_screen.h"
 #include "frontend/movie/flight_view.h"
-#include "render/standard_view.h"
+#include "model/colorings.h"
 
 namespace ixoral::movie {
 
@@ -88,15 +88,20 @@ int32_t whole(std::string_view field, std::string_view text, int32_t lowest, int
     return value;
 }
 
-template <size_t N>
-std::string_view named(std::string_view field, std::string_view text,
-                       const std::array<std::string_view, N>& names) {
+// The row of `rows` whose name (as `nameOf` gives it) is `text`.
+template <class Rows, class NameOf>
+const auto& named(std::string_view field, std::string_view text, const Rows& rows, NameOf nameOf) {
+    std::set<std::string_view> listed;
     std::string known;
-    for (const std::string_view name : names) {
+    for (const auto& row : rows) {
+        const std::string_view name = nameOf(row);
         if (name == text) {
-            return name;
+            return row;
         }
-        known += (known.empty() ? "" : ", ") + std::string(name);
+        // A name that two rows share is told once.
+        if (!name.empty() && listed.insert(name).second) {
+            known += (known.empty() ? "" : ", ") + std::string(name);
+        }
     }
     refuse(std::string(field) + ": unknown value '" + std::string(text) + "' (one of " + known +
            ")");
@@ -117,15 +122,13 @@ void readFields(Words& words, FlightKey& key, bool first) {
             refuse(std::string(field) + ": given twice");
         }
         if (field == "kind") {
-            const std::string_view name = named(field, words.take(field), kKindNames);
-            int16_t kind = 1;
-            for (size_t i = 0; i < kKindNames.size(); ++i) {
-                if (kKindNames[i] == name) {
-                    kind = static_cast<int16_t>(i + 1);
-                }
-            }
+            const FractalKind kind =
+                named(field, words.take(field), kKinds, [](const KindDescription& row) {
+                    return row.optionName;
+                }).kind;
             if (!first && kind != key.kind) {
-                refuse("kind: a flight keeps one kind (" + std::string(kindName(key.kind)) + ")");
+                refuse("kind: a flight keeps one kind (" +
+                       std::string(describe(key.kind).optionName) + ")");
             }
             key.kind = kind;
             kindGiven = true;
@@ -145,7 +148,10 @@ void readFields(Words& words, FlightKey& key, bool first) {
             key.maxIterations =
                 static_cast<int16_t>(whole(field, words.take(field), 1, kMostIterations));
         } else if (field == "coloring") {
-            key.coloring = std::string(named(field, words.take(field), kColoringNames));
+            key.coloring = std::string(
+                named(field, words.take(field), kColorings, [](const ColoringDescription& row) {
+                    return row.optionName;
+                }).optionName);
         } else if (field == "bounds") {
             std::array<int16_t, 13> bounds{};
             for (int16_t& bound : bounds) {
@@ -157,7 +163,8 @@ void readFields(Words& words, FlightKey& key, bool first) {
                 color = static_cast<uint8_t>(whole(field, words.take(field), 0, 63));
             }
         } else if (field == "arith") {
-            key.arith = std::string(named(field, words.take(field), kArithNames));
+            key.arith = std::string(named(field, words.take(field), kArithNames,
+                                          [](std::string_view name) { return name; }));
         } else {
             refuse("unknown field '" + std::string(field) +
                    "' (kind, centre, side, param, iters, coloring, bounds, palette, arith)");
@@ -180,10 +187,6 @@ void readFields(Words& words, FlightKey& key, bool first) {
 
 }  // namespace
 
-std::string_view kindName(int16_t kind) {
-    return kind >= 1 && kind <= 4 ? kKindNames[static_cast<size_t>(kind - 1)] : "?";
-}
-
 std::array<uint8_t, 16> startPalette() {
     std::array<uint8_t, 16> palette{};
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -192,13 +195,11 @@ std::array<uint8_t, 16> startPalette() {
     return palette;
 }
 
-FlightView overviewOf(int16_t kind) {
-    if (isParameterPlane(kind)) {
-        return viewOfRegion(kind,
-                            kind == kind::kMandelbrot ? mandelbrotMapView : dragonlandMapView);
-    }
-    const StandardView& view = kind == kind::kJulia ? kJuliaView : kDragonView;
-    return viewOfRegion(kind, Region{view.realStart, view.imagStart, view.imagSide});
+FlightView overviewOf(FractalKind kind) {
+    const KindDescription& description = describe(kind);
+    return viewOfRegion(description.code, description.standardView
+                                              ? *description.standardView
+                                              : describe(description.map).view);
 }
 
 bool isDecimal(std::string_view text) {
@@ -293,9 +294,9 @@ ParsedFlight parseFlight(std::string_view text) {
 }
 
 std::string formatKey(const FlightKey& key) {
-    std::string line = "at " + shortest(key.seconds) + " kind " + std::string(kindName(key.kind)) +
-                       " centre " + key.view.centreReal + " " + key.view.centreImag + " side " +
-                       key.view.side;
+    std::string line = "at " + shortest(key.seconds) + " kind " +
+                       std::string(describe(key.kind).optionName) + " centre " +
+                       key.view.centreReal + " " + key.view.centreImag + " side " + key.view.side;
     if (key.param) {
         line += " param " + shortest(key.param->first) + " " + shortest(key.param->second);
     }

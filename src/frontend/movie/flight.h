@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/fractal_kind.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::movie {
@@ -38,10 +39,10 @@ struct FlightKey {
     int line = 0;  // of the flight file, for the messages; 0 when made otherwise
     double seconds = 0.0;
     FlightView view;
-    int16_t kind = kind::kMandelbrot;
+    FractalKind kind = FractalKind::Mandelbrot;
     std::optional<std::pair<double, double>> param;
     int16_t maxIterations = 100;
-    std::string coloring;  // a name of kColoringNames; empty: the kind's first
+    std::string coloring;  // a colouring's option name; empty: the kind's first
     std::optional<std::array<int16_t, 13>> bounds;
     std::array<uint8_t, 16> palette{};
     std::string arith = "float";
@@ -54,18 +55,13 @@ struct Flight {
     double seconds() const { return keys.empty() ? 0.0 : keys.back().seconds; }
 };
 
-inline constexpr std::array<std::string_view, 4> kKindNames = {"mandelbrot", "julia", "dragonland",
-                                                               "dragon"};
-inline constexpr std::array<std::string_view, 5> kColoringNames = {"method1", "method2", "method3",
-                                                                   "normal", "binary"};
+// The arithmetics as the command line names them.
 inline constexpr std::array<std::string_view, 3> kArithNames = {"float", "int32", "int16"};
 
-// The name of kind 1..4.
-std::string_view kindName(int16_t kind);
 // The palette of a freshly started program.
 std::array<uint8_t, 16> startPalette();
 // The overview of a kind: the map's view of a parameter plane, the standard view of the others.
-FlightView overviewOf(int16_t kind);
+FlightView overviewOf(FractalKind kind);
 
 struct FlightError {
     int line = 0;

@@ -7,6 +7,7 @@
 
 namespace ixoral::movie {
 
+// The picture must be of a computed kind (as every poster picture is).
 FlightKey keyOfPicture(const poster::PosterPicture& picture, double seconds);
 
 }  // namespace ixoral::movie

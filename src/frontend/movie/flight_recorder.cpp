@@ -23,7 +23,7 @@ void FlightRecorder::start(const poster::PosterPicture& picture, Clock::time_poi
 }
 
 void FlightRecorder::shown(const poster::PosterPicture& picture, Clock::time_point now) {
-    if (!start_ || picture.fractalType != flight_.keys.front().kind) {
+    if (!start_ || picture.fractalType != storedCode(flight_.keys.front().kind)) {
         return;
     }
     FlightKey key = keyOfPicture(picture, seconds(now));
