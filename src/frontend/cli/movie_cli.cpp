@@ -206,8 +206,12 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
                 << (frame.picture.customRegion == 0 ? " standard-view" : "") << "\n";
         };
     }
-    const platform::StopSignals stopSignals;
+    // While the frames are computed, a signal stops the movie; once they are, it ends the
+    // command as it would have.
+    std::optional<platform::StopSignals> stopSignals;
+    stopSignals.emplace();
     request.stop = [] { return platform::StopSignals::requested(); };
+    request.computed = [&stopSignals] { stopSignals.reset(); };
     WorkerPool pool;
     if (render.threads != 0) {
         pool.setThreadCount(render.threads);

@@ -145,6 +145,9 @@ MovieResult writeMovie(const MovieRequest& request, WorkerPool& pool, platform::
             return result;
         }
         result.error = streamFrames(request, pool, *writer, target.shape, result);
+        if (request.computed) {
+            request.computed();
+        }
         if (result.error.empty() && result.frames == 0) {
             result.error = "stopped before the first frame was complete: nothing written";
         }

@@ -44,6 +44,8 @@ struct MovieRequest {
     std::function<void(int32_t framesDone, int32_t frames)> progress;
     // Asked after each row: once true, the frames handed on whole make the movie.
     std::function<bool()> stop;
+    // Called once no frame is computed any more, before the movie is ended and put in place.
+    std::function<void()> computed;
 };
 
 // Frame `frame` of `frames`.
