@@ -311,6 +311,7 @@ void SdlHost::posterKey() {
 void SdlHost::recordKey() {
     const Clock::time_point now = Clock::now();
     if (recorder_.recording()) {
+        status_.showRecording("");
         platform::FileSystem files;
         const movie::SavedFlight saved =
             movie::saveNumberedFlight(recorder_.stop(now), ".", "ixoral-flight-", files);
@@ -336,8 +337,10 @@ void SdlHost::recordStatus(Clock::time_point now) {
     }
     recordStatusAt_ = now;
     const auto seconds = static_cast<long>(recorder_.seconds(now));
-    status_.post("recording a flight: " + std::to_string(seconds) + " s (F11 stops)",
-                 kRecordStatusInterval * 2, now);
+    status_.showRecording("REC " + std::to_string(seconds / 60) + ":" +
+                          (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60) +
+                          " (F11 stops)");
+    mustRedraw_ = true;
 }
 
 void SdlHost::posterStatus(Clock::time_point now) {
@@ -417,6 +420,10 @@ std::optional<SdlHost::Clock::time_point> SdlHost::statusChange() const {
     if (barShown_) {
         const Clock::time_point barEnd = statusSince_ + kBarTime;
         change = change ? std::min(*change, barEnd) : barEnd;
+    }
+    if (recorder_.recording()) {
+        const Clock::time_point tick = recordStatusAt_ + kRecordStatusInterval;
+        change = change ? std::min(*change, tick) : tick;
     }
     return change;
 }
@@ -557,9 +564,6 @@ void SdlHost::idle(platform::Machine& machine) {
     }
     if (posterRunning_) {
         wake = std::min(wake, now + kPosterStatusInterval);
-    }
-    if (recorder_.recording()) {
-        wake = std::min(wake, recordStatusAt_ + kRecordStatusInterval);
     }
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
