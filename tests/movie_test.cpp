@@ -162,6 +162,22 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(last.pixels, decodeFrames(file("j.mkv")).back());
     EXPECT_FALSE(std::filesystem::exists(file("frames/frame-000005.png")));
 
+    // Integer arithmetic deeper than 8.24 fixed point resolves is warned of.
+    std::ofstream(file("deep.flight")) << "ixoral-flight 1\nat 0 kind julia param -0.75 0.1 "
+                                          "arith int32\nat 0.2 side 1e-6\n";
+    ASSERT_EQ(render({"--movie", file("deep.flight"), "--fps", "5", "--size", "32x24", "-o",
+                      file("deep.mkv")},
+                     said),
+              0);
+    EXPECT_NE(said.find("warning: the step between neighbouring pixels is below 2^-24"),
+              std::string::npos)
+        << said;
+    ASSERT_EQ(render({"--movie", file("julia.flight"), "--fps", "5", "--size", "32x24", "-o",
+                      file("deep.mkv")},
+                     said),
+              0);
+    EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+
     // Refusals: a bad flight with its line, an odd size for 4:2:0 video, a format unknown.
     std::ofstream(file("bad.flight")) << "ixoral-flight 1\nat 0 kind julia\nat 1 iters 0\n";
     EXPECT_EQ(render({"--movie", file("bad.flight"), "-o", file("b.mkv")}, said), 1);

@@ -608,6 +608,14 @@ TEST(PosterProgress, DrawsOnATerminalOnly) {
     EXPECT_NE(shown.str().find(" left"), std::string::npos) << shown.str();
     on.finish();
     EXPECT_EQ(shown.str().substr(shown.str().size() - 4), "\r\033[K");
+    // A movie's bar counts frames, with their rate.
+    std::ostringstream frames;
+    cli::ProgressBar movie(frames, true, "frames");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    movie.update(3, 12);
+    EXPECT_NE(frames.str().find("3/12 frames, 25 %, "), std::string::npos) << frames.str();
+    EXPECT_NE(frames.str().find(" frames/s, "), std::string::npos) << frames.str();
+    EXPECT_NE(frames.str().find(" left"), std::string::npos) << frames.str();
 }
 
 }  // namespace

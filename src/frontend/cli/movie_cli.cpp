@@ -13,6 +13,7 @@
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
 #include "frontend/cli/progress_bar.h"
+#include "frontend/cli/render_cli.h"
 #include "frontend/cli/render_options.h"
 #include "frontend/movie/flight_picture.h"
 #include "frontend/movie/flight_view.h"
@@ -190,6 +191,17 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
     }
     request.size = {options.width, options.height};
     request.samples = options.samples;
+    // The deepest views of a flight are among its keys.
+    for (size_t i = 0; i < request.keyPictures.size(); ++i) {
+        poster::PosterPicture picture = request.keyPictures[i];
+        picture.region = movie::regionOfView(picture.fractalType, request.flight.keys[i].view);
+        picture.customRegion = 1;
+        if (!picture.useFloat && poster::belowFixedFloor(picture, options.width * options.samples,
+                                                         options.height * options.samples)) {
+            warnFixedFloor(program, err);
+            break;
+        }
+    }
     request.format = format;
     request.settings.fps = options.fps;
     request.settings.quality = options.quality.value_or(format->quality.standard);

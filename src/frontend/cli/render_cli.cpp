@@ -44,14 +44,6 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
         << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
 }
 
-void warnFixedFloor(std::string_view program, std::ostream& err) {
-    warn(program,
-         "the step between neighbouring pixels is below 2^-24, finer than 8.24 fixed point tells "
-         "apart: the picture comes out flat or blocky; --arith float computes it in double "
-         "precision",
-         err);
-}
-
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
               bool errIsTerminal, platform::FileSystem& files) {
     const poster::PictureOrRefusal picture = posterPictureOf(request);
@@ -95,6 +87,14 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
 }
 
 }  // namespace
+
+void warnFixedFloor(std::string_view program, std::ostream& err) {
+    warn(program,
+         "the step between neighbouring pixels is below 2^-24, finer than 8.24 fixed point tells "
+         "apart: the picture comes out flat or blocky; --arith float computes it in double "
+         "precision",
+         err);
+}
 
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal) {
