@@ -162,6 +162,22 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(last.pixels, decodeFrames(file("j.mkv")).back());
     EXPECT_FALSE(std::filesystem::exists(file("frames/frame-000005.png")));
 
+    // A long flight (a recording of many views) is read whole.
+    {
+        std::ofstream text(file("long.flight"));
+        text << "ixoral-flight 1\nat 0 kind julia param -0.75 0.1 iters 20\n";
+        for (int i = 1; i <= 20000; ++i) {
+            text << "at " << i * 0.001 << " centre 0 0 side " << 3.0 - i * 1e-4
+                 << "  # a comment to make the line as long as a recorded one's\n";
+        }
+    }
+    ASSERT_EQ(render({"--movie", file("long.flight"), "--fps", "100", "--size", "8x6", "-o",
+                      file("long.mkv")},
+                     said),
+              0)
+        << said;
+    EXPECT_NE(said.find("2001 frames of 8 x 6"), std::string::npos) << said;
+
     // Integer arithmetic deeper than 8.24 fixed point resolves is warned of.
     std::ofstream(file("deep.flight")) << "ixoral-flight 1\nat 0 kind julia param -0.75 0.1 "
                                           "arith int32\nat 0.2 side 1e-6\n";

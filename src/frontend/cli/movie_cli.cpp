@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -20,8 +22,8 @@
 #include "frontend/movie/movie_render.h"
 #include "frontend/poster/background_poster.h"
 #include "platform/files/file_system.h"
+#include "platform/host/events.h"
 #include "platform/keyboard/stop_signals.h"
-#include "screen_file/screen_file_bytes.h"
 
 namespace ixoral::cli {
 
@@ -92,12 +94,32 @@ poster::PosterPicture screenPicture(const std::string& path, Arithmetic arithmet
     return *picture.picture;
 }
 
+// A flight file whole (an hour recorded at 60 views a second is some 40 MB).
+constexpr size_t kMostFlightBytes = size_t{256} << 20;
+
 std::string readText(platform::FileSystem& files, const std::string& path) {
-    const std::optional<std::vector<uint8_t>> bytes = screen_file::readScreenFileBytes(files, path);
-    if (!bytes) {
+    std::unique_ptr<platform::File> file = files.open(path, platform::FileMode::Read);
+    if (!file) {
         throw std::runtime_error("cannot open " + path + ": " + files.reason());
     }
-    return {bytes->begin(), bytes->end()};
+    std::string text;
+    std::array<char, 1 << 16> block{};
+    for (;;) {
+        const size_t got = file->read(block.data(), block.size());
+        text.append(block.data(), got);
+        if (text.size() > kMostFlightBytes) {
+            throw std::runtime_error(path + " is too long for a flight (more than 256 MB)");
+        }
+        if (got < block.size()) {
+            break;
+        }
+    }
+    const int error = file->error() ? file->lastError() : 0;
+    file->close();
+    if (error != 0) {
+        throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+    }
+    return text;
 }
 
 // The flight and its key pictures.
@@ -110,12 +132,19 @@ void planMovie(const MovieOptions& options, Arithmetic arithmetic, platform::Fil
                                      error->reason);
         }
         request.flight = std::get<movie::Flight>(parsed);
+        const movie::FlightKey* before = nullptr;
         for (const movie::FlightKey& key : request.flight.keys) {
+            // A recorded flight changes little but its view from key to key.
+            if (before != nullptr && movie::sameSettings(key, *before)) {
+                request.keyPictures.push_back(request.keyPictures.back());
+                continue;
+            }
             try {
                 request.keyPictures.push_back(keyPicture(key));
             } catch (const UsageError& refusal) {
                 throw std::runtime_error(options.flight + ": " + refusal.message);
             }
+            before = &key;
         }
         return;
     }
@@ -187,6 +216,11 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
         planMovie(options, render.arithmetic, files, request);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << "\n";
+        return 1;
+    } catch (const platform::DeviceErrorEvent& event) {
+        err << program
+            << ": cannot read the movie's input: device error: " << std::strerror(event.error)
+            << "\n";
         return 1;
     }
     request.size = {options.width, options.height};

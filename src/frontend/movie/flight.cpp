@@ -187,6 +187,14 @@ void readFields(Words& words, FlightKey& key, bool first) {
 
 }  // namespace
 
+bool sameSettings(const FlightKey& a, const FlightKey& b) {
+    FlightKey other = b;
+    other.line = a.line;
+    other.seconds = a.seconds;
+    other.view = a.view;
+    return other == a;
+}
+
 std::array<uint8_t, 16> startPalette() {
     std::array<uint8_t, 16> palette{};
     for (size_t i = 0; i < palette.size(); ++i) {

@@ -50,6 +50,9 @@ struct FlightKey {
     bool operator==(const FlightKey&) const = default;
 };
 
+// Whether two keys differ in their view and time alone.
+bool sameSettings(const FlightKey& a, const FlightKey& b);
+
 struct Flight {
     std::vector<FlightKey> keys;
     double seconds() const { return keys.empty() ? 0.0 : keys.back().seconds; }

@@ -1,5 +1,6 @@
 #include "frontend/movie/flight_path.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ixoral::movie {
@@ -48,11 +49,11 @@ ViewPoint pathPoint(const ViewPoint& from, const ViewPoint& to, double fraction)
 }
 
 const FlightKey& keyAt(const Flight& flight, double seconds) {
-    size_t at = 0;
-    while (at + 1 < flight.keys.size() && flight.keys[at + 1].seconds <= seconds) {
-        ++at;
-    }
-    return flight.keys[at];
+    // The first key after `seconds`; the one before it holds (the first one before its time).
+    const auto after =
+        std::upper_bound(flight.keys.begin() + 1, flight.keys.end(), seconds,
+                         [](double time, const FlightKey& key) { return time < key.seconds; });
+    return *(after - 1);
 }
 
 FlightView viewAt(const Flight& flight, double seconds) {
