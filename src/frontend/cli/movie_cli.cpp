@@ -91,6 +91,9 @@ poster::PosterPicture screenPicture(const std::string& path, Arithmetic arithmet
     if (!picture.picture) {
         throw std::runtime_error(picture.refusal);
     }
+    if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
+        throw std::runtime_error(path + ": " + *why);
+    }
     return *picture.picture;
 }
 

@@ -37,7 +37,8 @@ class PngWriter final : public FrameWriter {
 
 class PngFolderWriter final : public FrameWriter {
   public:
-    PngFolderWriter(const WriterTarget& target) : files_(target.files), shape_(target.shape) {
+    explicit PngFolderWriter(const WriterTarget& target)
+        : files_(target.files), shape_(target.shape) {
         folder_ = target.name;
     }
 
