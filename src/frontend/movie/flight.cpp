@@ -13,6 +13,10 @@ namespace ixoral::movie {
 namespace {
 
 constexpr std::string_view kHeader = "ixoral-flight 1";
+// Beyond this a view shows nothing of the kinds' sets; below the smallest side the steps between
+// pixels would not be normal numbers.
+constexpr double kLargestExtent = 1.0e6;
+constexpr double kSmallestSide = 1.0e-290;
 constexpr int kMostIterations = 32767;
 
 // Thrown inside the parser only, with the reason; the line is the parser's.
@@ -135,10 +139,19 @@ void readFields(Words& words, FlightKey& key, bool first) {
         } else if (field == "centre") {
             key.view.centreReal = decimal(field, words.take(field));
             key.view.centreImag = decimal(field, words.take(field));
+            for (const std::string& part : {key.view.centreReal, key.view.centreImag}) {
+                if (std::fabs(number(field, part)) > kLargestExtent) {
+                    refuse("centre: " + part + " is farther out than 1e6");
+                }
+            }
         } else if (field == "side") {
             key.view.side = decimal(field, words.take(field));
-            if (!(number(field, key.view.side) > 0.0)) {
+            const double side = number(field, key.view.side);
+            if (!(side > 0.0)) {
                 refuse("side: " + key.view.side + " is not above 0");
+            }
+            if (side < kSmallestSide || side > kLargestExtent) {
+                refuse("side: " + key.view.side + " is outside 1e-290..1e6");
             }
         } else if (field == "param") {
             const double real = number(field, words.take(field));
