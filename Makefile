@@ -1,9 +1,9 @@
 # Set-up, build and test on a Debian 12 machine. `make run` and `make test` install what is missing first.
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev \
             libavcodec-dev libavformat-dev libavutil-dev libswscale-dev \
-            libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux clang libclang-rt-14-dev \
-            clang-format-14 desktop-file-utils shared-mime-info appstream bash-completion zsh \
-            dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool
+            libmpfr-dev libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
+            clang libclang-rt-14-dev clang-format-14 desktop-file-utils shared-mime-info appstream \
+            bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -15,7 +15,7 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
 # in the background), under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster)\.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.

@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const double seconds = flight.seconds();
     for (const double at : {0.0, seconds / 3, seconds / 2, seconds}) {
         const FlightView view = viewAt(flight, at);
-        const ixoral::Region region =
-            regionOfView(ixoral::storedCode(keyAt(flight, at).kind), view);
+        const ixoral::Region region = regionOfView(keyAt(flight, at).kind, view);
         if (!isDecimal(view.side) && region.imagSide == region.imagSide) {
             abort();  // a side of a number is written as a decimal
         }

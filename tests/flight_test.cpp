@@ -90,19 +90,33 @@ TEST(FlightFile, BadInputIsRefusedWithItsLineAndReason) {
     }
 }
 
+TEST(FlightView, EveryDecimalAFlightTakesPlacesItsView) {
+    // The centre the region is placed from is the decimals' value however they are written.
+    const Region plain = regionOfView(FractalKind::Julia, {"0.5", "-1", "0.25"});
+    for (const FlightView& view :
+         {FlightView{".5", "-1.", "25e-2"}, FlightView{"+0.50", "-1.0E0", "0.025e1"},
+          FlightView{"5E-1", "-000001", "+.25"}}) {
+        const Region region = regionOfView(FractalKind::Julia, view);
+        EXPECT_EQ(region.realStart, plain.realStart) << view.centreReal;
+        EXPECT_EQ(region.imagStart, plain.imagStart) << view.centreImag;
+        EXPECT_EQ(region.imagSide, plain.imagSide) << view.side;
+    }
+    EXPECT_NEAR(plain.imagStart, -1 + 0.125, 1e-15);
+}
+
 TEST(FlightView, RegionsOfPicturesComeBackExactly) {
     const struct {
-        int16_t kind;
+        FractalKind kind;
         Region region;
     } cases[] = {
-        {kind::kMandelbrot, mandelbrotMapView},
-        {kind::kDragonland, dragonlandMapView},
-        {kind::kJulia, *describe(FractalKind::Julia).standardView},
-        {kind::kDragon, *describe(FractalKind::Dragon).standardView},
-        {kind::kMandelbrot, {-0.7454, 0.113, 0.002}},
-        {kind::kMandelbrot, {-0.743643887037151, 0.131825904205330, 1.7e-12}},
-        {kind::kMandelbrot, {1e-9, -3e-9, 4e-9}},
-        {kind::kDragon, {2.9, 0.4, 1e-6}},
+        {FractalKind::Mandelbrot, mandelbrotMapView},
+        {FractalKind::Dragonland, dragonlandMapView},
+        {FractalKind::Julia, *describe(FractalKind::Julia).standardView},
+        {FractalKind::Dragon, *describe(FractalKind::Dragon).standardView},
+        {FractalKind::Mandelbrot, {-0.7454, 0.113, 0.002}},
+        {FractalKind::Mandelbrot, {-0.743643887037151, 0.131825904205330, 1.7e-12}},
+        {FractalKind::Mandelbrot, {1e-9, -3e-9, 4e-9}},
+        {FractalKind::Dragon, {2.9, 0.4, 1e-6}},
     };
     for (const auto& c : cases) {
         const FlightView view = viewOfRegion(c.kind, c.region);

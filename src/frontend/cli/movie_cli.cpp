@@ -231,7 +231,8 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
     // The deepest views of a flight are among its keys.
     for (size_t i = 0; i < request.keyPictures.size(); ++i) {
         poster::PosterPicture picture = request.keyPictures[i];
-        picture.region = movie::regionOfView(picture.fractalType, request.flight.keys[i].view);
+        picture.region =
+            movie::regionOfView(request.flight.keys[i].kind, request.flight.keys[i].view);
         picture.customRegion = 1;
         if (!picture.useFloat && poster::belowFixedFloor(picture, options.width * options.samples,
                                                          options.height * options.samples)) {

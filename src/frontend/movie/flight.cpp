@@ -218,9 +218,8 @@ std::array<uint8_t, 16> startPalette() {
 
 FlightView overviewOf(FractalKind kind) {
     const KindDescription& description = describe(kind);
-    return viewOfRegion(description.code, description.standardView
-                                              ? *description.standardView
-                                              : describe(description.map).view);
+    return viewOfRegion(kind, description.standardView ? *description.standardView
+                                                       : describe(description.map).view);
 }
 
 bool isDecimal(std::string_view text) {

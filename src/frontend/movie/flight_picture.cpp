@@ -10,7 +10,7 @@ FlightKey keyOfPicture(const poster::PosterPicture& picture, double seconds) {
     key.seconds = seconds;
     const KindDescription& kind = describe(computedKind(picture.fractalType).value());
     key.kind = kind.kind;
-    key.view = viewOfRegion(picture.fractalType, poster::shownRegion(picture));
+    key.view = viewOfRegion(kind.kind, poster::shownRegion(picture));
     if (kind.plane == Plane::Start) {
         key.param = std::pair{picture.paramReal, picture.paramImag};
     }

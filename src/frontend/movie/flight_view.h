@@ -1,9 +1,10 @@
-// A flight's view and the region the renderers compute: the region's upper-left corner lies
-// half the picture's columns and rows of steps away from the centre (the point under pixel
-// (320, 175) of the screen), the steps being those the renderer stores for the side.
+// A flight's view and the region the renderers compute: the exact rule of model/deep_view.h,
+// the centre being the point under pixel (320, 175) of the screen's picture, carried out by the
+// deep layer's exact arithmetic. The path between views is worked out in extended precision.
 #pragma once
 
 #include "frontend/movie/flight.h"
+#include "model/deep_view.h"
 #include "model/fractal_state.h"
 
 namespace ixoral::movie {
@@ -19,10 +20,9 @@ ViewPoint pointOf(const FlightView& view);
 // The shortest decimals that give the point back.
 FlightView viewOfPoint(const ViewPoint& point);
 
-// The corner is computed in extended precision and rounded once.
-Region regionOfView(int16_t kind, const FlightView& view);
-// The view whose region is `region` exactly, where the decimals of extended precision can say
-// so (for any region of a picture that is not far off its kind's sets); else the nearest.
-FlightView viewOfRegion(int16_t kind, const Region& region);
+// The region in the nearest doubles (the corner placed exactly from the decimals, rounded once).
+Region regionOfView(FractalKind kind, const FlightView& view);
+// The view whose region is `region` bit for bit, its decimals the exact values.
+FlightView viewOfRegion(FractalKind kind, const Region& region);
 
 }  // namespace ixoral::movie

@@ -105,7 +105,7 @@ MovieFrame movieFrame(const MovieRequest& request, int32_t frame, int32_t frames
     made.seconds = frameSeconds(frame, frames, request.flight.seconds());
     made.view = viewAt(request.flight, made.seconds);
     made.picture = request.keyPictures.at(keyIndex(request.flight, made.seconds));
-    const Region region = regionOfView(made.picture.fractalType, made.view);
+    const Region region = regionOfView(keyAt(request.flight, made.seconds).kind, made.view);
     const Region shown = poster::shownRegion(made.picture);
     // A standard view is computed as the renderers compute it, half of it mirrored onto the
     // other; any other view whole.

@@ -1,0 +1,184 @@
+// One pixel followed as a difference from the reference orbits, in the scalar type T.
+//
+// Every kind is iterated as w -> w^2 + c. The Mandelbrot and Julia sets are that map itself. For
+// z -> lambda z (1 - z) the change of variable w = lambda (1/2 - z) gives w' = w^2 + c with
+// c = lambda (2 - lambda) / 4: Dragonland (z0 = 1/2) starts at w0 = 0, a dragon at
+// w0 = lambda (1/2 - z0). The escape test stays the kind's own, |z|^2 >= 4, on
+// z = 1/2 - w / lambda.
+//
+// A pixel's iterate is w = W[m] + d, W the reference it follows and m its index there. Each step
+// is d' = (2 W[m] + d) d + dc, dc the pixel's parameter minus the reference's. When |w| falls
+// below |d| (the pixel passes nearer the critical point 0 than the reference does), or the
+// reference ends, the pixel is rebased: d = w, following the orbit of 0 (the critical orbit) from
+// its start, where W = 0. Between, the skips of the table take many steps at once.
+//
+// A pixel inside a component of period P is drawn into an attracting cycle. Where its iterate
+// passes near 0 (or the reference's does) no skip holds and it takes a plain step, at the same
+// phase of each period once the orbit repeats. The iterate of each plain step is kept at plain
+// steps 1, 2, 4, 8, ...; a later one within 2^-12 of the kept one proposes the interval Q between
+// them, and when the plain steps Q and 2Q later come back nearer by half and by half again, down
+// to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
+// repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
+// passed over, so that the last steps (which give the last iterates the colourings read) are run
+// from the cycle.
+#pragma once
+
+#include <cstdint>
+
+#include "deep/complex.h"
+#include "deep/deep_render.h"
+#include "deep/reference_orbit.h"
+#include "deep/scalars.h"
+#include "deep/skip_table.h"
+
+namespace ixoral::deep {
+
+// A reference orbit with its skips.
+template <class T>
+struct Followed {
+    Orbit<T> orbit;
+    SkipTable<T> skips;
+};
+
+// What a pixel's loop reads of the picture.
+template <class T>
+struct PixelPlan {
+    const Followed<T>* entry;     // the orbit a pixel starts on
+    const Followed<T>* critical;  // the orbit of 0, which rebased pixels follow
+    bool dragon;                  // escape test on z = 1/2 - w / lambda
+    int64_t maxIterations;
+    Cx<double> c;  // the reference's c
+};
+
+// One pixel's own values.
+template <class T>
+struct PixelStart {
+    Cx<T> d;       // w0 - W[0]
+    Cx<T> dc;      // c - the reference's c
+    Cx<T> lambda;  // the dragon kinds' lambda
+    double slack;  // how far its iterates may lie from the reference's across a skip
+};
+
+template <class T>
+DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
+    const Followed<T>* on = plan.entry;
+    const Cx<T>* w0 = on->orbit.points.data();
+    int64_t last = static_cast<int64_t>(on->orbit.points.size()) - 1;
+    const int64_t limit = plan.maxIterations;
+    const Cx<T> dc = start.dc;
+    Cx<T> d = start.d;
+    const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
+    const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
+    const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
+    // |z|^2 of the kind's own variable.
+    const auto modulusOf = [&](const Cx<double>& w) {
+        if (!plan.dragon) {
+            return w.re * w.re + w.im * w.im;
+        }
+        const double qr = (w.re * lambda.re + w.im * lambda.im) * inverseNorm;
+        const double qi = (w.im * lambda.re - w.re * lambda.im) * inverseNorm;
+        const double zr = 0.5 - qr;
+        return zr * zr + qi * qi;
+    };
+    int64_t m = 0;
+    int64_t n = 0;
+    double previous = 0.0;
+    int64_t fromFirst = 0;  // the length of the last skip from the first index
+    // The plain step kept, and the proposed interval with its last plain step.
+    int64_t plainSteps = 0;
+    int64_t keptAt = 0;
+    Cx<T> kept{};
+    int64_t interval = 0;  // 0: none proposed
+    int64_t proposedAt = 0;
+    Cx<T> proposed{};
+    T proposedDistance{};
+    int settling = 0;
+    DeepPixel pixel;
+    for (;;) {
+        const Cx<T> w = w0[m] + d;
+        if (n >= limit) {
+            pixel.count = n;
+            pixel.modulusSq = previous;
+            // Im z < 0; for the dragons z = 1/2 - w / lambda: Im(w conj(lambda)) > 0.
+            pixel.imagNegative =
+                plan.dragon ? w.im * start.lambda.re - w.re * start.lambda.im > T(0) : w.im < T(0);
+            return pixel;
+        }
+        const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
+        const double modulus = modulusOf(wd);
+        if (modulus >= 4.0) {
+            // One step more, in doubles: the iterate is far from every reference.
+            const Cx<double> cd{plan.c.re + toDouble(dc.re), plan.c.im + toDouble(dc.im)};
+            const Cx<double> next = wd * wd + cd;
+            pixel.count = n + 1;
+            pixel.modulusSq = modulus;
+            pixel.imagNegative =
+                plan.dragon ? next.im * lambda.re - next.re * lambda.im > 0.0 : next.im < 0.0;
+            return pixel;
+        }
+        if (m == last || norm1(w) < norm1(d)) {
+            d = w;
+            on = plan.critical;
+            w0 = on->orbit.points.data();
+            last = static_cast<int64_t>(on->orbit.points.size()) - 1;
+            m = 0;
+        }
+        int64_t length = 0;
+        const T size = norm1(d);
+        const Skip<T>* skip =
+            m == on->skips.first() && on->skips.hasPrefixes()
+                ? on->skips.findFromFirst(size, start.slack, limit - n, fromFirst, length)
+                : on->skips.find(m, size, start.slack, limit - n, length);
+        if (skip != nullptr) {
+            if (m == on->skips.first()) {
+                fromFirst = length;
+            }
+            d = skip->a * d + skip->b * dc;
+            m += length;
+            n += length;
+            continue;
+        }
+        ++plainSteps;
+        if (interval != 0 && n == proposedAt + interval) {
+            const T distance = norm1(w - proposed);
+            // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
+            // repelling point, its difference from the reference growing far below the
+            // iterate's last bit, looks fixed.
+            if (distance + distance < proposedDistance &&
+                distance > static_cast<T>(0x1p-44) * norm1(w)) {
+                ++settling;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+                if (settling >= 2 && distance < static_cast<T>(0x1p-20) * norm1(w)) {
+                    n += (limit - 1 - n) / interval * interval;
+                    interval = 0;
+                }
+            } else {
+                interval = 0;
+            }
+        } else if (interval != 0 && n > proposedAt + interval) {
+            interval = 0;
+        } else if (interval == 0 && plainSteps > 1) {
+            const T distance = norm1(w - kept);
+            if (distance < static_cast<T>(0x1p-12) * norm1(w)) {
+                interval = n - keptAt;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+                settling = 0;
+            }
+        }
+        if ((plainSteps & (plainSteps - 1)) == 0) {
+            keptAt = n;
+            kept = w;
+        }
+        const Cx<T> twice{w0[m].re * 2 + d.re, w0[m].im * 2 + d.im};
+        d = twice * d + dc;
+        ++m;
+        ++n;
+        previous = modulus;
+    }
+}
+
+}  // namespace ixoral::deep

@@ -1,0 +1,36 @@
+// The hardware scalar types a pixel's difference from the reference is held in, and how MPFR
+// numbers become them.
+#pragma once
+
+#include <mpfr.h>
+
+#include "deep/wide_exponent.h"
+
+namespace ixoral::deep {
+
+template <class T>
+T fromMpfr(mpfr_srcptr value);
+template <>
+inline double fromMpfr<double>(mpfr_srcptr value) {
+    return mpfr_get_d(value, MPFR_RNDN);
+}
+template <>
+inline long double fromMpfr<long double>(mpfr_srcptr value) {
+    return mpfr_get_ld(value, MPFR_RNDN);
+}
+
+template <>
+inline Wide fromMpfr<Wide>(mpfr_srcptr value) {
+    long exponent = 0;
+    const double mantissa = mpfr_get_d_2exp(&exponent, value, MPFR_RNDN);
+    return Wide::make(mantissa, exponent);
+}
+
+inline double toDouble(double value) {
+    return value;
+}
+inline double toDouble(long double value) {
+    return static_cast<double>(value);
+}
+
+}  // namespace ixoral::deep
