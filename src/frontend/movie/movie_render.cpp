@@ -41,7 +41,8 @@ std::string streamFrames(const MovieRequest& request, WorkerPool& pool, output::
     poster::PosterRun run;
     run.size = request.size;
     run.samples = request.samples;
-    // The palettes of the frames under way, when the rows are turned into RGB here.
+    // Indices turned into RGB here when the frames' palettes differ: the palettes of the frames
+    // under way.
     const bool expand = request.samples == 1 && shape.palette.empty();
     std::map<int32_t, std::vector<platform::Rgb>> colors;
     std::vector<uint8_t> rgb;
@@ -75,6 +76,9 @@ std::string streamFrames(const MovieRequest& request, WorkerPool& pool, output::
             if (error.empty() && y == request.size.height - 1) {
                 error = writer.endFrame();
                 colors.erase(frame);
+                if (!error.empty()) {
+                    return false;
+                }
                 ++result.frames;
                 if (request.progress) {
                     request.progress(result.frames, frames);
@@ -82,7 +86,7 @@ std::string streamFrames(const MovieRequest& request, WorkerPool& pool, output::
             }
             return error.empty() && !(request.stop && request.stop());
         });
-    if (!done && error.empty()) {
+    if (!done && error.empty() && result.frames < frames) {
         result.stopped = true;
     }
     return error;
