@@ -14,8 +14,8 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
-# in the background), under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender)\.
+# in the background, the deep pictures), under ThreadSanitizer.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.

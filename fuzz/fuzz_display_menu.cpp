@@ -76,10 +76,6 @@ struct Header {
     int16_t customRegion;
 };
 
-bool computedKind(int16_t type) {
-    return type >= kind::kMandelbrot && type <= kind::kDragon;
-}
-
 int toolItems(int16_t type) {
     if (type == kind::kMandelbrot || type == kind::kDragonland) {
         return 9;
@@ -175,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int i = 0; i < numericItem; ++i) {
                 hm.key(scan::kDown);
             }
-            if (computedKind(h.fractalType)) {
+            if (isComputedKind(h.fractalType)) {
                 armEscape(kRowsBeforeEsc);
             } else {
                 hm.enter();

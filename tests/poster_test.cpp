@@ -143,6 +143,11 @@ TEST_F(Poster, AtTheScreenSizeGivesTheScreenPicture) {
          Arithmetic::Float,
          {"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--region", "-1.0",
           "0.5", "1.0", "--iters", "300"}},
+        // A deep picture, computed from the exact view its file holds.
+        {"deep_zoom.kxt",
+         Arithmetic::Float,
+         {"--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415", "--side",
+          "1e-15", "--iters", "300"}},
         {"dragon_zoom_int16.kxt",
          Arithmetic::Int16,
          {"--kind", "dragon", "--arith", "int16", "--param", "2.9", "0.4", "--region", "0.1", "0.4",

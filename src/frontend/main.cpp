@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     app.explorer = &explorer;
     host->setExplorer(&explorer);
     host->setPosterSource([&app] {
-        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine));
+        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine),
+                                 app.deepView ? &*app.deepView : nullptr);
     });
     // The name on the command line is the host's: the program shows it in its code page, and
     // it still leads to the file.

@@ -61,6 +61,7 @@ bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
 int16_t setUpOverviewMap(App& app, MapKind mapKind) {
     FractalState& state = app.state;
     state.resumeRow = 0;
+    app.deepView.reset();
     enterGraphicsMode(app.screen, app.state.palette, 1);
     loadMapPalette(app);
     for (int k = 2; k <= 12; ++k) {

@@ -94,6 +94,9 @@ poster::PosterPicture screenPicture(const std::string& path, Arithmetic arithmet
     if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
         throw std::runtime_error(path + ": " + *why);
     }
+    if (picture.picture->deep) {
+        throw std::runtime_error(path + ": a picture in deep arithmetic has no movie yet");
+    }
     return *picture.picture;
 }
 

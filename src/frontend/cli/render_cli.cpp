@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deep/deep_render.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/cli/movie_cli.h"
@@ -41,7 +42,24 @@ void report(std::string_view program, const RenderRequest& request, const BatchR
         << (result.threads == 1 ? " thread, " : " threads, ")
         << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
-        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
+        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n"
+        << program << ": " << request.output << ": computed in " << result.arithmetic
+        << " arithmetic\n";
+}
+
+// The arithmetic a poster is computed in, as the report names it.
+std::string posterArithmetic(const poster::PosterPicture& picture, const PosterRequest& size) {
+    if (picture.deep) {
+        return deep::arithmeticName(*picture.deep, size.width * size.samples,
+                                    size.height * size.samples);
+    }
+    if (picture.useFloat) {
+        return arithmeticName(Arithmetic::Float);
+    }
+    return arithmeticName(picture.kernel == Kernel::Quadratic16 ||
+                                  picture.kernel == Kernel::Dragon16
+                              ? Arithmetic::Int16
+                              : Arithmetic::Int32);
 }
 
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
@@ -51,11 +69,15 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << program << ": " << picture.refusal << "\n";
         return 1;
     }
-    if (!request.poster->from.empty()) {
+    // A deep picture's region is its exact view, whatever its nearest doubles are.
+    if (!request.poster->from.empty() && !picture.picture->deep) {
         if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
             err << program << ": " << request.poster->from << ": " << *why << "\n";
             return kUsageStatus;
         }
+    }
+    if (!picture.warning.empty()) {
+        warn(program, picture.warning, err);
     }
     const PosterRequest& size = *request.poster;
     if (!picture.picture->useFloat &&
@@ -82,7 +104,9 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
             << " million pixels/s";
     }
-    err << "\n";
+    err << "\n"
+        << program << ": " << request.png << ": computed in "
+        << posterArithmetic(*picture.picture, size) << " arithmetic\n";
     return 0;
 }
 
