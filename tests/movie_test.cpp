@@ -205,6 +205,20 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(
         render({"--movie", file("julia.flight"), "--quality", "3", "-o", file("b.mkv")}, said), 2);
     EXPECT_EQ(render({"--zoom-from", "overview", "--seconds", "1", "-o", file("b.mkv")}, said), 2);
+    // Deep arithmetic has no movies yet: refused, not computed in doubles it does not fit.
+    EXPECT_EQ(
+        render({"--movie", file("julia.flight"), "--arith", "deep", "-o", file("b.mkv")}, said), 2);
+    ASSERT_EQ(
+        render({"--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415",
+                "--side", "1e-15", "--iters", "100", "-o", file("deep.kxt")},
+               said),
+        0)
+        << said;
+    EXPECT_EQ(render({"--zoom-from", "overview", "--zoom-to", file("deep.kxt"), "--seconds", "1",
+                      "-o", file("b.mkv")},
+                     said),
+              1);
+    EXPECT_NE(said.find("deep arithmetic has no movie yet"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(file("b.mkv")));
     EXPECT_FALSE(std::filesystem::exists(file("b.mp4")));
 }
