@@ -3,7 +3,8 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng
             libavcodec-dev libavformat-dev libavutil-dev libswscale-dev \
             libmpfr-dev libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             clang libclang-rt-14-dev clang-format-14 desktop-file-utils shared-mime-info appstream \
-            bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool
+            bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool libxtst-dev \
+            libxext-dev x11-apps openbox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -14,8 +15,9 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
-# in the background, the deep pictures), under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands)\.
+# in the background, the deep pictures, the explorer's abandoned views and the Julia preview),
+# under ThreadSanitizer.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands|JuliaPreview|Bursts)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.

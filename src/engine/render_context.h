@@ -32,6 +32,10 @@ struct RenderContext {
     // The exact view of the picture when it was computed in deep arithmetic (it counts while it
     // describes the record); none where nothing is ever deep.
     const std::optional<DeepView>* deepView = nullptr;
+    // Set (on the program's thread, by whatever the key test pumps) when the picture being
+    // computed is no longer wanted: the render then stops after the row as Esc stops it, and
+    // reads nothing more from the keyboard. None in the program.
+    const bool* abandoned = nullptr;
 };
 
 }  // namespace ixoral

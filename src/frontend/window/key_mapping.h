@@ -25,7 +25,8 @@ enum class WindowCommand : uint8_t {
     KeyHelp,           // F1: the list of the keys
     HistoryBack,       // Alt+Left: the picture before (else Left)
     HistoryForward,    // Alt+Right: the picture after (else Right)
-    RecordFlight,      // F11: starts and stops recording a flight
+    JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
+    RecordFlight,      // Shift+F11: starts and stops recording a flight
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.
