@@ -38,6 +38,7 @@ TEST(FlightFile, KeysCarryTheFieldsOfTheLineBefore) {
     EXPECT_EQ(flight.keys[1].arith, "float");
     EXPECT_EQ(flight.keys[2].arith, "int32");
     EXPECT_EQ(flight.keys[2].line, 5);
+    EXPECT_TRUE(flight.keys[2].bounds.has_value());
 
     // Written out and read again, nothing changes but the lines.
     const ParsedFlight again = parseFlight(formatFlight(flight));
@@ -47,6 +48,18 @@ TEST(FlightFile, KeysCarryTheFieldsOfTheLineBefore) {
         expected.line = static_cast<int>(i) + 2;
         EXPECT_EQ(std::get<Flight>(again).keys[i], expected) << formatKey(flight.keys[i]);
     }
+}
+
+TEST(FlightFile, BoundariesGoWithTheColouringsThatHaveThem) {
+    const ParsedFlight parsed = parseFlight(
+        "ixoral-flight 1\nat 0 kind mandelbrot coloring method3 bounds 0 0 1 2 3 4 5 6 7 8 9 10 "
+        "11\n"
+        "at 1 coloring method1\nat 2 coloring method2\n");
+    ASSERT_TRUE(std::holds_alternative<Flight>(parsed)) << std::get<FlightError>(parsed).reason;
+    const Flight& flight = std::get<Flight>(parsed);
+    EXPECT_EQ(flight.keys[0].bounds->back(), 11);
+    EXPECT_FALSE(flight.keys[1].bounds.has_value());
+    EXPECT_FALSE(flight.keys[2].bounds.has_value());  // method2's own are all 0
 }
 
 TEST(FlightFile, BadInputIsRefusedWithItsLineAndReason) {

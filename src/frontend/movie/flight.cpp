@@ -1,5 +1,6 @@
 #include "frontend/movie/flight.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -185,6 +186,13 @@ void readFields(Words& words, FlightKey& key, bool first) {
     }
     if (first && !kindGiven) {
         refuse("the first view needs its kind");
+    }
+    // Boundaries belong to the colourings that have them: another colouring leaves them behind.
+    const bool hasBounds = std::any_of(kColorings.begin(), kColorings.end(), [&](const auto& row) {
+        return !key.coloring.empty() && row.optionName == key.coloring && row.editsBounds;
+    });
+    if (!hasBounds) {
+        key.bounds.reset();
     }
     if (first) {
         const FlightView overview = overviewOf(key.kind);

@@ -7,7 +7,8 @@
 // "at SECONDS" starts each line, the times rising from 0; the fields after it (in any order)
 // are those of the line before where not given: kind, centre RE IM, side S (the imaginary
 // extent of the picture), param RE IM (of a Julia set or dragon), iters N, coloring C,
-// bounds B2..B14, palette P0..P15 (EGA colour values 0..63) and arith A. The first line needs a
+// bounds B2..B14 (of method2 and method3 only), palette P0..P15 (EGA colour values 0..63) and
+// arith A. The first line needs a
 // kind; its view is the kind's overview when not given. '#' starts a comment. The centre and the
 // side are kept as the decimals written, exactly; the kind stays the same along a flight.
 #pragma once

@@ -1,5 +1,7 @@
 #include "frontend/movie/flight_recorder.h"
 
+#include <algorithm>
+
 #include "frontend/image/image_output.h"
 #include "frontend/movie/flight_picture.h"
 #include "platform/files/output_file.h"
@@ -10,6 +12,8 @@ namespace ixoral::movie {
 namespace {
 
 constexpr std::string_view kExtension = ".flight";
+// The least time between two keys.
+constexpr double kLeastStep = 0.001;
 
 }  // namespace
 
@@ -27,26 +31,19 @@ void FlightRecorder::shown(const poster::PosterPicture& picture, Clock::time_poi
         return;
     }
     FlightKey key = keyOfPicture(picture, seconds(now));
-    FlightKey& last = flight_.keys.back();
-    key.seconds = std::max(key.seconds, last.seconds);
-    if (key.seconds == last.seconds) {
-        // Two pictures at one instant: the later one is what was seen.
-        if (flight_.keys.size() > 1) {
-            last = key;
-        }
-        return;
-    }
+    // Pictures shown within a millisecond of each other (a step back at once after a zoom) each
+    // keep their key, a millisecond apart.
+    key.seconds = std::max(key.seconds, flight_.keys.back().seconds + kLeastStep);
     flight_.keys.push_back(std::move(key));
 }
 
 Flight FlightRecorder::stop(Clock::time_point now) {
     Flight flight = std::move(flight_);
     const double end = seconds(now);
-    if (flight.keys.size() < 2 || end > flight.keys.back().seconds) {
-        FlightKey held = flight.keys.back();
-        held.seconds = std::max(end, held.seconds + 1.0 / 60.0);
-        flight.keys.push_back(std::move(held));
-    }
+    // The last view is held to the stop.
+    FlightKey held = flight.keys.back();
+    held.seconds = std::max(end, held.seconds + kLeastStep);
+    flight.keys.push_back(std::move(held));
     start_.reset();
     flight_ = {};
     return flight;

@@ -1,7 +1,8 @@
 // A flight recorded while the user explores: the picture on the screen when the recording starts
 // at 0 seconds, then each new view shown at its time (every picture of a live zoom or move, a
-// wheel notch, a box, a step through the history), until it stops. Views of another kind than
-// the first are left out: a flight keeps one kind.
+// wheel notch, a box, a step through the history; pictures shown at once a millisecond apart),
+// and the last one again at the stop. Views of another kind than the first are left out: a
+// flight keeps one kind.
 #pragma once
 
 #include <chrono>
@@ -22,7 +23,7 @@ class FlightRecorder {
     bool recording() const { return start_.has_value(); }
     void start(const poster::PosterPicture& picture, Clock::time_point now);
     void shown(const poster::PosterPicture& picture, Clock::time_point now);
-    // The flight recorded, of two views at least (the last one held to the stop), and the
+    // The flight recorded, of two keys at least (the last view held to the stop), and the
     // recorder idle again.
     Flight stop(Clock::time_point now);
     double seconds(Clock::time_point now) const;
