@@ -39,8 +39,13 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_WERROR=ON
 	cmake --build build -j $(JOBS)
 
+# The program works in run/ (git ignores it), so the overview maps, the saved screens, the
+# screenshots and the posters it makes gather there, not among the sources.
+RUN_DIR := run
+
 run: build
-	./build/ixoral
+	mkdir -p $(RUN_DIR)
+	cd $(RUN_DIR) && $(CURDIR)/build/ixoral
 
 format-check: deps
 	@echo "Checking the format of $(words $(FORMATTED)) files with $(CLANG_FORMAT)"
@@ -67,6 +72,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_BUILD_FUZZ=ON -DIXORAL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  echo "Replaying the $$(ls fuzz/seeds | wc -l) seeds through $$f"; \
+	  log=build-fuzz/seeds-$$(basename $$f).log; \
+	  $$f fuzz/seeds/* >$$log 2>&1 || { tail -n 40 $$log; exit 1; }; \
 	  corpus=fuzz-corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
@@ -82,12 +90,14 @@ install: build
 	if [ -w "$$dir" ]; then cmake --install build --prefix "$(PREFIX)"; \
 	else $(SUDO) cmake --install build --prefix "$(PREFIX)"; fi
 
-# Built from a copy of the files git knows (tracked, or new and not ignored) in DEB_DIR, so
-# that dpkg-buildpackage writes its products beside the copy and nothing beside the checkout.
+# Built from a copy of the files git tracks (as they are in the work tree) in DEB_DIR, so that
+# the source package holds the sources and nothing else of the checkout (no build folders, no
+# pictures of a run, no new file not yet added), and dpkg-buildpackage writes its products
+# beside the copy and nothing beside the checkout.
 deb: deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
-	git ls-files -z --cached --others --exclude-standard | \
+	git ls-files -z --cached | \
 	  tar --null --files-from=- --ignore-failed-read -cf - | \
 	  tar -xf - -C $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
 	cd $(DEB_DIR)/build && dpkg-source -b ixoral-$(DEB_VERSION)

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
+#include "model/fractal_kind.h"
 #include "program/program.h"
 #include "screen_file/screen_file_header.h"
 

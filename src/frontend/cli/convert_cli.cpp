@@ -194,7 +194,9 @@ std::optional<std::string> convertOne(std::string_view program, const std::strin
         return std::nullopt;
     }
     const platform::RgbImage frame = image::pictureImage(*picture, state.palette);
-    const std::string error = image::writePng(shownImage(frame, options), output, files);
+    const platform::RgbImage shown = shownImage(frame, options);
+    const std::string error =
+        image::writePng(shown, output, files, image::displayPixelAspect(shown.width, shown.height));
     if (!error.empty()) {
         return error;
     }

@@ -20,9 +20,10 @@ namespace ixoral::cli {
 
 namespace {
 
-std::string fixed(double value, int decimals) {
+// `value` in decimal notation with `places` digits after the point.
+std::string decimals(double value, int places) {
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    std::snprintf(text.data(), text.size(), "%.*f", places, value);
     return text.data();
 }
 
@@ -30,7 +31,7 @@ std::string fixed(double value, int decimals) {
 std::string withRate(uint64_t iterations, std::string_view what, double seconds) {
     std::string text = std::to_string(iterations) + " " + std::string(what);
     if (seconds > 0.0) {
-        text += ", " + fixed(static_cast<double>(iterations) / seconds / 1e6, 2) + " million/s";
+        text += ", " + decimals(static_cast<double>(iterations) / seconds / 1e6, 2) + " million/s";
     }
     return text;
 }
@@ -38,9 +39,9 @@ std::string withRate(uint64_t iterations, std::string_view what, double seconds)
 void report(std::string_view program, const RenderRequest& request, const BatchResult& result,
             std::ostream& err) {
     err << program << ": " << request.output << ": " << result.pixels << " pixels in "
-        << fixed(result.seconds * 1e3, 2) << " ms (" << result.threads
+        << decimals(result.seconds * 1e3, 2) << " ms (" << result.threads
         << (result.threads == 1 ? " thread, " : " threads, ")
-        << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
+        << decimals(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
         << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n"
         << program << ": " << request.output << ": computed in " << result.arithmetic
@@ -99,9 +100,9 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
     if (size.samples > 1) {
         err << ", " << size.samples << " x " << size.samples << " samples each";
     }
-    err << " in " << fixed(result.seconds, 3) << " s";
+    err << " in " << decimals(result.seconds, 3) << " s";
     if (result.seconds > 0.0) {
-        err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
+        err << ", " << decimals(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
             << " million pixels/s";
     }
     err << "\n"

@@ -288,22 +288,22 @@ std::string coloringName(ColorChoice choice) {
 
 // The picture options cannot go with `source` (--map or --from), which fixes them: `why`.
 void refusePictureOptions(const Given& given, std::string_view source, std::string_view why) {
-    const auto fixed = [&](bool present, std::string_view option) {
+    const auto refuseIf = [&](bool present, std::string_view option) {
         if (present) {
             refuse(std::string(option) + " cannot be used with " + std::string(source) + ": " +
                    std::string(why));
         }
     };
-    fixed(given.kind.has_value(), "--kind");
-    fixed(given.map.has_value() && source != "--map", "--map");
-    fixed(given.region.has_value(), "--region");
-    fixed(given.centre.has_value(), "--centre");
-    fixed(given.side.has_value(), "--side");
-    fixed(given.param.has_value(), "--param");
-    fixed(given.iterations.has_value(), "--iters");
-    fixed(given.coloring.has_value(), "--coloring");
-    fixed(given.boundaries.has_value(), "--bounds");
-    fixed(given.standardView, "--standard-view");
+    refuseIf(given.kind.has_value(), "--kind");
+    refuseIf(given.map.has_value() && source != "--map", "--map");
+    refuseIf(given.region.has_value(), "--region");
+    refuseIf(given.centre.has_value(), "--centre");
+    refuseIf(given.side.has_value(), "--side");
+    refuseIf(given.param.has_value(), "--param");
+    refuseIf(given.iterations.has_value(), "--iters");
+    refuseIf(given.coloring.has_value(), "--coloring");
+    refuseIf(given.boundaries.has_value(), "--bounds");
+    refuseIf(given.standardView, "--standard-view");
 }
 
 ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {

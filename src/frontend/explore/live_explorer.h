@@ -3,12 +3,12 @@
 // same answers to the dialogs (the numeric type, the limit, the colouring and the boundaries of
 // the moment) but keeping the palette; and the pictures seen are kept in a history to go back
 // and forth in. During a live zoom or move the display shows complete pictures only: the last
-// one stays up while the next is computed. Gestures never queue pictures: what the mouse asks
-// while a view is computed goes into the one view wanted next, and a view no longer wanted is
-// abandoned after the row it is at; a quick burst of notches is one entry of the history.
-// Everything runs on the program's thread: the host hands the mouse in from its console calls
-// (also those a render makes), and the program's wait calls step, where the pictures are
-// computed.
+// one stays up while the next is computed, and a held zoom keeps its pace: twice as deep each
+// second. Gestures never queue pictures: what the mouse asks while a view is computed goes into
+// the one view wanted next, and a view no longer wanted is abandoned after the row it is at; a
+// quick burst of notches is one entry of the history. Everything runs on the program's thread:
+// the host hands the mouse in from its console calls (also those a render makes), and the
+// program's wait calls step, where the pictures are computed.
 #pragma once
 
 #include <chrono>

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frontend/image/image_output.h"
+#include "frontend/image/pixel_aspect.h"
 #include "frontend/image/png_stream.h"
 #include "platform/files/output_file.h"
 #include "platform/host/events.h"
@@ -14,20 +15,31 @@ namespace ixoral::output {
 
 namespace {
 
+// "cannot write NAME: REASON" for a failure of the PNG writer, or nothing.
+std::string failed(const std::string& name, const std::string& reason) {
+    return reason.empty() ? reason : "cannot write " + name + ": " + reason;
+}
+
+// A PNG of a picture of the display: pixels of the display's shape, recorded in the file.
+std::string startPng(image::PngStream& png, platform::File& file, const PictureShape& shape) {
+    return png.start(file, shape.width, shape.height, shape.palette,
+                     image::displayPixelAspect(shape.width, shape.height));
+}
+
 class PngWriter final : public FrameWriter {
   public:
     std::string start(platform::File& file, const std::string& name, const PictureShape& shape) {
         name_ = name;
-        return png_.start(file, name, shape.width, shape.height, shape.palette);
+        return failed(name_, startPng(png_, file, shape));
     }
     std::string writeRow(std::span<const uint8_t> row) override {
-        return png_.writeRow(row.data());
+        return failed(name_, png_.writeRow(row.data()));
     }
     std::string endFrame() override {
         ++frames_;
         return frames_ == 1 ? std::string() : name_ + ": a PNG image holds one picture";
     }
-    std::string finish() override { return png_.finish(); }
+    std::string finish() override { return failed(name_, png_.finish()); }
 
   private:
     image::PngStream png_;
@@ -48,11 +60,12 @@ class PngFolderWriter final : public FrameWriter {
                 return error;
             }
         }
-        return png_->writeRow(row.data());
+        return failed(name_, png_->writeRow(row.data()));
     }
 
     std::string endFrame() override {
-        std::string error = png_ ? png_->finish() : "frame " + std::to_string(frame_) + " is empty";
+        std::string error =
+            png_ ? failed(name_, png_->finish()) : "frame " + std::to_string(frame_) + " is empty";
         try {
             if (error.empty() && !out_->commit()) {
                 error = image::outputError(name_, files_);
@@ -84,7 +97,7 @@ class PngFolderWriter final : public FrameWriter {
             return image::deviceError(name_, event.error);
         }
         png_ = std::make_unique<image::PngStream>();
-        return png_->start(out_->file(), name_, shape_.width, shape_.height, shape_.palette);
+        return failed(name_, startPng(*png_, out_->file(), shape_));
     }
 
     platform::FileSystem& files_;

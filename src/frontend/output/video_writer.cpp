@@ -24,6 +24,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "frontend/image/pixel_aspect.h"
 #include "platform/host/events.h"
 
 namespace ixoral::output {
@@ -206,7 +207,10 @@ std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& cod
     encoder_->pix_fmt = codec.pixels;
     encoder_->time_base = AVRational{1, target.movie.fps};
     encoder_->framerate = AVRational{target.movie.fps, 1};
-    encoder_->sample_aspect_ratio = AVRational{1, 1};
+    // The frames cover the display's 4:3 region at any size: a player shows them at its shape.
+    const image::PixelAspect pixel = image::displayPixelAspect(width, height);
+    encoder_->sample_aspect_ratio =
+        AVRational{static_cast<int>(pixel.width), static_cast<int>(pixel.height)};
     encoder_->thread_count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     if (codec.pixels == AV_PIX_FMT_YUV420P) {
         encoder_->color_range = AVCOL_RANGE_MPEG;
@@ -244,6 +248,7 @@ std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& cod
         return name_ + ": out of memory";
     }
     stream_->time_base = encoder_->time_base;
+    stream_->sample_aspect_ratio = encoder_->sample_aspect_ratio;
     stream_->avg_frame_rate = encoder_->framerate;
     code = avcodec_parameters_from_context(stream_->codecpar, encoder_.get());
     if (code < 0) {

@@ -44,7 +44,7 @@ constexpr auto kLines = std::to_array<std::string_view>({
     "Wheel          up: zoom in by 2 about the pointer    down: zoom out by 2;",
     "               a quick burst of notches is one picture of the history",
     "Left drag      a box from where it started: zoom into it when let go",
-    "Left held      hold still: zoom into the pointer, about 2 times a second,",
+    "Left held      hold still: zoom into the pointer, twice as deep each second,",
     "               steered by the pointer, until let go (with Shift: out);",
     "               any key stops it",
     "Middle drag    move the picture with the pointer",
