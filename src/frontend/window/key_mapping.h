@@ -31,6 +31,7 @@ enum class WindowCommand : uint8_t {
     CopyView,          // Alt+C: the view of the picture to the clipboard
     PasteView,         // Alt+V: the view the clipboard gives
     JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
+    RecordFlight,      // Shift+F11: starts and stops recording a flight
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.
