@@ -59,6 +59,16 @@ struct PixelStart {
     double slack;  // how far its iterates may lie from the reference's across a skip
 };
 
+// The count of a pixel whose escape the rounding of its differences leaves in doubt (see
+// followPixel): it is computed again in arbitrary precision.
+inline constexpr int64_t kUncertain = -1;
+
+// A bound on the rounding of one step, as a multiple of the unit of the type's last place.
+template <class T>
+inline constexpr double kRoundingUnit = 0x1p-52;
+template <>
+inline constexpr double kRoundingUnit<long double> = 0x1p-63;
+
 template <class T>
 DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const Followed<T>* on = plan.entry;
@@ -67,9 +77,16 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const int64_t limit = plan.maxIterations;
     const Cx<T> dc = start.dc;
     Cx<T> d = start.d;
+    // A running bound on how far the iterate lies from the exact one: each step's rounding,
+    // carried forward by |2 w| (and its own square).
+    const T unit = static_cast<T>(kRoundingUnit<T>);
+    const T dcRounding = unit * norm1(dc);
+    T error = unit * norm1(d) + dcRounding;
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
+    // From the error of w to that of z = 1/2 - w / lambda.
+    const double errorScale = plan.dragon ? std::sqrt(inverseNorm) : 1.0;
     // |z|^2 of the kind's own variable.
     const auto modulusOf = [&](const Cx<double>& w) {
         if (!plan.dragon) {
@@ -92,6 +109,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t proposedAt = 0;
     Cx<T> proposed{};
     T proposedDistance{};
+    Cx<T> multiplier{};  // d w / d w over the steps since the last plain step of the interval
     int settling = 0;
     DeepPixel pixel;
     for (;;) {
@@ -106,6 +124,13 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
+        // The escape test is certain when the circle lies farther than the error bound.
+        const double doubt = toDouble(error) * errorScale;
+        if (!(doubt < 0.5) ||
+            (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
+            pixel.count = kUncertain;
+            return pixel;
+        }
         if (modulus >= 4.0) {
             // One step more, in doubles: the iterate is far from every reference.
             const Cx<double> cd{plan.c.re + toDouble(dc.re), plan.c.im + toDouble(dc.im)};
@@ -117,6 +142,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             return pixel;
         }
         if (m == last || norm1(w) < norm1(d)) {
+            error = error + unit * (norm1(w) + norm1(d));
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
@@ -125,15 +151,21 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         int64_t length = 0;
         const T size = norm1(d);
+        const double slack = start.slack + toDouble(error);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
-                ? on->skips.findFromFirst(size, start.slack, limit - n, fromFirst, length)
-                : on->skips.find(m, size, start.slack, limit - n, length);
+                ? on->skips.findFromFirst(size, slack, limit - n, fromFirst, length)
+                : on->skips.find(m, size, slack, limit - n, length);
         if (skip != nullptr) {
             if (m == on->skips.first()) {
                 fromFirst = length;
             }
+            // Each of its steps is linear to the tolerance, and rounded once.
+            const T stepsTaken = T(static_cast<double>(length) + 1.0);
+            error = magnitude(skip->a) * error +
+                    unit * stepsTaken * (norm1(skip->a) * size + norm1(skip->b) * norm1(dc));
             d = skip->a * d + skip->b * dc;
+            multiplier = multiplier * skip->a;
             m += length;
             n += length;
             continue;
@@ -144,7 +176,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
             // repelling point, its difference from the reference growing far below the
             // iterate's last bit, looks fixed.
-            if (distance + distance < proposedDistance &&
+            if (distance + distance < proposedDistance && norm1(multiplier) < T(0.5) &&
                 distance > static_cast<T>(0x1p-44) * norm1(w)) {
                 ++settling;
                 proposedAt = n;
@@ -169,11 +201,18 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 settling = 0;
             }
         }
+        if (interval != 0 && n == proposedAt) {
+            multiplier = {T(1), T(0)};
+        }
+        multiplier = multiplier * Cx<T>{w.re * 2, w.im * 2};
         if ((plainSteps & (plainSteps - 1)) == 0) {
             keptAt = n;
             kept = w;
         }
         const Cx<T> twice{w0[m].re * 2 + d.re, w0[m].im * 2 + d.im};
+        const T growth = T(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
+        error = growth * error + error * error + unit * (T(4.0) * norm1(twice) * size + norm1(dc)) +
+                dcRounding;
         d = twice * d + dc;
         ++m;
         ++n;
