@@ -23,6 +23,8 @@
 // from the cycle.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "deep/complex.h"
@@ -79,7 +81,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     Cx<T> d = start.d;
     // A running bound on how far the iterate lies from the exact one: each step's rounding,
     // carried forward by |2 w| (and its own square).
-    const T unit = static_cast<T>(kRoundingUnit<T>);
+    // The skips are as exact as their tolerance.
+    const T unit = static_cast<T>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
     const T dcRounding = unit * norm1(dc);
     T error = unit * norm1(d) + dcRounding;
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
@@ -165,7 +168,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             error = magnitude(skip->a) * error +
                     unit * stepsTaken * (norm1(skip->a) * size + norm1(skip->b) * norm1(dc));
             d = skip->a * d + skip->b * dc;
-            multiplier = multiplier * skip->a;
+            if (interval != 0) {
+                multiplier = multiplier * skip->a;
+            }
             m += length;
             n += length;
             continue;
@@ -201,10 +206,10 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 settling = 0;
             }
         }
-        if (interval != 0 && n == proposedAt) {
-            multiplier = {T(1), T(0)};
+        if (interval != 0) {
+            const Cx<T> twiceW{w.re * 2, w.im * 2};
+            multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
-        multiplier = multiplier * Cx<T>{w.re * 2, w.im * 2};
         if ((plainSteps & (plainSteps - 1)) == 0) {
             keptAt = n;
             kept = w;
