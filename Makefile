@@ -2,7 +2,8 @@
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev \
             libmpfr-dev libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             clang libclang-rt-14-dev clang-format-14 desktop-file-utils shared-mime-info appstream \
-            bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool
+            bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool libxtst-dev \
+            libxext-dev x11-apps openbox
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -13,8 +14,9 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
                 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
 
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
-# in the background), under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender)\.
+# in the background, the deep pictures, the explorer's abandoned views and the Julia preview),
+# under ThreadSanitizer.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands|JuliaPreview|Bursts)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.
@@ -36,8 +38,13 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_WERROR=ON
 	cmake --build build -j $(JOBS)
 
+# The program works in run/ (git ignores it), so the overview maps, the saved screens, the
+# screenshots and the posters it makes gather there, not among the sources.
+RUN_DIR := run
+
 run: build
-	./build/ixoral
+	mkdir -p $(RUN_DIR)
+	cd $(RUN_DIR) && $(CURDIR)/build/ixoral
 
 format-check: deps
 	@echo "Checking the format of $(words $(FORMATTED)) files with $(CLANG_FORMAT)"
@@ -64,6 +71,9 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DIXORAL_BUILD_FUZZ=ON -DIXORAL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  echo "Replaying the $$(ls fuzz/seeds | wc -l) seeds through $$f"; \
+	  log=build-fuzz/seeds-$$(basename $$f).log; \
+	  $$f fuzz/seeds/* >$$log 2>&1 || { tail -n 40 $$log; exit 1; }; \
 	  corpus=fuzz-corpus/$$(basename $$f); mkdir -p $$corpus; \
 	  echo "Fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 $$corpus fuzz/seeds || exit 1; done
@@ -79,12 +89,14 @@ install: build
 	if [ -w "$$dir" ]; then cmake --install build --prefix "$(PREFIX)"; \
 	else $(SUDO) cmake --install build --prefix "$(PREFIX)"; fi
 
-# Built from a copy of the files git knows (tracked, or new and not ignored) in DEB_DIR, so
-# that dpkg-buildpackage writes its products beside the copy and nothing beside the checkout.
+# Built from a copy of the files git tracks (as they are in the work tree) in DEB_DIR, so that
+# the source package holds the sources and nothing else of the checkout (no build folders, no
+# pictures of a run, no new file not yet added), and dpkg-buildpackage writes its products
+# beside the copy and nothing beside the checkout.
 deb: deps
 	rm -rf $(DEB_DIR)
 	mkdir -p $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
-	git ls-files -z --cached --others --exclude-standard | \
+	git ls-files -z --cached | \
 	  tar --null --files-from=- --ignore-failed-read -cf - | \
 	  tar -xf - -C $(DEB_DIR)/build/ixoral-$(DEB_VERSION)
 	cd $(DEB_DIR)/build && dpkg-source -b ixoral-$(DEB_VERSION)

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "frontend/headless/headless_machine.h"
+#include "model/fractal_kind.h"
 #include "program/program.h"
 #include "screen_file/screen_file_header.h"
 
@@ -75,10 +76,6 @@ struct Header {
     int16_t resumeRow;
     int16_t customRegion;
 };
-
-bool computedKind(int16_t type) {
-    return type >= kind::kMandelbrot && type <= kind::kDragon;
-}
 
 int toolItems(int16_t type) {
     if (type == kind::kMandelbrot || type == kind::kDragonland) {
@@ -175,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (int i = 0; i < numericItem; ++i) {
                 hm.key(scan::kDown);
             }
-            if (computedKind(h.fractalType)) {
+            if (isComputedKind(h.fractalType)) {
                 armEscape(kRowsBeforeEsc);
             } else {
                 hm.enter();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "iterate/coloring.h"
+#include "iterate/fixed_point.h"
 #include "model/fractal_state.h"
 #include "model/routine_selection.h"
 
@@ -136,6 +137,48 @@ TEST(ColorDispatch, RoutesEveryRoutineAndNoneChoosesNoColor) {
     for (const Case& c : cases) {
         EXPECT_TRUE(colorOf(c.fn, v, 100, b) == c.color) << static_cast<int>(c.fn);
         EXPECT_EQ(colorMethodCode(c.fn), c.code) << static_cast<int>(c.fn);
+    }
+}
+
+// A deep pixel takes the colour a shallow one of the same count and values takes, for every
+// routine (the integer routines reading the fixed-point values the doubles round to), and
+// counts beyond 16 bits go on by the same rules.
+TEST(DeepColoring, SameColoursAsShallowPixelsAndBeyond) {
+    const ColorBounds b = overviewBounds();
+    const ColorFn fns[] = {ColorFn::None,        ColorFn::Method1,       ColorFn::Method2,
+                           ColorFn::Method3,     ColorFn::InteriorFloat, ColorFn::InteriorInt,
+                           ColorFn::BinaryFloat, ColorFn::BinaryInt};
+    for (const ColorFn fn : fns) {
+        for (const int16_t count : {0, 1, 3, 12, 13, 17, 26, 99, 100, 101}) {
+            for (const double z : {0.3, -0.3, 1.7, 3.99}) {
+                RenderValues v = withCount(count);
+                v.modulusSq = z * z;
+                v.zImag = -z;
+                v.modulusSqFixed = fixed::fix(v.modulusSq);
+                v.zImagFixed = fixed::fix(v.zImag);
+                const PixelColor shallow = colorOf(fn, v, 100, b);
+                const PixelColor deep = colorOfDeep(fn, {count, z * z, -z < 0.0}, 100, b);
+                EXPECT_TRUE(deep == shallow) << static_cast<int>(fn) << " " << count << " " << z;
+            }
+        }
+    }
+    struct Case {
+        ColorFn fn;
+        int64_t count;
+        int16_t index;
+    };
+    const Case beyond[] = {
+        {ColorFn::Method1, 9'999'999, 9'999'999 % 14 + 1},
+        {ColorFn::Method1, 10'000'000, 0},
+        {ColorFn::Method2, 40'000, 14},
+        {ColorFn::Method3, 40'000, 14},
+        {ColorFn::InteriorInt, 9'999'999, 1},
+        {ColorFn::InteriorFloat, 10'000'001, 4},
+    };
+    for (const Case& c : beyond) {
+        EXPECT_TRUE(colorOfDeep(c.fn, {c.count, 0.3, false}, 10'000'000, b) ==
+                    PixelColor::index(c.index))
+            << static_cast<int>(c.fn) << " " << c.count;
     }
 }
 

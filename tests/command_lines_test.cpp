@@ -3,12 +3,13 @@
 // warnings for what a user almost surely did not mean; and each help against its man page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/cli/convert_cli.h"
@@ -153,12 +154,26 @@ TEST_F(CommandLines, RefusalsAreOneLineWithTheWayToTheHelpAndWriteNothing) {
     EXPECT_EQ(filesIn(directory()), before);
 }
 
+// Whether `out` is the one line "NAME MAJOR.MINOR".
+bool isVersionLine(std::string_view out, const std::string& name) {
+    if (!out.starts_with(name + " ") || !out.ends_with("\n")) {
+        return false;
+    }
+    const std::string_view number = out.substr(name.size() + 1, out.size() - name.size() - 2);
+    const size_t dot = number.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dot != std::string_view::npos && digits(number.substr(0, dot)) &&
+           digits(number.substr(dot + 1));
+}
+
 TEST_F(CommandLines, VersionOfEachProgram) {
     for (const Tool tool : {Tool::Program, Tool::Converter, Tool::Renderer}) {
         const Ran ran = runTool(tool, {"--version"});
         EXPECT_EQ(ran.status, 0);
-        EXPECT_TRUE(std::regex_match(ran.out, std::regex(nameOf(tool) + " [0-9]+\\.[0-9]+\n")))
-            << ran.out;
+        EXPECT_TRUE(isVersionLine(ran.out, nameOf(tool))) << ran.out;
         EXPECT_EQ(ran.err, "");
     }
 }
@@ -245,17 +260,46 @@ TEST_F(CommandLines, EveryBoundaryZeroIsWarnedOf) {
     }
 }
 
+// Whether `word` is an option's name: "-x", "--name" (letters and dashes) or "--" alone.
+bool isOptionWord(std::string_view word) {
+    if (word == "--") {
+        return true;
+    }
+    const size_t dashes = word.starts_with("--") ? 2 : word.starts_with("-") ? 1 : 0;
+    if (dashes == 0 || word.size() == dashes || word[dashes] < 'a' || word[dashes] > 'z') {
+        return false;
+    }
+    return std::all_of(word.begin() + static_cast<std::ptrdiff_t>(dashes), word.end(),
+                       [](char c) { return c == '-' || (c >= 'a' && c <= 'z'); });
+}
+
 // The options a --help lists: "  -h, --help  this text" gives -h and --help.
 std::set<std::string> helpOptions(const std::string& help) {
     std::set<std::string> options;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
-        static const std::regex option("^  (-[-a-z]*)(, (--[-a-z]+))?( |$)");
-        std::smatch match;
-        if (std::regex_search(line, match, option)) {
-            options.insert(match[1]);
-            if (match[3].matched) {
-                options.insert(match[3]);
+        if (!line.starts_with("  -")) {
+            continue;
+        }
+        std::string_view rest = std::string_view(line).substr(2);
+        const std::string_view first = rest.substr(0, rest.find_first_of(", "));
+        rest.remove_prefix(first.size());
+        if (!isOptionWord(first) && first != "-") {
+            continue;
+        }
+        std::string_view second;
+        if (rest.starts_with(", --")) {
+            second = rest.substr(2, rest.find(' ', 2) - 2);
+            if (isOptionWord(second)) {
+                rest.remove_prefix(2 + second.size());
+            } else {
+                second = {};
+            }
+        }
+        if (rest.empty() || rest.front() == ' ') {
+            options.insert(std::string(first));
+            if (!second.empty()) {
+                options.insert(std::string(second));
             }
         }
     }
@@ -270,10 +314,17 @@ std::set<std::string> manPageOptions(const fs::path& path) {
     bool tag = false;
     for (std::string line; std::getline(in, line);) {
         if (tag) {
-            line = std::regex_replace(line, std::regex(R"(\\-)"), "-");
-            static const std::regex option(R"((^|[ "])(-{1,2}[a-z][-a-z]*|--)(?=[ "]|$))");
-            for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
-                options.insert((*it)[2]);
+            for (size_t at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at)) {
+                line.erase(at, 1);
+            }
+            size_t start = 0;
+            while (start <= line.size()) {
+                const size_t end = std::min(line.find_first_of(" \"", start), line.size());
+                const std::string_view word = std::string_view(line).substr(start, end - start);
+                if (isOptionWord(word)) {
+                    options.insert(std::string(word));
+                }
+                start = end + 1;
             }
         }
         tag = line == ".TP";

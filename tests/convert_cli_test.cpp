@@ -13,6 +13,7 @@
 #include "frontend/image/png_image.h"
 #include "platform/machine/scanout.h"
 #include "program_session.h"
+#include "support/png_pixel_aspect.h"
 #include "support/reference_picture.h"
 
 namespace ixoral {
@@ -68,6 +69,9 @@ TEST_F(Converter, RawPngHasThePictureColorIndicesThroughItsPalette) {
         }
     }
     EXPECT_NE(out.str().find("map.kxt -> map.png"), std::string::npos) << out.str();
+    // The screen's pixels are 35:48 of the 4:3 display, and the file says so.
+    EXPECT_EQ(testing::pngPixelAspect((directory() / "map.png").string()),
+              (image::PixelAspect{35, 48}));
 }
 
 TEST_F(Converter, FourThirdsPngMatchesWhereTheCoveredRowsAgree) {
@@ -217,24 +221,31 @@ TEST_F(Converter, FolderOutputAndInfo) {
     EXPECT_FALSE(exists("a.png"));
 }
 
-// A thumbnail: the longer side as asked, the shorter in the picture's shape; at the picture's
-// own width it is the ordinary image, pixel for pixel.
+// A thumbnail: the longer side as asked, the shorter in the picture's shape (the file tells the
+// pixels' shape where rounding or --raw leaves them not square); at the picture's own width it
+// is the ordinary image, pixel for pixel.
 TEST_F(Converter, SizeScalesTheLongerSide) {
     writeFile("julia.kxt", testing::referencePicture("julia_bin_float.kxt"));
     struct Case {
         std::vector<std::string> options;
         int width;
         int height;
+        std::optional<image::PixelAspect> pixel;  // recorded where not square
     };
-    for (const Case& c :
-         {Case{{"--size", "128"}, 128, 96}, Case{{"--size", "100", "--raw"}, 100, 55},
-          Case{{"--size", "1"}, 1, 1}, Case{{"--size", "1024"}, 1024, 768}}) {
+    for (const Case& c : {Case{{"--size", "128"}, 128, 96, std::nullopt},
+                          Case{{"--size", "100", "--raw"}, 100, 55, image::PixelAspect{11, 15}},
+                          Case{{"--size", "1"}, 1, 1, image::PixelAspect{4, 3}},
+                          Case{{"--size", "1024"}, 1024, 768, std::nullopt},
+                          Case{{"--size", "640x350"}, 640, 350, image::PixelAspect{35, 48}},
+                          Case{{"--size", "800x600", "--raw"}, 800, 600, std::nullopt}}) {
         std::vector<std::string> args = c.options;
         args.insert(args.end(), {"julia.kxt", "-o", "small.png"});
         ASSERT_EQ(convert(args), 0) << err.str();
         const RgbImage image = png("small.png");
         EXPECT_EQ(image.width, c.width) << c.options[1];
         EXPECT_EQ(image.height, c.height) << c.options[1];
+        EXPECT_EQ(testing::pngPixelAspect((directory() / "small.png").string()), c.pixel)
+            << c.options[1];
     }
     for (const bool raw : {false, true}) {
         std::vector<std::string> plain = {"julia.kxt", "-o", "plain.png"};

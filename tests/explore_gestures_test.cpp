@@ -28,14 +28,20 @@ struct Gestures {
         gestures.tick(now, intents);
         return *this;
     }
-    std::vector<Intent::Kind> kinds() const {
-        std::vector<Intent::Kind> all;
+    // Which gesture each intent is.
+    std::vector<size_t> kinds() const {
+        std::vector<size_t> all;
         for (const Intent& intent : intents) {
-            all.push_back(intent.kind);
+            all.push_back(intent.index());
         }
         return all;
     }
 };
+
+template <class... Gesture>
+std::vector<size_t> kindsOf() {
+    return {Intent(Gesture{}).index()...};
+}
 
 TEST(MouseGestures, ADragOfTheLeftButtonIsABoxOfThePictureShapeWithinTheScreen) {
     struct Case {
@@ -58,8 +64,8 @@ TEST(MouseGestures, ADragOfTheLeftButtonIsABoxOfThePictureShapeWithinTheScreen) 
         ASSERT_TRUE(g.gestures.rubberBand()) << c.toX << "," << c.toY;
         EXPECT_EQ(*g.gestures.rubberBand(), c.box) << c.toX << "," << c.toY;
         g.in(Kind::Release, c.toX, c.toY);
-        ASSERT_EQ(g.kinds(), std::vector{Intent::Kind::Box});
-        EXPECT_EQ(g.intents[0].box, c.box);
+        ASSERT_EQ(g.kinds(), kindsOf<intent::BoxZoom>());
+        EXPECT_EQ(std::get<intent::BoxZoom>(g.intents[0]).box, c.box);
         EXPECT_FALSE(g.gestures.rubberBand());
     }
 }
@@ -79,15 +85,14 @@ TEST(MouseGestures, HeldStillTheButtonZoomsSteeredByThePointerUntilReleaseOutWit
         g.in(Kind::Press, 200, 100, Button::Left, shift);
         EXPECT_EQ(g.gestures.deadline(), g.now + MouseGestures::kHoldTime);
         g.after(MouseGestures::kHoldTime);
-        ASSERT_EQ(g.kinds(), std::vector{Intent::Kind::ZoomStart});
-        EXPECT_EQ(g.intents[0].x, 200);
-        EXPECT_EQ(g.intents[0].out, shift);
+        ASSERT_EQ(g.kinds(), kindsOf<intent::ZoomStart>());
+        EXPECT_EQ(std::get<intent::ZoomStart>(g.intents[0]).x, 200);
+        EXPECT_EQ(std::get<intent::ZoomStart>(g.intents[0]).out, shift);
         EXPECT_TRUE(g.gestures.zooming());
         // Moving now steers the zoom; it is no drag.
         g.in(Kind::Move, 300, 150).in(Kind::Release, 300, 150);
-        EXPECT_EQ(g.kinds(), (std::vector{Intent::Kind::ZoomStart, Intent::Kind::ZoomSteer,
-                                          Intent::Kind::ZoomEnd}));
-        EXPECT_EQ(g.intents[1].x, 300);
+        EXPECT_EQ(g.kinds(), (kindsOf<intent::ZoomStart, intent::ZoomSteer, intent::ZoomEnd>()));
+        EXPECT_EQ(std::get<intent::ZoomSteer>(g.intents[1]).x, 300);
         EXPECT_FALSE(g.gestures.zooming());
     }
 }
@@ -97,7 +102,7 @@ TEST(MouseGestures, AStoppedZoomEndsOnceAndThePressDoesNothingMoreUntilReleased)
     g.in(Kind::Press, 200, 100).after(MouseGestures::kHoldTime);
     g.gestures.stopZoom(g.intents);
     g.in(Kind::Move, 250, 100).in(Kind::Release, 250, 100);
-    EXPECT_EQ(g.kinds(), (std::vector{Intent::Kind::ZoomStart, Intent::Kind::ZoomEnd}));
+    EXPECT_EQ(g.kinds(), (kindsOf<intent::ZoomStart, intent::ZoomEnd>()));
     g.intents.clear();
     g.in(Kind::Press, 10, 10).in(Kind::Move, 100, 100);
     EXPECT_TRUE(g.gestures.rubberBand());  // the next press is a gesture again
@@ -107,11 +112,10 @@ TEST(MouseGestures, TheMiddleButtonMovesThePictureByThePointersWayFromThePress) 
     Gestures g;
     g.in(Kind::Press, 300, 100, Button::Middle).in(Kind::Move, 310, 95);
     g.in(Kind::Move, 340, 80).in(Kind::Release, 341, 80, Button::Middle);
-    ASSERT_EQ(g.kinds(), (std::vector{Intent::Kind::Pan, Intent::Kind::Pan, Intent::Kind::Pan,
-                                      Intent::Kind::PanEnd}));
-    EXPECT_EQ(g.intents[1].x, 40);
-    EXPECT_EQ(g.intents[1].y, -20);
-    EXPECT_EQ(g.intents[2].x, 41);
+    ASSERT_EQ(g.kinds(), (kindsOf<intent::Pan, intent::Pan, intent::Pan, intent::PanEnd>()));
+    EXPECT_EQ(std::get<intent::Pan>(g.intents[1]).dx, 40);
+    EXPECT_EQ(std::get<intent::Pan>(g.intents[1]).dy, -20);
+    EXPECT_EQ(std::get<intent::Pan>(g.intents[2]).dx, 41);
     EXPECT_FALSE(g.gestures.deadline());
 }
 

@@ -4,6 +4,8 @@
 // are ever presented.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -381,7 +383,11 @@ TEST_F(Exploring, AContinuousZoomPresentsOnlyCompletePictures) {
         }
     };
     std::vector<std::pair<FractalState, RunSettings>> views;
-    host.onShow = [&] { views.emplace_back(app.state, app.settings); };
+    std::vector<std::chrono::steady_clock::time_point> shownAt;
+    host.onShow = [&] {
+        views.emplace_back(app.state, app.settings);
+        shownAt.push_back(host.now());
+    };
     platform::RgbImage before;
     then([&] { before = platform::scanOut(app.machine, false); });
     mouse({left(MouseInput::Kind::Press, 400, 100)});
@@ -409,9 +415,13 @@ TEST_F(Exploring, AContinuousZoomPresentsOnlyCompletePictures) {
             shownBefore[i] == 0 ? before : host.shown[shownBefore[i] - 1];
         ASSERT_TRUE(samples[i].pixels == complete.pixels) << "sample " << i;
     }
-    // Each view deeper than the one before, about twice a second of the clock.
+    // Each view deeper than the one before, by as many doublings as seconds of the clock went by
+    // between them: the depth doubles each second.
     for (size_t i = 1; i < views.size(); ++i) {
-        EXPECT_LT(views[i].first.imagSide, views[i - 1].first.imagSide);
+        const double seconds = std::chrono::duration<double>(shownAt[i] - shownAt[i - 1]).count();
+        EXPECT_GT(seconds, 0.0) << i;
+        EXPECT_NEAR(std::log2(views[i - 1].first.imagSide / views[i].first.imagSide), seconds, 1e-9)
+            << i;
     }
     for (const size_t i : {size_t{0}, size_t{5}, size_t{9}}) {
         headless::HeadlessMachine fresh;

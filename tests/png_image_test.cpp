@@ -9,6 +9,8 @@
 
 #include "frontend/headless/headless_machine.h"
 #include "frontend/image/png_image.h"
+#include "model/fractal_state.h"
+#include "support/png_pixel_aspect.h"
 #include "support/temporary_folder.h"
 
 namespace ixoral::image {
@@ -79,6 +81,22 @@ TEST_F(PngImage, FailuresAreReportedAndLeaveNoFile) {
     EXPECT_NE(readPng(path("text.png"), back), "");
     EXPECT_NE(readPng(path("absent.png"), back), "");
     EXPECT_EQ(back.width, 0);
+}
+
+// A picture of the 4:3 display at any size: the screen's own pixels are the renderers' row step
+// to column step, 4:3 sizes have square ones, and the shape is in lowest terms.
+TEST(DisplayPixelAspect, IsTheShareOfTheFourThirdsDisplayEachPixelCovers) {
+    struct Case {
+        int width;
+        int height;
+        PixelAspect pixel;
+    };
+    for (const Case& c : {Case{640, 350, {35, 48}}, Case{640, 480, {1, 1}},
+                          Case{3840, 2880, {1, 1}}, Case{100, 55, {11, 15}}, Case{64, 64, {4, 3}},
+                          Case{65535, 1, {4, 196605}}, Case{0, 350, {1, 1}}}) {
+        EXPECT_EQ(displayPixelAspect(c.width, c.height), c.pixel) << c.width << " x " << c.height;
+    }
+    EXPECT_NEAR(35.0 / 48.0, pixelAspect, 1e-9);
 }
 
 TEST(FourThirds, EachRowIsTheAreaAverageOfTheRowsItCovers) {
@@ -170,11 +188,13 @@ TEST_F(PngImage, DisplayIsSavedRawOrAtFourThirds) {
     ASSERT_EQ(saveDisplayPng(hm.machine(), path("raw.png"), true), "");
     ASSERT_EQ(readPng(path("raw.png"), back), "");
     EXPECT_EQ(back.pixels, frame.pixels);
+    EXPECT_EQ(testing::pngPixelAspect(path("raw.png")), (PixelAspect{35, 48}));
 
     ASSERT_EQ(hm.savePng(path("shown.png")), "");
     ASSERT_EQ(readPng(path("shown.png"), back), "");
     EXPECT_EQ(back.height, 480);
     EXPECT_EQ(back.pixels, stretchToFourThirds(frame).pixels);
+    EXPECT_EQ(testing::pngPixelAspect(path("shown.png")), std::nullopt);  // square pixels
 
     EXPECT_NE(hm.savePng(path("missing/shown.png")), "");
 }

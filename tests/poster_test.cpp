@@ -25,6 +25,7 @@
 #include "program_session.h"
 #include "screen_file/screen_file.h"
 #include "screen_file_fixture.h"
+#include "support/png_pixel_aspect.h"
 #include "support/render_command.h"
 
 namespace ixoral {
@@ -143,6 +144,11 @@ TEST_F(Poster, AtTheScreenSizeGivesTheScreenPicture) {
          Arithmetic::Float,
          {"--kind", "julia", "--arith", "float", "--param", "-0.75", "0.1", "--region", "-1.0",
           "0.5", "1.0", "--iters", "300"}},
+        // A deep picture, computed from the exact view its file holds.
+        {"deep_zoom.kxt",
+         Arithmetic::Float,
+         {"--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415", "--side",
+          "1e-15", "--iters", "300"}},
         {"dragon_zoom_int16.kxt",
          Arithmetic::Int16,
          {"--kind", "dragon", "--arith", "int16", "--param", "2.9", "0.4", "--region", "0.1", "0.4",
@@ -325,6 +331,29 @@ TEST_F(Poster, FixedPointFloorIsReported) {
                &messages),
         0);
     EXPECT_EQ(messages.find("below 2^-24"), std::string::npos) << messages;
+}
+
+// A poster covers the screen's region, shown at 4:3: a size of another shape has pixels that
+// are not square, and the file says how wide they are for their height, indexed or not.
+TEST_F(Poster, PngRecordsThePixelShapeOfOtherSizesThanFourThirds) {
+    struct Case {
+        const char* size;
+        const char* samples;
+        std::optional<image::PixelAspect> pixel;
+    };
+    for (const Case& c : {Case{"640x350", "1", image::PixelAspect{35, 48}},
+                          Case{"640x350", "2", image::PixelAspect{35, 48}},
+                          Case{"64x64", "1", image::PixelAspect{4, 3}},
+                          Case{"64x48", "1", std::nullopt}, Case{"64x48", "2", std::nullopt}}) {
+        std::string messages;
+        ASSERT_EQ(render({"--map", "mandelbrot", "--arith", "int32", "--size", c.size, "--samples",
+                          c.samples, "--png", "p.png"},
+                         &messages),
+                  0)
+            << messages;
+        EXPECT_EQ(testing::pngPixelAspect((directory() / "p.png").string()), c.pixel)
+            << c.size << ", " << c.samples << " samples";
+    }
 }
 
 TEST_F(Poster, PicturesThatCannotBeComputedAgainAreRefused) {

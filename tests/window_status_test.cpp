@@ -10,7 +10,7 @@ namespace {
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
-TEST(WindowStatus, TellsWhatTheProgramDoesUnderAPostedMessage) {
+TEST(WindowStatus, TellsWhatTheProgramDoesWithAPostedMessageBesideIt) {
     WindowStatus status;
     const WindowStatus::Clock::time_point t0{};
     EXPECT_EQ(status.text(platform::Activity{}, t0), "");
@@ -22,40 +22,45 @@ TEST(WindowStatus, TellsWhatTheProgramDoesUnderAPostedMessage) {
               "computing row 12 of 350");
     EXPECT_EQ(status.text(platform::Computing{90, 350}, t0 + milliseconds(260)),
               "computing row 90 of 350");
-    // A posted message stands over it until its time is up.
-    status.post("saved ixoral-0003.png", seconds(4), t0 + seconds(1));
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(2)), "saved ixoral-0003.png");
+    // A posted message stands beside it until its time is up; alone where nothing else is told.
+    status.post("saved /home/u/ixoral-0003.png", seconds(4), t0 + seconds(1));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(2)),
+              "Esc: continue  | saved /home/u/ixoral-0003.png");
+    EXPECT_EQ(status.text(platform::MenuWait{}, t0 + seconds(2)), "saved /home/u/ixoral-0003.png");
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(5)), "Esc: continue");
     // At a finished picture the explorer's line stands for the wait and the progress of its own
-    // pictures; a message still stands over it.
+    // pictures; a message still shows beside it.
     status.showPicture("Esc: continue  centre -0.5 +0.0i  side 2.5  x1  1 of 1");
     EXPECT_EQ(status.text(platform::Computing{3, 350}, t0 + seconds(6)),
               "Esc: continue  centre -0.5 +0.0i  side 2.5  x1  1 of 1");
-    status.post("no earlier picture", seconds(4), t0 + seconds(6));
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(7)), "no earlier picture");
+    status.post("poster ixoral-poster-0001.png: 3 %", seconds(4), t0 + seconds(6));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(7)),
+              "Esc: continue  centre -0.5 +0.0i  side 2.5  x1  1 of 1  | poster "
+              "ixoral-poster-0001.png: 3 %");
     status.showPicture("");
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(11)), "Esc: continue");
     EXPECT_EQ(WindowStatus::title(""), "Ixoral");
     EXPECT_EQ(WindowStatus::title("Esc: continue"), "Ixoral - Esc: continue");
 }
 
-TEST(WindowStatus, TooFineIntegerStepsAreToldOncePerPictureForAWhile) {
+TEST(WindowStatus, TooFineIntegerStepsAreToldBesideThePictureUntilItsWaitEnds) {
     WindowStatus status;
     const WindowStatus::Clock::time_point t0{};
-    const std::string note = "integer steps too fine: floating point resolves this region";
-    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0), note);
-    // A long picture: the note gives way to the row after its time.
-    EXPECT_EQ(status.text(platform::Computing{200, 350, true}, t0 + seconds(7)), note);
+    const std::string note = "  | integer steps too fine: floating point resolves this region";
+    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0), "computing row 1 of 350" + note);
+    // However long the picture takes, and through the wait on it.
     EXPECT_EQ(status.text(platform::Computing{300, 350, true}, t0 + seconds(9)),
-              "computing row 300 of 350");
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(10)), "Esc: continue");
-    // The next picture tells it again, and it stays over the wait for Esc after it.
-    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0 + seconds(11)), note);
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(12)), note);
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(20)), "Esc: continue");
+              "computing row 300 of 350" + note);
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(20)), "Esc: continue" + note);
+    // The menu after the wait has nothing of it, nor has a picture of coarser steps.
+    EXPECT_EQ(status.text(platform::MenuWait{}, t0 + seconds(21)), "");
+    EXPECT_EQ(status.text(platform::Computing{1, 350, true}, t0 + seconds(22)),
+              "computing row 1 of 350" + note);
+    EXPECT_EQ(status.text(platform::Computing{1, 350, false}, t0 + seconds(23)),
+              "computing row 1 of 350");
     // A picture done between two looks at the text is told all the same.
-    status.observe(platform::Computing{350, 350, true}, t0 + seconds(21));
-    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(22)), note);
+    status.observe(platform::Computing{350, 350, true}, t0 + seconds(24));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(25)), "Esc: continue" + note);
 }
 
 TEST(ViewGeometry, FourByThreeAsLargeAsFitsAndPointerPositionsBack) {

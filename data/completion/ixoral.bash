@@ -46,7 +46,7 @@ _ixoral_render() {
     _init_completion -s || return
 
     # How many of the words after each option are its values.
-    local -A values=([--kind]=1 [--map]=1 [--arith]=1 [--region]=3 [--param]=2 [--iters]=1
+    local -A values=([--kind]=1 [--map]=1 [--arith]=1 [--region]=3 [--centre]=2 [--side]=1 [--param]=2 [--iters]=1
         [--coloring]=1 [--bounds]=13 [--from]=1 [--size]=1 [--samples]=1 [--threads]=1
         [-o]=1 [--png]=1)
     local i option= left=0 kind=
@@ -75,7 +75,7 @@ _ixoral_render() {
         case $option in
             --kind) offered='mandelbrot julia dragonland dragon' ;;
             --map) offered='mandelbrot dragonland' ;;
-            --arith) offered='float int32 int16' ;;
+            --arith) offered='float int32 int16 deep' ;;
             --coloring)
                 case $kind in
                     mandelbrot | dragonland) offered='method1 method2 method3' ;;
@@ -89,13 +89,13 @@ _ixoral_render() {
             -o) _filedir kxt ;;
             --png) _filedir png ;;
         esac
-        # The numbers of --region, --param, --iters, --bounds, --size and --threads are the
-        # user's own.
+        # The numbers of --region, --centre, --side, --param, --iters, --bounds, --size and
+        # --threads are the user's own.
         [[ $offered ]] && COMPREPLY=($(compgen -W "$offered" -- "$cur"))
         return
     fi
-    COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --standard-view
-        --param --iters --coloring --bounds --from --size --samples --threads -o --png
+    COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --centre --side
+        --standard-view --param --iters --coloring --bounds --from --size --samples --threads -o --png
         --version -h --help')" -- "$cur"))
 } &&
     complete -F _ixoral_render ixoral-render

@@ -4,9 +4,12 @@
 // leaves its results there.
 #pragma once
 
+#include <optional>
+
 #include "draw/screen.h"
 #include "engine/worker_pool.h"
 #include "iterate/iteration_work.h"
+#include "model/deep_view.h"
 #include "model/fractal_state.h"
 #include "model/render_values.h"
 #include "model/run_settings.h"
@@ -26,6 +29,13 @@ struct RenderContext {
     // Where a tool that reports speed has the renders add up the iteration passes of the rows
     // they commit; none in the program.
     IterationWork* iterationWork = nullptr;
+    // The exact view of the picture when it was computed in deep arithmetic (it counts while it
+    // describes the record); none where nothing is ever deep.
+    const std::optional<DeepView>* deepView = nullptr;
+    // Set (on the program's thread, by whatever the key test pumps) when the picture being
+    // computed is no longer wanted: the render then stops after the row as Esc stops it, and
+    // reads nothing more from the keyboard. None in the program.
+    const bool* abandoned = nullptr;
 };
 
 }  // namespace ixoral

@@ -123,11 +123,13 @@ void countIterations(RenderValues& values, uint64_t pixels) {
     values.iterationTotal += pixels * static_cast<uint64_t>(std::max<int16_t>(values.iterCount, 0));
 }
 
-// The key test after a row: true when Esc was read (the picture is then backed up and
-// resumeRow set to the next row). Any other key is dropped, one per row.
+// The key test after a row: true when Esc was read, or the picture is no longer wanted (the
+// picture is then backed up and resumeRow set to the next row). Any other key is dropped, one
+// per row.
 bool escapeAfterRow(RenderContext& ctx, int16_t y) {
     platform::Keyboard& keyboard = ctx.keyboard;
-    if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
+    const bool escape = keyboard.keyWaiting() && keyboard.readByte() == platform::kEscape;
+    if (!escape && (ctx.abandoned == nullptr || !*ctx.abandoned)) {
         return false;
     }
     backupScreenRect(ctx.screen, 0, 0, kPictureColumns - 1, kPictureRows - 1);

@@ -52,8 +52,8 @@ struct RowJob {
 
 // The start of the picture (drawing colour 15, and a new picture, first row 0, filled with it),
 // the job's rows with the key test after each, and the end. Finished: the picture is backed up and
-// resumeRow is 0. Interrupted: Esc was read after a row; the picture is backed up and resumeRow is
-// the next row. Any other key is dropped, one per row.
+// resumeRow is 0. Interrupted: Esc was read after a row (or ctx.abandoned was set); the picture is
+// backed up and resumeRow is the next row. Any other key is dropped, one per row.
 RenderResult renderRows(RenderContext& ctx, const RowJob& job);
 
 }  // namespace ixoral

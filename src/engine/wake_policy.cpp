@@ -23,7 +23,7 @@ Duration times(Duration perItem, int64_t items) {
 }  // namespace
 
 unsigned WakePolicy::threadsFor(Duration work) const {
-    if (work < kSpreadWork) {
+    if (work < kLeastWorkToSpread) {
         return 1;
     }
     // Rounded up: the last quarter of a millisecond pays for a thread as well.

@@ -23,8 +23,9 @@ class WakePolicy {
   public:
     using Duration = std::chrono::nanoseconds;
 
-    // Work below this on one thread is done by the program's thread alone.
-    static constexpr Duration kSpreadWork = std::chrono::microseconds(1000);
+    // The least work that is spread over threads: less, on one thread, is done by the program's
+    // thread alone.
+    static constexpr Duration kLeastWorkToSpread = std::chrono::microseconds(1000);
     // Above it, the work that pays for waking one more thread: its wake-up and the cache it
     // warms cost some tens of microseconds.
     static constexpr Duration kWorkPerThread = std::chrono::microseconds(250);

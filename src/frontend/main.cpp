@@ -61,17 +61,22 @@ int main(int argc, char** argv) {
     app.explorer = &explorer;
     host->setExplorer(&explorer);
     host->setPosterSource([&app] {
-        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine));
+        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(app.machine),
+                                 app.deepView ? &*app.deepView : nullptr);
     });
+    host->setPreviewSource([&app](int x, int y) { return window::previewOf(app.state, x, y); });
     // The name on the command line is the host's: the program shows it in its code page, and
     // it still leads to the file.
     std::optional<std::string> screenFile;
     if (start.screenFile) {
         screenFile = machine.files().programName(*start.screenFile);
     }
+    int status = 0;
     try {
-        return runProgram(app, screenFile);
+        status = runProgram(app, screenFile);
     } catch (const platform::ProgramExit& exit) {
-        return exit.status;
+        status = exit.status;
     }
+    host->finishPoster(machine);
+    return status;
 }

@@ -68,4 +68,19 @@ class PixelColor {
 PixelColor colorOf(ColorFn fn, RenderValues& values, int16_t maxIterations,
                    const ColorBounds& bounds);
 
+// What a pixel computed in deep arithmetic leaves for its colour: its count, of any size, the
+// squared modulus the floating-point renderers leave, and the sign of the last iterate's
+// imaginary part.
+struct DeepOutcome {
+    int64_t count = 0;
+    double modulusSq = 0.0;
+    bool imagNegative = false;
+};
+
+// The colour `fn` gives a deep pixel: what it gives a pixel of the same count and values in the
+// program's own arithmetics. The integer and the floating-point versions of the interior and of
+// the binary decomposition colour alike, from the doubles.
+PixelColor colorOfDeep(ColorFn fn, const DeepOutcome& pixel, int64_t maxIterations,
+                       const ColorBounds& bounds);
+
 }  // namespace ixoral

@@ -18,7 +18,9 @@ ColorFn methodForCode(int16_t colorMethod) {
     }
 }
 
-// Rule C for a Julia picture colours by the binary routine exactly when `binary` is set.
+// The routines of a picture by the code stored with it. A Julia picture is coloured by the binary
+// routine exactly when `binary` is set: the reader and the completion each derive the flag from
+// the code in their own way.
 RoutineChoice choiceFor(FractalKind kind, int16_t colorMethod, bool binary, bool useFloat,
                         bool cpuIs386) {
     RoutineChoice choice;

@@ -1,7 +1,7 @@
 // Which colouring routine and which iteration routine a computation uses. Every path that starts
 // or continues a computation sets colorFn (and, for integer computation, the slot of its kind)
 // just before it calls the renderer, by one of three rules: the user's choice in a dialog
-// (setup/dialog_answers.h), a choice fixed by the path, or the code stored with the picture.
+// (dialogs/dialog_answers.h), a choice fixed by the path, or the code stored with the picture.
 #pragma once
 
 #include <cstdint>

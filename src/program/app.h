@@ -7,6 +7,7 @@
 
 #include "engine/render_context.h"
 #include "engine/worker_pool.h"
+#include "model/deep_view.h"
 #include "model/render_values.h"
 #include "platform/machine/machine.h"
 #include "program/picture_explorer.h"
@@ -18,11 +19,14 @@ struct App : ToolContext {
     explicit App(platform::Machine& m) : ToolContext(m) {}
 
     RenderValues render;
+    // The exact view of the picture when it was computed or read in deep arithmetic. It counts
+    // while the record describes it (describes(), render/deep_picture.h).
+    std::optional<DeepView> deepView;
     // The threads that compute picture rows ahead of the program (threads start on first use).
     WorkerPool workers;
     // What the renderers take of all this.
-    RenderContext renderContext{state,   settings,          render, screen, machine.keyboard(),
-                                workers, machine.activity()};
+    RenderContext renderContext{state,   settings,           render,  screen,   machine.keyboard(),
+                                workers, machine.activity(), nullptr, &deepView};
     // What explores a finished picture beyond the program's keys (the window's); none in the
     // program's tests and tools.
     PictureExplorer* explorer = nullptr;

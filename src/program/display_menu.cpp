@@ -12,6 +12,7 @@
 #include "model/fractal_kind.h"
 #include "model/routine_selection.h"
 #include "program/finished_picture.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
 #include "screen_file/screen_file.h"
 #include "tools/color_animation.h"
@@ -102,8 +103,9 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = true;
     showPicture(app);
+    const DeepView* deep = deepViewOf(app.renderContext);
     SaveResult result =
-        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+        saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name, deep);
     if (result == SaveResult::Written) {
         showCentredAndWait(app, 14, quotedMessage("File \"", name, "\" successfully written."));
         return;
@@ -125,7 +127,7 @@ void saveGraphicsScreen(App& app) {
     }
     app.settings.checkExisting = false;
     showPicture(app);
-    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+    result = saveScreenFile(app.screen, app.machine.files(), app.state, app.settings, name, deep);
     if (result != SaveResult::Written) {
         writeErrorAction(app, name, writeFailureReason(app.machine.files()));
         return;
@@ -212,11 +214,26 @@ void startNewPicture(App& app, int16_t customRegion) {
 bool zoomInWithBox(App& app) {
     showPicture(app);
     initZoomBox(app);
+    // A picture computed in deep arithmetic zooms on in it: the box's view is taken from the
+    // exact view, its nearest doubles go into the record at once as the box's region does.
+    std::optional<DeepView> deep;
+    if (const DeepView* view = deepViewOf(app.renderContext)) {
+        deep = *view;
+    }
     zoomBox(app);
+    if (deep) {
+        const PointerState& box = app.pointer;
+        deep = zoomedView(*deep, box.boxX, box.boxY, box.boxHeight);
+        app.deepView = deep;
+        setRecordOf(*deep, app.state);
+    }
     if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
     askMaxIterations(app);
+    if (deep) {
+        app.deepView->maxIterations = app.state.maxIterations;
+    }
     if (chooseColoringOf(app, app.state.fractalType) != DialogResult::Chosen) {
         return false;
     }
@@ -236,7 +253,21 @@ bool pickParameterWithCursor(App& app) {
     }
     showPicture(app);
     initCrossHair(app);
+    // On a picture computed in deep arithmetic the point is taken from the exact view: the new
+    // picture is its kind's standard view, given as a region, with that exact parameter.
+    std::optional<DeepView> deep;
+    if (const DeepView* view = deepViewOf(app.renderContext)) {
+        deep = *view;
+    }
     crossHair(app);
+    if (deep) {
+        const PointerState& cross = app.pointer;
+        deep = pickedView(*deep, cross.crossX, cross.crossY, *next);
+        FractalState picked;
+        setRecordOf(*deep, picked);
+        app.state.paramReal = picked.paramReal;
+        app.state.paramImag = picked.paramImag;
+    }
     if (chooseNumericType(app) != DialogResult::Chosen) {
         return false;
     }
@@ -244,8 +275,14 @@ bool pickParameterWithCursor(App& app) {
         return false;
     }
     askMaxIterations(app);
+    app.deepView.reset();
     startNewPicture(app, 0);
     app.state.fractalType = storedCode(*next);
+    if (deep) {
+        deep->maxIterations = app.state.maxIterations;
+        setRecordOf(*deep, app.state);
+        app.deepView = deep;
+    }
     renderNewPicture(app);
     return true;
 }

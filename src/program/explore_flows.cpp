@@ -72,6 +72,7 @@ int16_t customRegionOf(FractalKind kind) {
 
 void prepareNewPicture(App& app, int16_t fractalType, int16_t customRegion) {
     enterGraphicsMode(app.screen, app.state.palette, 1);
+    app.deepView.reset();
     app.state.resumeRow = 0;
     app.state.customRegion = customRegion;
     const std::optional<FractalKind> kind = computedKind(fractalType);

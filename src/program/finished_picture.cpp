@@ -43,7 +43,8 @@ RenderResult computePicture(App& app, int16_t kind, Exploring exploring) {
 }
 
 void waitOnPicture(App& app, EscapeRead read, PictureArrival arrival, Exploring exploring) {
-    const platform::ActivityScope waiting(app.machine.activity(), platform::EscapeWait{});
+    const platform::ActivityScope waiting(app.machine.activity(),
+                                          platform::EscapeWait{exploring == Exploring::Not});
     if (app.explorer == nullptr || exploring == Exploring::Not) {
         while (!readEscape(app, read)) {
         }

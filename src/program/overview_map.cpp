@@ -58,18 +58,42 @@ bool openOverviewMap(App& app, const std::string& file, MapKind mapKind) {
     return false;
 }
 
-int16_t setUpOverviewMap(App& app, MapKind mapKind) {
-    FractalState& state = app.state;
-    state.resumeRow = 0;
-    enterGraphicsMode(app.screen, app.state.palette, 1);
-    loadMapPalette(app);
+namespace {
+
+// The maps' boundaries (entries 2 to 14) and limit.
+void setMapBounds(FractalState& state) {
     for (int k = 2; k <= 12; ++k) {
         state.colorBounds[k] = 12;
     }
     state.colorBounds[13] = 16;
     state.colorBounds[14] = 25;
-    app.settings.colorFn = kOverviewColoring;
     state.maxIterations = 500;
+}
+
+}  // namespace
+
+bool isOverviewMap(const FractalState& state, ColorFn colorFn) {
+    const std::optional<FractalKind> kind = computedKind(state.fractalType);
+    const std::optional<MapKind> mapKind = kind ? overviewMapOf(*kind) : std::nullopt;
+    if (!mapKind) {
+        return false;
+    }
+    FractalState map = state;
+    setMapBounds(map);
+    setRegion(map, describe(*mapKind).view);
+    return colorFn == kOverviewColoring && map.colorBounds == state.colorBounds &&
+           map.maxIterations == state.maxIterations && map.realStart == state.realStart &&
+           map.imagStart == state.imagStart && map.imagSide == state.imagSide;
+}
+
+int16_t setUpOverviewMap(App& app, MapKind mapKind) {
+    FractalState& state = app.state;
+    state.resumeRow = 0;
+    app.deepView.reset();
+    enterGraphicsMode(app.screen, app.state.palette, 1);
+    loadMapPalette(app);
+    setMapBounds(state);
+    app.settings.colorFn = kOverviewColoring;
     state.resumeRow = 0;
     state.customRegion = 1;
     const MapDescription& map = describe(mapKind);

@@ -19,5 +19,8 @@ SaveResult createOverviewMap(App& app, MapKind mapKind);
 // What createOverviewMap sets up once the numeric type is chosen: graphics mode with the map
 // palette, the map's boundaries, colouring, limit and region. Returns the fractalType to compute.
 int16_t setUpOverviewMap(App& app, MapKind mapKind);
+// Whether a picture is coloured and bounded as an overview map is: its kind's map region, the
+// map's colouring, boundaries and limit.
+bool isOverviewMap(const FractalState& state, ColorFn colorFn);
 
 }  // namespace ixoral

@@ -35,16 +35,40 @@ void showLoadError(App& app, LoadResult result, const std::string& name) {
     waitForEnter(app, pressEnterPrompt);
 }
 
+// The file's deep view could not be read: said on a text screen, then the picture again, as a
+// plain one.
+void showDamagedAddition(App& app, const std::string& name, const std::string& problem) {
+    enterTextMode(app.screen);
+    drawTextFrame(app);
+    beep(app);
+    const std::string first = quotedMessage("The deep view saved in \"", name, "\" is damaged:");
+    writeTextAt(app, 11, centredColumn(first), first);
+    const std::string reason = problem.substr(0, kMaxMessageLength);
+    writeTextAt(app, 12, centredColumn(reason), reason);
+    const std::string_view plain = "The picture is shown as a plain screen.";
+    writeTextAt(app, 13, centredColumn(plain), plain);
+    waitForEnter(app, pressEnterPrompt);
+    enterGraphicsMode(app.screen, app.state.palette, 0);
+    restoreScreenRect(app.screen);
+}
+
 }  // namespace
 
 bool showSavedScreen(App& app, const std::string& name) {
     enterGraphicsMode(app.screen, app.state.palette, 0);
+    screen_file::DeepAddition addition;
     const LoadResult result =
-        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, name);
+        loadScreenFile(app.screen, app.machine.files(), app.state, app.settings, name, &addition);
     backupScreenRect(app.screen, 0, 0, 639, 349);
+    if (result != LoadResult::NotOpened) {
+        app.deepView = addition.view;
+    }
     if (result == LoadResult::NotOpened || result == LoadResult::NotScreenFile) {
         showLoadError(app, result, name);
         return false;
+    }
+    if (addition.status == screen_file::AdditionStatus::Damaged) {
+        showDamagedAddition(app, name, addition.problem);
     }
     waitOnPicture(app, EscapeRead::Keys, PictureArrival::Arrived);
     displayMenu(app);

@@ -1,6 +1,9 @@
 #include "render/render_picture.h"
 
+#include <stdexcept>
+
 #include "model/routine_selection.h"
+#include "render/deep_picture.h"
 #include "render/float_renderers.h"
 #include "render/integer_renderers.h"
 
@@ -32,6 +35,13 @@ void chooseNewPictureRoutines(RunSettings& settings, int16_t kind) {
 }
 
 RenderResult renderPicture(RenderContext& ctx, int16_t kind) {
+    if (const DeepView* view = deepViewOf(ctx); view != nullptr && storedCode(view->kind) == kind) {
+        try {
+            return renderDeepPicture(ctx, *view);
+        } catch (const std::invalid_argument&) {
+            // A view the deep arithmetic does not take: the picture of its nearest doubles.
+        }
+    }
     const std::optional<FractalKind> computed = computedKind(kind);
     if (!computed) {
         return RenderResult::NotComputed;

@@ -20,7 +20,8 @@ void fillKernelSlot(RunSettings& settings, int16_t kind);
 void chooseNewPictureRoutines(RunSettings& settings, int16_t kind);
 
 // Runs the floating-point or the integer renderer of `kind` by useFloat and returns its
-// result. Other kinds compute nothing (NotComputed).
+// result; a picture with its deep view (deepViewOf) is computed in deep arithmetic instead. Other
+// kinds compute nothing (NotComputed).
 RenderResult renderPicture(RenderContext& ctx, int16_t kind);
 
 }  // namespace ixoral

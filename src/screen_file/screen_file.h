@@ -6,9 +6,11 @@
 #include <string>
 
 #include "draw/screen.h"
+#include "model/deep_view.h"
 #include "model/fractal_state.h"
 #include "model/run_settings.h"
 #include "platform/files/file_system.h"
+#include "screen_file/deep_addition.h"
 
 namespace ixoral {
 
@@ -30,13 +32,16 @@ enum class LoadResult : int16_t {
 };
 
 // Writes `state` (with colorMethod set from the colouring routine in force) and the shadow page of
-// `screen`.
+// `screen`, and after them `deep`, the exact view of a picture computed in deep arithmetic.
 SaveResult saveScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                          const RunSettings& settings, const std::string& path);
+                          const RunSettings& settings, const std::string& path,
+                          const DeepView* deep = nullptr);
 // Reads the file into `state`, its palette and the routines it names into the settings, and its
-// picture into the visible page, which is then backed up. Graphics mode must be on.
+// picture into the visible page, which is then backed up. Graphics mode must be on. With
+// `addition`, what follows the picture once it is read: a deep view, none, or a damaged one.
 LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                          RunSettings& settings, const std::string& path);
+                          RunSettings& settings, const std::string& path,
+                          screen_file::DeepAddition* addition = nullptr);
 // colorFn and, for integer computation, the iteration routine slot of the kind, from
 // fractalType, colorMethod, useFloat and cpuIs386.
 void selectRoutines(const FractalState& state, RunSettings& settings);

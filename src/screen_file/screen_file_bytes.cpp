@@ -7,7 +7,7 @@
 namespace ixoral::screen_file {
 
 std::vector<uint8_t> readScreenFileBytes(platform::File& file) {
-    std::vector<uint8_t> bytes(kMaxFileBytes);
+    std::vector<uint8_t> bytes(kMaxReadBytes);
     bytes.resize(file.read(bytes.data(), bytes.size()));
     return bytes;
 }

@@ -1,6 +1,7 @@
 // The bytes of a screen file as the decoder takes them: everything up to the longest picture
-// data a header can be followed by. Tools read files through the program's file layer too, so
-// that they refuse and report the same names the program does.
+// data a header can be followed by, and the longest deep addition after that. Tools read files
+// through the program's file layer too, so that they refuse and report the same names the program
+// does.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 
 namespace ixoral::screen_file {
 
-// Reads from the stream position on, at most kMaxFileBytes; a read error ends the bytes early
+// Reads from the stream position on, at most kMaxReadBytes; a read error ends the bytes early
 // (the decoder reads on as FFh).
 std::vector<uint8_t> readScreenFileBytes(platform::File& file);
 // Opens, reads and closes `path`: nullopt when it cannot be opened (files.lastError() says why).

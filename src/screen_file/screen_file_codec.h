@@ -10,7 +10,9 @@
 #include <span>
 #include <vector>
 
+#include "model/deep_view.h"
 #include "model/fractal_state.h"
+#include "screen_file/deep_addition.h"
 #include "screen_file/screen_file_header.h"
 
 namespace ixoral::screen_file {
@@ -20,6 +22,8 @@ inline constexpr size_t kHeaderBytes = sizeof(Header);
 // Bytes after it are never looked at.
 inline constexpr size_t kMaxPictureBytes = size_t{kRows} * kRowBytes * 2;
 inline constexpr size_t kMaxFileBytes = kHeaderBytes + kMaxPictureBytes;
+// What a reader takes in: the longest picture data and the longest deep addition after it.
+inline constexpr size_t kMaxReadBytes = kMaxFileBytes + kLongestAddition;
 
 // Where the decoded picture goes: the 320 bytes of each row in file order (the 80 bytes of
 // plane 0, then planes 1, 2 and 3), row by row from the top. The part of a run that carries past
@@ -77,15 +81,21 @@ size_t decodePicture(std::span<const uint8_t> data, PictureSink& sink);
 // How many rows from the top the picture data holds whole: the rows after them need bytes past
 // its end, and show colour 15 where they do. kRows when nothing is missing.
 int wholeRows(std::span<const uint8_t> data);
-// A whole file: the header, and the picture when the header is complete.
+// The bytes of a file after its picture data, which took `taken` bytes after the header (as
+// decodePicture answers): empty when the data ran past the end of the file.
+std::span<const uint8_t> bytesAfterPicture(std::span<const uint8_t> file, size_t taken);
+// A whole file: the header, and the picture when the header is complete; and with `addition`,
+// what follows the picture (a deep view, or none).
 HeaderStatus decodeScreenFile(std::span<const uint8_t> bytes, FractalState& state,
-                              PictureSink& sink);
+                              PictureSink& sink, DeepAddition* addition = nullptr);
 
 // Appends the 129-byte header of `state` (its colorMethod as it stands).
 void encodeHeader(const FractalState& state, std::vector<uint8_t>& out);
 // Appends the picture data: greedy runs of at most 63 equal bytes, going on from one plane into
 // the next, ending with the row; a lone byte below C0h stands for itself.
 void encodePicture(const PlanarPicture& picture, std::vector<uint8_t>& out);
-std::vector<uint8_t> encodeScreenFile(const FractalState& state, const PlanarPicture& picture);
+// The header, the picture and, for a picture computed in deep arithmetic, its deep view.
+std::vector<uint8_t> encodeScreenFile(const FractalState& state, const PlanarPicture& picture,
+                                      const DeepView* deep = nullptr);
 
 }  // namespace ixoral::screen_file

@@ -123,11 +123,15 @@ void encodePicture(const PlanarPicture& picture, std::vector<uint8_t>& out) {
     }
 }
 
-std::vector<uint8_t> encodeScreenFile(const FractalState& state, const PlanarPicture& picture) {
+std::vector<uint8_t> encodeScreenFile(const FractalState& state, const PlanarPicture& picture,
+                                      const DeepView* deep) {
     std::vector<uint8_t> bytes;
     bytes.reserve(kHeaderBytes + size_t{kRows} * kRowBytes);
     encodeHeader(state, bytes);
     encodePicture(picture, bytes);
+    if (deep != nullptr) {
+        encodeDeepAddition(*deep, bytes);
+    }
     return bytes;
 }
 

@@ -155,11 +155,21 @@ int wholeRows(std::span<const uint8_t> data) {
     return kRows;
 }
 
+std::span<const uint8_t> bytesAfterPicture(std::span<const uint8_t> file, size_t taken) {
+    if (file.size() < kHeaderBytes || taken > file.size() - kHeaderBytes) {
+        return {};
+    }
+    return file.subspan(kHeaderBytes + taken);
+}
+
 HeaderStatus decodeScreenFile(std::span<const uint8_t> bytes, FractalState& state,
-                              PictureSink& sink) {
+                              PictureSink& sink, DeepAddition* addition) {
     const HeaderStatus status = decodeHeader(bytes, state);
     if (status == HeaderStatus::Complete) {
-        decodePicture(bytes.subspan(kHeaderBytes), sink);
+        const size_t taken = decodePicture(bytes.subspan(kHeaderBytes), sink);
+        if (addition != nullptr) {
+            *addition = readDeepAddition(bytesAfterPicture(bytes, taken), state);
+        }
     }
     return status;
 }

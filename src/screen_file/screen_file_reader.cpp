@@ -58,7 +58,7 @@ void selectRoutines(const FractalState& state, RunSettings& settings) {
 }
 
 LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalState& state,
-                          RunSettings& settings, const std::string& path) {
+                          RunSettings& settings, const std::string& path, DeepAddition* addition) {
     std::unique_ptr<platform::File> file = files.open(path, platform::FileMode::Read);
     if (!file) {
         return LoadResult::NotOpened;
@@ -79,8 +79,11 @@ LoadResult loadScreenFile(Screen& screen, platform::FileSystem& files, FractalSt
     ega.set(platform::gc::EnableSetReset{0x00});
     ega.set(platform::gc::BitMask{0xFF});
     VisiblePage page(ega);
-    decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
+    const size_t taken = decodePicture(std::span(bytes).subspan(kHeaderBytes), page);
     drawingState.restoreAfterLoad();
+    if (addition != nullptr) {
+        *addition = readDeepAddition(bytesAfterPicture(bytes, taken), state);
+    }
 
     backupScreenRect(screen, 0, 0, 639, 349);
     return file->close() ? LoadResult::Read : LoadResult::CloseFailed;

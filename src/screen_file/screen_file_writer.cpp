@@ -41,7 +41,8 @@ void readShadowPage(platform::Ega& ega, PlanarPicture& picture) {
 }  // namespace
 
 SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state,
-                          const RunSettings& settings, const std::string& path) {
+                          const RunSettings& settings, const std::string& path,
+                          const DeepView* deep) {
     platform::Ega& ega = screen.ega;
     DrawingStateGuard drawingState(ega);
     ega.set(platform::gc::BitMask{0xFF});
@@ -69,7 +70,7 @@ SaveResult saveScreenFile(Screen& screen, FileSystem& files, FractalState& state
     auto picture = std::make_unique<PlanarPicture>();
     readShadowPage(ega, *picture);
     drawingState.restoreAfterSave();
-    const std::vector<uint8_t> bytes = encodeScreenFile(state, *picture);
+    const std::vector<uint8_t> bytes = encodeScreenFile(state, *picture, deep);
     if (out.file().write(bytes.data(), bytes.size()) != bytes.size()) {
         out.file().clearError();
         out.file().close();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the package DEB with apt-get, its dependencies with it, and tries what it installed:
-# the programs and the thumbnailer from /usr/bin, the screen file type with its icon and the
-# desktop entry that opens it. Then removes it with `apt-get remove --purge` and checks that every
-# file the package listed is gone, and the type and the entry from the desktop's databases too.
+# Installs the package DEB with apt-get, its dependencies with it, and tries what it installed
+# with check_installed.sh (the programs and the thumbnailer from /usr/bin, the screen file type
+# with its icon and the desktop entry that opens it). Then removes it with `apt-get remove
+# --purge` and checks that every file the package listed is gone, and the type and the entry
+# from the desktop's databases too.
 # It changes the system: run it as root, where ixoral is not installed (make check-deb).
 #   usage: tests/package/check_deb.sh DEB
 set -euo pipefail
@@ -42,51 +43,7 @@ dpkg-query -L ixoral | sed '/^\/\.$/d' | while read -r path; do
 done >"$work/listed"
 ok "installed ixoral $version: $(grep -c '^f' "$work/listed") files, $(grep -c '^d' "$work/listed") folders"
 
-echo "== the installed programs"
-said=$(/usr/bin/ixoral --version)
-[ "$said" = "ixoral ${version%%-*}" ] && ok "ixoral --version: $said" || fail "ixoral --version: $said"
-for tool in ixoral-render ixoral-png; do
-    if /usr/bin/$tool --help | head -1 | grep -q "^Usage: $tool "; then
-        ok "$tool --help: $(/usr/bin/$tool --help | head -1)"
-    else
-        fail "$tool --help"
-    fi
-    said=$(/usr/bin/$tool --version)
-    [ "$said" = "$tool ${version%%-*}" ] && ok "$tool --version: $said" || fail "$tool --version: $said"
-done
-
-echo "== the thumbnailer, the type and the entry"
-/usr/bin/ixoral-render --map mandelbrot --arith int32 -o "$work/mandelbr.map" 2>/dev/null
-cp "$work/mandelbr.map" "$work/picture.kxt"
-exec=$(sed -n 's/^Exec=//p' /usr/share/thumbnailers/ixoral.thumbnailer)
-command=${exec//%s/128}
-command=${command//%i/$work/picture.kxt}
-command=${command//%o/$work/thumbnail.png}
-read -ra words <<<"$command"
-[ "$(command -v "${words[0]}")" = "/usr/bin/${words[0]}" ] || fail "${words[0]} is not /usr/bin's"
-"${words[@]}" >/dev/null 2>&1 || fail "the thumbnailer: $command"
-# The PNG signature, then the IHDR chunk with the width and the height.
-head=$(od -An -tx1 -N24 "$work/thumbnail.png" 2>/dev/null | tr -d ' \n')
-if [ "$head" = 89504e470d0a1a0a0000000d494844520000008000000060 ]; then
-    ok "thumbnailer ($exec): a 128 x 96 PNG"
-else
-    fail "thumbnailer: no 128 x 96 PNG: $head"
-fi
-for file in picture.kxt mandelbr.map; do
-    said=$(gio info -a standard::content-type,standard::icon "$work/$file")
-    if grep -q "content-type: $type" <<<"$said" && grep -q 'icon: ixoral,' <<<"$said"; then
-        ok "gio info $file: $type, icon ixoral"
-    else
-        fail "gio info $file: $said"
-    fi
-done
-said=$(gio mime $type)
-if grep -qx "	$entry" <<<"$said"; then
-    ok "gio mime $type names $entry"
-    sed 's/^/   /' <<<"$said"
-else
-    fail "gio mime $type: $said"
-fi
+bash "$(dirname "$0")/check_installed.sh" || fail "check_installed.sh"
 
 echo "== apt-get remove --purge ixoral"
 apt remove --purge ixoral

@@ -10,6 +10,9 @@
 #   - on a finished picture (the map, shown from the command line) a notch of the wheel zooms in
 #     by 2 and the left button held zooms on, each view entering the history that the title
 #     tells; Alt+Left twice brings the map back, and saved it is the map's file.
+#   - 20 middle-button moves of the map, each of 20 pixels in a few motions: 0.15 s after each
+#     the title tells the view moved that far, never the one a motion before;
+#   - the window's class is the desktop entry's StartupWMClass.
 # Needs Xvfb, xdotool, xprop, xwd and python3 (openbox for the second half). Not part of ctest:
 # it sleeps for the window to settle. Usage: tests/window/check_window.sh [BUILD_DIR]
 set -u
@@ -87,7 +90,7 @@ screenshot_title() {
     mkdir -p "$dir"
     start "$dir" || return 1
     keys F12
-    check "$wm: F12 puts the file's name in the title" wait_for 20 title_has "saved ixoral-0001.png"
+    check "$wm: F12 puts the file's name in the title" wait_for 20 title_has "saved $dir/ixoral-0001.png"
     check "$wm: F12 wrote the file" test -s "$dir/ixoral-0001.png"
     check "$wm: the title goes back to the name" wait_for 80 title_is "Ixoral"
     stop
@@ -205,7 +208,7 @@ live_zoom() {
     sleep 1
     point 288 161
     xdotool click 4
-    check "$wm: a notch of the wheel zooms in by 2" wait_for 30 title_has "x2  2 of 2"
+    check "$wm: a notch of the wheel zooms in by 2" wait_for 30 eval 'title_has "x2  " && title_has "  2 of 2"'
     xdotool mousedown 1
     sleep 1
     xdotool mouseup 1
@@ -217,6 +220,59 @@ live_zoom() {
     typed "back"; keys Return
     wait_for 50 test -s "$dir/back"
     check "$wm: the map from the history saves as the map's file" cmp -s "$map" "$dir/back"
+    stop
+}
+
+# Starts the program on the map from the command line in $1; sets $window and $program.
+start_on_map() {
+    cp "$map" "$1/map.kxt"
+    (cd "$1" && exec "$ixoral" map.kxt >"$work/ixoral.log" 2>&1) &
+    program=$!
+    pids+=("$program")
+    window=""
+    for ((i = 0; i < 100; i++)); do
+        sleep 0.1
+        window=$(xdotool search --onlyvisible --pid "$program" --name Ixoral 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+    done
+    [ -n "$window" ] || { echo "no window appeared"; return 1; }
+    sleep 1
+}
+
+# The real part of the centre the title tells.
+centre_real() { title | sed -n 's/.*centre \([-0-9.]*\) .*/\1/p'; }
+
+pans() {
+    local dir="$work/pans-$wm"
+    mkdir -p "$dir"
+    start_on_map "$dir" || return 1
+    local start behind=0 wrong=0 k real expected
+    # The map's centre, under pixel 320 of its steps (2.5 / 350 x 0.729166666); 20 screen pixels
+    # are 30 of the window's 960.
+    start=$(awk 'BEGIN { printf "%.9f", -2.25 + 320 * 2.5 / 350 * 0.729166666 }')
+    for ((k = 1; k <= 20; k++)); do
+        xdotool mousemove --window "$window" 300 360 mousedown 2
+        sleep 0.1
+        xdotool mousemove --window "$window" 310 360 mousemove --window "$window" 320 360 \
+            mousemove --window "$window" 330 360 mouseup 2
+        expected=$(awk -v s="$start" -v k="$k" 'BEGIN { printf "%.6f", s - k * 20 * 2.5 / 350 * 0.729166666 }')
+        # The view is computed in a few milliseconds: the title tells it at once.
+        sleep 0.15
+        awk -v r="$(centre_real)" -v e="$expected" 'BEGIN { exit !(r - e < 0.0011 && e - r < 0.0011) }' || {
+            real=$(centre_real)
+            if awk -v r="$real" -v e="$expected" 'BEGIN { exit !(r > e + 0.05) }'; then
+                behind=$((behind + 1))
+            else
+                wrong=$((wrong + 1))
+            fi
+            echo "     move $k: title $(title), centre $expected expected"
+        }
+    done
+    check "$wm: after each of 20 moves the title tells the view moved ($behind behind, $wrong wrong)" \
+        test $((behind + wrong)) = 0
+    check "$wm: the window's class is the desktop entry's" test \
+        "$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "\([^"]*\)".*/\1/p')" = \
+        "$(sed -n 's/^StartupWMClass=//p' "$root/data/io.github.ixoral.Ixoral.desktop")"
     stop
 }
 
@@ -240,6 +296,7 @@ for wm in none openbox; do
     renderer_choice
     mouse_picture
     live_zoom
+    pans
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     pids=()
     sleep 0.5

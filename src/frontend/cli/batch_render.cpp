@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "deep/deep_render.h"
 #include "dialogs/dialog_answers.h"
 #include "draw/ega_screen.h"
 #include "engine/render_loop.h"
@@ -17,6 +18,7 @@
 #include "program/explore_flows.h"
 #include "program/overview_map.h"
 #include "program/program.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
 #include "screen_file/screen_file.h"
 
@@ -27,7 +29,10 @@ platform::CpuModel processorFor(Arithmetic arithmetic) {
 }
 
 NumericType numericTypeOf(Arithmetic arithmetic) {
-    return arithmetic == Arithmetic::Float ? NumericType::FloatingPoint : NumericType::Integer;
+    // Deep pictures continue in floating point, as the program's menus go on with them.
+    return arithmetic == Arithmetic::Float || arithmetic == Arithmetic::Deep
+               ? NumericType::FloatingPoint
+               : NumericType::Integer;
 }
 
 namespace {
@@ -86,6 +91,7 @@ int16_t setUpPicture(App& app, const RenderRequest& request) {
         kind = setUpOverviewMap(app, *overviewMapOf(*computedKind(request.kind)));
     } else {
         answerFlow(app, request);
+        app.deepView = request.deep;
     }
     fillKernelSlot(app.settings, kind);
     return kind;
@@ -113,6 +119,9 @@ BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& file
     result.plainIterations = work.plain;
     result.pixels = static_cast<uint64_t>(kPictureColumns) *
                     (usesStandardView(app.state) ? kHalfPictureRows : kPictureRows);
+    const DeepView* deep = deepViewOf(app.renderContext);
+    result.arithmetic = deep != nullptr ? deep::arithmeticName(*deep, kPictureColumns, kPictureRows)
+                                        : arithmeticName(request.arithmetic);
 
     if (!app.settings.useFloat) {
         const poster::PictureOrRefusal picture =
@@ -123,7 +132,7 @@ BatchResult renderBatch(const RenderRequest& request, platform::FileSystem& file
     }
     try {
         const SaveResult written =
-            saveScreenFile(app.screen, files, app.state, app.settings, request.output);
+            saveScreenFile(app.screen, files, app.state, app.settings, request.output, deep);
         if (written != SaveResult::Written) {
             result.error = saveError(written, request.output, files);
             return result;

@@ -31,6 +31,8 @@ struct BatchResult {
     uint64_t pixels = 0;
     // Integer computation whose steps 8.24 fixed point cannot tell apart.
     bool belowFixedFloor = false;
+    // The arithmetic that computed the picture: an --arith value, or the deep arithmetic's name.
+    std::string arithmetic;
 };
 
 // The screen file and the PNG are written through `files`.

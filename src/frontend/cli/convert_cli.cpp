@@ -163,7 +163,8 @@ std::optional<std::string> convertOne(std::string_view program, const std::strin
     }
     FractalState state;
     auto picture = std::make_unique<screen_file::PlanarPicture>();
-    switch (screen_file::decodeScreenFile(*bytes, state, *picture)) {
+    screen_file::DeepAddition addition;
+    switch (screen_file::decodeScreenFile(*bytes, state, *picture, &addition)) {
         case screen_file::HeaderStatus::NoSignature:
             return "not an Ixoral screen file (it does not begin with \"KXT\")";
         case screen_file::HeaderStatus::CutShort:
@@ -180,13 +181,22 @@ std::optional<std::string> convertOne(std::string_view program, const std::strin
                  std::to_string(screen_file::kRows - 1) + " are missing and show colour 15",
              err);
     }
+    if (addition.status == screen_file::AdditionStatus::Damaged) {
+        warn(std::string(program) + ": " + input,
+             addition.problem + "; the picture is shown as a plain one", err);
+    }
     if (options.info) {
         out << input << ":\n";
         printScreenFileInfo(state, out);
+        if (addition.view) {
+            printDeepViewInfo(*addition.view, out);
+        }
         return std::nullopt;
     }
     const platform::RgbImage frame = image::pictureImage(*picture, state.palette);
-    const std::string error = image::writePng(shownImage(frame, options), output, files);
+    const platform::RgbImage shown = shownImage(frame, options);
+    const std::string error =
+        image::writePng(shown, output, files, image::displayPixelAspect(shown.width, shown.height));
     if (!error.empty()) {
         return error;
     }
@@ -247,7 +257,8 @@ whose picture data stops early shows colour 15 where the rows are missing.
 Each option's value may also follow it as --option=VALUE. A file that cannot be read
 (missing, not a screen file, header cut short) is named on standard error with the reason; the
 other files are converted all the same. A file whose picture data is cut short is converted
-with a warning that names the rows missing. A PNG that would replace one of the files given,
+with a warning that names the rows missing. The picture of a deep screen file is its planes, as
+of any other; --info tells its exact view too, and a damaged view is said with a warning. A PNG that would replace one of the files given,
 or a folder, a device, a FIFO or a loop of links, is refused. Exit status: 0 all done, 1 some
 file could not be converted, 2 bad arguments, or a PNG that would replace a file given or that
 two files would both be written to (nothing is written).

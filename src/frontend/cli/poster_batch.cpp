@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "deep/view_points.h"
 #include "dialogs/dialog_answers.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/option_values.h"
@@ -15,6 +17,7 @@
 #include "platform/files/file_system.h"
 #include "platform/host/events.h"
 #include "program/program.h"
+#include "render/deep_picture.h"
 #include "screen_file/screen_file_bytes.h"
 #include "screen_file/screen_file_codec.h"
 
@@ -22,8 +25,9 @@ namespace ixoral::cli {
 
 namespace {
 
-// The record of the screen file at `path`, or why there is none.
-std::optional<FractalState> readHeader(const std::string& path, std::string& error) {
+// The record of the screen file at `path` and what follows its picture, or why there is none.
+std::optional<FractalState> readHeader(const std::string& path, std::string& error,
+                                       screen_file::DeepAddition& addition) {
     platform::FileSystem files;
     std::optional<std::vector<uint8_t>> bytes;
     try {
@@ -37,7 +41,9 @@ std::optional<FractalState> readHeader(const std::string& path, std::string& err
         return std::nullopt;
     }
     FractalState state;
-    if (screen_file::decodeHeader(*bytes, state) != screen_file::HeaderStatus::Complete) {
+    auto picture = std::make_unique<screen_file::PlanarPicture>();
+    if (screen_file::decodeScreenFile(*bytes, state, *picture, &addition) !=
+        screen_file::HeaderStatus::Complete) {
         error = path + " is not a screen file (or its header is cut short)";
         return std::nullopt;
     }
@@ -54,13 +60,24 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
         const int16_t kind = setUpPicture(app, request);
         // Every renderer stores its kind first.
         app.state.fractalType = kind;
-        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(hm.machine()));
+        return poster::pictureOf(app.state, app.settings, poster::paletteRegisters(hm.machine()),
+                                 deepViewOf(app.renderContext));
     }
     const std::string& path = request.poster->from;
     poster::PictureOrRefusal result;
-    const std::optional<FractalState> state = readHeader(path, result.refusal);
+    screen_file::DeepAddition addition;
+    const std::optional<FractalState> state = readHeader(path, result.refusal, addition);
     if (!state) {
         return result;
+    }
+    // The file's deep view, unless another arithmetic is asked for; deep arithmetic asked for
+    // a plain file computes the exact view of its header.
+    std::optional<DeepView> deep;
+    if (request.arithmetic == Arithmetic::Deep || !request.arithmeticGiven) {
+        deep = addition.view;
+    }
+    if (!deep && request.arithmetic == Arithmetic::Deep) {
+        deep = deep::deepViewOf(*state);
     }
     // The routines the reader chooses after loading the file, for the arithmetic asked for.
     RunSettings settings;
@@ -75,9 +92,13 @@ poster::PictureOrRefusal posterPictureOf(const RenderRequest& request) {
     for (size_t i = 0; i < palette.size(); ++i) {
         palette[i] = static_cast<uint8_t>(state->palette[i]);
     }
-    result = poster::pictureOf(*state, settings, palette);
+    result = poster::pictureOf(*state, settings, palette, deep ? &*deep : nullptr);
     if (!result.picture) {
         result.refusal = path + ": " + result.refusal;
+    }
+    if (addition.status == screen_file::AdditionStatus::Damaged) {
+        result.warning =
+            path + ": " + addition.problem + "; the picture is computed as a plain one";
     }
     return result;
 }

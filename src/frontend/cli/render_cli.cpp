@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "deep/deep_render.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/cli/output_check.h"
@@ -18,9 +19,10 @@ namespace ixoral::cli {
 
 namespace {
 
-std::string fixed(double value, int decimals) {
+// `value` in decimal notation with `places` digits after the point.
+std::string decimals(double value, int places) {
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%.*f", decimals, value);
+    std::snprintf(text.data(), text.size(), "%.*f", places, value);
     return text.data();
 }
 
@@ -28,7 +30,7 @@ std::string fixed(double value, int decimals) {
 std::string withRate(uint64_t iterations, std::string_view what, double seconds) {
     std::string text = std::to_string(iterations) + " " + std::string(what);
     if (seconds > 0.0) {
-        text += ", " + fixed(static_cast<double>(iterations) / seconds / 1e6, 2) + " million/s";
+        text += ", " + decimals(static_cast<double>(iterations) / seconds / 1e6, 2) + " million/s";
     }
     return text;
 }
@@ -36,11 +38,28 @@ std::string withRate(uint64_t iterations, std::string_view what, double seconds)
 void report(std::string_view program, const RenderRequest& request, const BatchResult& result,
             std::ostream& err) {
     err << program << ": " << request.output << ": " << result.pixels << " pixels in "
-        << fixed(result.seconds * 1e3, 2) << " ms (" << result.threads
+        << decimals(result.seconds * 1e3, 2) << " ms (" << result.threads
         << (result.threads == 1 ? " thread, " : " threads, ")
-        << fixed(result.processorSeconds * 1e3, 2) << " ms of processor time); "
+        << decimals(result.processorSeconds * 1e3, 2) << " ms of processor time); "
         << withRate(result.iterations, "iterations computed", result.seconds) << "; "
-        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n";
+        << withRate(result.plainIterations, "by plain iteration", result.seconds) << "\n"
+        << program << ": " << request.output << ": computed in " << result.arithmetic
+        << " arithmetic\n";
+}
+
+// The arithmetic a poster is computed in, as the report names it.
+std::string posterArithmetic(const poster::PosterPicture& picture, const PosterRequest& size) {
+    if (picture.deep) {
+        return deep::arithmeticName(*picture.deep, size.width * size.samples,
+                                    size.height * size.samples);
+    }
+    if (picture.useFloat) {
+        return arithmeticName(Arithmetic::Float);
+    }
+    return arithmeticName(picture.kernel == Kernel::Quadratic16 ||
+                                  picture.kernel == Kernel::Dragon16
+                              ? Arithmetic::Int16
+                              : Arithmetic::Int32);
 }
 
 void warnFixedFloor(std::string_view program, std::ostream& err) {
@@ -58,11 +77,15 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
         err << program << ": " << picture.refusal << "\n";
         return 1;
     }
-    if (!request.poster->from.empty()) {
+    // A deep picture's region is its exact view, whatever its nearest doubles are.
+    if (!request.poster->from.empty() && !picture.picture->deep) {
         if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
             err << program << ": " << request.poster->from << ": " << *why << "\n";
             return kUsageStatus;
         }
+    }
+    if (!picture.warning.empty()) {
+        warn(program, picture.warning, err);
     }
     const PosterRequest& size = *request.poster;
     if (!picture.picture->useFloat &&
@@ -84,12 +107,14 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
     if (size.samples > 1) {
         err << ", " << size.samples << " x " << size.samples << " samples each";
     }
-    err << " in " << fixed(result.seconds, 3) << " s";
+    err << " in " << decimals(result.seconds, 3) << " s";
     if (result.seconds > 0.0) {
-        err << ", " << fixed(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
+        err << ", " << decimals(static_cast<double>(result.pixels) / result.seconds / 1e6, 2)
             << " million pixels/s";
     }
-    err << "\n";
+    err << "\n"
+        << program << ": " << request.png << ": computed in "
+        << posterArithmetic(*picture.picture, size) << " arithmetic\n";
     return 0;
 }
 

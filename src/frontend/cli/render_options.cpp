@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "deep/deep_render.h"
+#include "deep/exact.h"
+#include "deep/view_points.h"
 #include "frontend/cli/option_values.h"
 #include "frontend/poster/poster_render.h"
+#include "model/decimal_text.h"
+#include "render/deep_picture.h"
+#include "screen_file/deep_addition.h"
 
 namespace ixoral::cli {
 
@@ -29,10 +35,11 @@ constexpr std::array<NamedValue, kMaps.size()> kMapNames = [] {
     }
     return names;
 }();
-constexpr std::array<NamedValue, 3> kArithmetics = {
+constexpr std::array<NamedValue, 4> kArithmetics = {
     {{"float", static_cast<int16_t>(Arithmetic::Float)},
      {"int32", static_cast<int16_t>(Arithmetic::Int32)},
-     {"int16", static_cast<int16_t>(Arithmetic::Int16)}}};
+     {"int16", static_cast<int16_t>(Arithmetic::Int16)},
+     {"deep", static_cast<int16_t>(Arithmetic::Deep)}}};
 // The dialog answers by their names, each once (a routine of either numeric type names it).
 constexpr size_t kAnswerCount = [] {
     size_t count = 0;
@@ -69,7 +76,29 @@ struct Given {
     std::optional<PixelSize> size;
     std::optional<int32_t> samples;
     std::optional<std::string> from;
+    // Exact decimals: the view's centre and side, and what --region and --param were given as.
+    std::optional<std::pair<std::string, std::string>> centre;
+    std::optional<std::string> side;
+    std::optional<std::array<std::string, 3>> regionText;
+    std::optional<std::pair<std::string, std::string>> paramText;
 };
+
+// One leading "+" is allowed, as in the program's dialogs.
+std::string_view withoutPlus(std::string_view text) {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+// A decimal of any length, as deep arithmetic takes it.
+std::string decimalValue(std::string_view option, std::string_view text) {
+    const std::string_view digits = withoutPlus(text);
+    if (!isDecimal(digits)) {
+        refuse(std::string(option) + ": '" + std::string(text) + "' is not a decimal number");
+    }
+    return std::string(digits);
+}
 
 // The side of a region, refused with the reason when no picture can have it.
 double sideValue(std::string_view option, std::string_view text) {
@@ -95,7 +124,9 @@ const auto kOptions = std::to_array<Option<Given>>({
      }},
     {{"--arith", "", 1, "ARITH",
       "float: double precision (the default); int32: 8.24 fixed point with the 32-bit routines "
-      "of a 386; int16: 8.24 fixed point with the 16-bit routines of an 8086"},
+      "of a 386; int16: 8.24 fixed point with the 16-bit routines of an 8086; deep: from the "
+      "exact view, as deep as its decimals go. Without it a picture finer than a double places, "
+      "or with more than 32767 iterations, is computed deep"},
      [](Given& given, std::string_view option, Values values) {
          given.arithmetic = static_cast<Arithmetic>(namedValue(kArithmetics, option, values[0]));
      }},
@@ -107,6 +138,25 @@ const auto kOptions = std::to_array<Option<Given>>({
      [](Given& given, std::string_view option, Values values) {
          given.region = Region{coordinateValue(option, values[0]),
                                coordinateValue(option, values[1]), sideValue(option, values[2])};
+         given.regionText = {std::string(withoutPlus(values[0])),
+                             std::string(withoutPlus(values[1])),
+                             std::string(withoutPlus(values[2]))};
+     }},
+    // The deep view's own options: decimals of any length.
+    {{"--centre", "", 2, "REAL IMAG",
+      "the centre of the view (pixel 320, 175) as decimals of any length; with --side it is a "
+      "view as deep as its decimals go. The values of --region and --param may have any length "
+      "too"},
+     [](Given& given, std::string_view option, Values values) {
+         given.centre = std::pair{decimalValue(option, values[0]), decimalValue(option, values[1])};
+     }},
+    {{"--side", "", 1, "SIDE", "the imaginary extent of the 350 rows of the --centre view"},
+     [](Given& given, std::string_view option, Values values) {
+         if (!isPositiveDecimal(withoutPlus(values[0]))) {
+             refuse(std::string(option) + ": '" + std::string(values[0]) +
+                    "' is not a decimal number above 0");
+         }
+         given.side = std::string(withoutPlus(values[0]));
      }},
     {{"--standard-view", "", 0, "",
       "the default region: the overview map's region for mandelbrot and dragonland, the "
@@ -117,8 +167,11 @@ const auto kOptions = std::to_array<Option<Given>>({
      [](Given& given, std::string_view option, Values values) {
          given.param =
              std::pair{coordinateValue(option, values[0]), coordinateValue(option, values[1])};
+         given.paramText =
+             std::pair{std::string(withoutPlus(values[0])), std::string(withoutPlus(values[1]))};
      }},
-    {{"--iters", "", 1, "N", "iteration limit, 1 to 32767 (default 100)"},
+    {{"--iters", "", 1, "N",
+      "iteration limit, 1 to 32767 (default 100); in deep arithmetic up to 1000000000"},
      [](Given& given, std::string_view option, Values values) {
          given.iterations = wholeNumber(option, values[0]);
      }},
@@ -141,8 +194,9 @@ const auto kOptions = std::to_array<Option<Given>>({
      }},
     {{"--from", "", 1, "FILE",
       "a poster of the picture of the screen file FILE (a saved picture or an overview map): "
-      "its region, parameter, iteration limit, colouring and palette. An interrupted picture is "
-      "computed whole; a mirrored picture cannot be computed again"},
+      "its region, parameter, iteration limit, colouring and palette; a deep picture in deep "
+      "arithmetic unless --arith says otherwise. An interrupted picture is computed whole; a "
+      "mirrored picture cannot be computed again"},
      [](Given& given, std::string_view, Values values) { given.from = std::string(values[0]); }},
     {{"--size", "", 1, "SIZE",
       "a poster: the picture computed anew at WxH pixels (1 to 65535 each), or at N pixels "
@@ -179,20 +233,22 @@ std::string coloringName(ColorChoice choice) {
 
 // The picture options cannot go with `source` (--map or --from), which fixes them: `why`.
 void refusePictureOptions(const Given& given, std::string_view source, std::string_view why) {
-    const auto fixed = [&](bool present, std::string_view option) {
+    const auto refuseIf = [&](bool present, std::string_view option) {
         if (present) {
             refuse(std::string(option) + " cannot be used with " + std::string(source) + ": " +
                    std::string(why));
         }
     };
-    fixed(given.kind.has_value(), "--kind");
-    fixed(given.map.has_value() && source != "--map", "--map");
-    fixed(given.region.has_value(), "--region");
-    fixed(given.param.has_value(), "--param");
-    fixed(given.iterations.has_value(), "--iters");
-    fixed(given.coloring.has_value(), "--coloring");
-    fixed(given.boundaries.has_value(), "--bounds");
-    fixed(given.standardView, "--standard-view");
+    refuseIf(given.kind.has_value(), "--kind");
+    refuseIf(given.map.has_value() && source != "--map", "--map");
+    refuseIf(given.region.has_value(), "--region");
+    refuseIf(given.centre.has_value(), "--centre");
+    refuseIf(given.side.has_value(), "--side");
+    refuseIf(given.param.has_value(), "--param");
+    refuseIf(given.iterations.has_value(), "--iters");
+    refuseIf(given.coloring.has_value(), "--coloring");
+    refuseIf(given.boundaries.has_value(), "--bounds");
+    refuseIf(given.standardView, "--standard-view");
 }
 
 ColorChoice checkColoring(int16_t kind, std::optional<ColorChoice> coloring) {
@@ -269,6 +325,87 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     return poster;
 }
 
+// The exact view the options give, when they give one: --centre and --side, the decimals of
+// --region, or the region of the overview map; the parameter's decimals; the limit.
+std::optional<DeepView> exactView(const Given& given, int16_t kind, const Region* region,
+                                  int32_t iterations) {
+    std::optional<DeepView> view;
+    if (given.centre) {
+        view.emplace();
+        view->kind = *computedKind(kind);
+        view->centreRe = given.centre->first;
+        view->centreIm = given.centre->second;
+        view->side = *given.side;
+    } else if (given.regionText) {
+        for (const std::string& text : *given.regionText) {
+            if (!isDecimal(text)) {
+                refuse("--region: '" + text + "' is not a decimal number");
+            }
+        }
+        const auto& [re, im, side] = *given.regionText;
+        view = viewFromCorner(*computedKind(kind), re, im, side);
+    } else if (region != nullptr) {
+        FractalState state;
+        state.fractalType = kind;
+        setRegion(state, *region);
+        view = deep::deepViewOf(state);
+    } else {
+        return std::nullopt;
+    }
+    if (given.paramText) {
+        for (const std::string& text : {given.paramText->first, given.paramText->second}) {
+            if (!isDecimal(text)) {
+                refuse("--param: '" + text + "' is not a decimal number");
+            }
+        }
+        view->paramRe = given.paramText->first;
+        view->paramIm = given.paramText->second;
+    }
+    view->maxIterations = iterations;
+    return view;
+}
+
+// Deep arithmetic when asked for, or, without --arith, where the picture needs it (its steps
+// finer than a double places, or its limit above 32767); then the record holds the nearest
+// doubles of the exact view. Without it the limit is the dialog's.
+void chooseArithmetic(const Given& given, int32_t iterations, RenderRequest& request) {
+    const std::optional<DeepView> view =
+        exactView(given, request.kind, request.region ? &*request.region : nullptr, iterations);
+    const bool deep = given.arithmetic
+                          ? *given.arithmetic == Arithmetic::Deep
+                          : view && iterations >= 1 && iterations <= deep::kMostIterations &&
+                                deep::needsDeep(*view, kPictureColumns, kPictureRows);
+    if (!deep) {
+        if (!isIterationLimit(iterations)) {
+            refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
+                   std::to_string(kLargestIterations) + " (up to " +
+                   std::to_string(deep::kMostIterations) + " with --arith deep)");
+        }
+        request.maxIterations = static_cast<int16_t>(iterations);
+        if (given.centre) {
+            request.region = deep::nearestState(*view).region;
+        }
+        return;
+    }
+    if (!view) {
+        refuse("--arith deep needs the view: --centre and --side, or --region");
+    }
+    if (iterations < 1 || iterations > deep::kMostIterations) {
+        refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
+               std::to_string(deep::kMostIterations));
+    }
+    FractalState record;
+    setRecordOf(*view, record);
+    request.arithmetic = Arithmetic::Deep;
+    request.deep = view;
+    request.region = Region{record.realStart, record.imagStart, record.imagSide};
+    if (!isParameterPlane(request.kind)) {
+        request.paramReal = record.paramReal;
+        request.paramImag = record.paramImag;
+    }
+    request.maxIterations = record.maxIterations;
+}
+
 RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     RenderRequest request;
     request.poster = checkPoster(given);
@@ -277,6 +414,7 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     if (given.from) {
         refusePictureOptions(given, "--from", "the screen file defines the picture");
         request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+        request.arithmeticGiven = given.arithmetic.has_value();
         return request;
     }
     if (given.kind.has_value() == given.map.has_value()) {
@@ -290,6 +428,9 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     request.output = given.output.value_or("");
     if (given.map) {
         refusePictureOptions(given, "--map", "the overview maps have fixed settings");
+        if (request.arithmetic == Arithmetic::Deep) {
+            refuse("--arith deep cannot be used with --map: the overview maps have fixed settings");
+        }
         request.overviewMap = true;
         request.kind = *given.map;
         return request;
@@ -299,6 +440,13 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     const bool parameterPlane = isParameterPlane(request.kind);
     if (given.region && given.standardView) {
         refuse("--region and --standard-view exclude each other");
+    }
+    if (given.centre.has_value() != given.side.has_value()) {
+        refuse(given.centre ? "--centre needs --side" : "--side needs --centre");
+    }
+    if (given.centre && (given.region || given.standardView)) {
+        refuse(std::string("--centre and --side exclude ") +
+               (given.region ? "--region" : "--standard-view"));
     }
     request.region = given.region;
     if (parameterPlane) {
@@ -318,11 +466,7 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     }
 
     const int32_t iterations = given.iterations.value_or(kDefaultIterations);
-    if (!isIterationLimit(iterations)) {
-        refuse("--iters: " + std::to_string(iterations) + " is outside 1.." +
-               std::to_string(kLargestIterations));
-    }
-    request.maxIterations = static_cast<int16_t>(iterations);
+    chooseArithmetic(given, iterations, request);
 
     const ColorChoice coloring = checkColoring(request.kind, given.coloring);
     if (describe(*computedKind(request.kind)).coloring != KindColoring::Interior) {
@@ -343,6 +487,10 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
 
 }  // namespace
 
+std::string arithmeticName(Arithmetic arithmetic) {
+    return std::string(nameOf(kArithmetics, static_cast<int16_t>(arithmetic)));
+}
+
 std::string renderUsage(std::string_view program) {
     const std::string name(program);
     return "Usage: " + name + " --kind KIND [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +  //
@@ -358,10 +506,13 @@ freshly started program (default palette, colour boundaries 0 unless given).
 Each option's value may also follow it as --option=VALUE. The time taken in milliseconds (with
 the threads that computed and the processor time of them all), the iterations computed and the
 iterations plain iteration would have needed (period detection completes a periodic point
-without iterating it to the limit), each with its rate, are printed on standard error (pixels
+without iterating it to the limit), each with its rate, and the arithmetic that computed the
+picture are printed on standard error (pixels
 per second for a poster, with a progress bar while it is computed when standard error is a
 terminal). Integer arithmetic warns where its step falls below 2^-24, the finest that 8.24
-fixed point tells apart. The outputs are looked at before the work. Exit status: 0 done, 1 the
+fixed point tells apart. A screen file of a deep picture holds its exact view after the
+picture; a damaged one is said and the picture taken as a plain one. The outputs are looked at
+before the work. Exit status: 0 done, 1 the
 files could not be written or the picture cannot be computed again, 2 bad arguments (a region
 in a --from file too), or -o, --png and --from naming one file.
 )";

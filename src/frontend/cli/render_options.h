@@ -13,13 +13,14 @@
 
 #include "dialogs/dialog_answers.h"
 #include "frontend/cli/command_line.h"
+#include "model/deep_view.h"
 #include "model/fractal_kind.h"
 
 namespace ixoral::cli {
 
 // Floating point, or 8.24 fixed point with the 32-bit routines of a 386 or the 16-bit routines
-// of an 8086.
-enum class Arithmetic : uint8_t { Float, Int32, Int16 };
+// of an 8086, or deep arithmetic from an exact view.
+enum class Arithmetic : uint8_t { Float, Int32, Int16, Deep };
 
 // Boundaries 2 to 14 of colouring methods 2 and 3.
 using Boundaries = std::array<int16_t, 13>;
@@ -39,13 +40,19 @@ struct RenderRequest {
     int16_t kind = storedCode(FractalKind::Mandelbrot);
     bool overviewMap = false;
     Arithmetic arithmetic = Arithmetic::Float;
+    // Whether --arith was given: without it a poster of a deep screen file is computed deep.
+    bool arithmeticGiven = false;
     // The typed region of the Mandelbrot set or Dragonland, or the zoomed region of a Julia set
     // or dragon. Empty: the overview map's region, or the standard view with its point symmetry.
     std::optional<Region> region;
     // The typed parameter of a Julia set or a dragon.
     double paramReal = 0.0;
     double paramImag = 0.0;
+    // The limit as the picture's record holds it (at most 32767).
     int16_t maxIterations = 0;
+    // With deep arithmetic, the exact view (its limit up to deep::kMostIterations); the region,
+    // the parameter and the limit above are then those of its record.
+    std::optional<DeepView> deep;
     // The colouring dialog's answer; none for the dragon.
     std::optional<ColorChoice> coloring;
     // What the boundary editor was left with (all 0 when it was left at once).
@@ -56,6 +63,9 @@ struct RenderRequest {
     std::string output;
     std::string png;
 };
+
+// The --arith value of an arithmetic.
+std::string arithmeticName(Arithmetic arithmetic);
 
 // The usage text, ending with a newline.
 std::string renderUsage(std::string_view program);

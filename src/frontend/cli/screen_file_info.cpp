@@ -77,4 +77,13 @@ void printScreenFileInfo(const FractalState& state, std::ostream& out) {
     out << "  boundaries:    " << list<14>(state.colorBounds.data() + 1) << "\n";
 }
 
+void printDeepViewInfo(const DeepView& view, std::ostream& out) {
+    out << "  deep view:     centre real " << view.centreRe << ", imaginary " << view.centreIm
+        << ", side " << view.side << "\n";
+    if (describe(view.kind).plane == Plane::Start) {
+        out << "  deep param:    real " << view.paramRe << ", imaginary " << view.paramIm << "\n";
+    }
+    out << "  deep limit:    " << view.maxIterations << "\n";
+}
+
 }  // namespace ixoral::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/colorings.h"
+#include "model/deep_view.h"
 #include "model/fractal_kind.h"
 
 namespace ixoral::cli {
@@ -20,5 +21,7 @@ std::string exactNumber(double value);
 
 // One field a line, doubles with all the digits that tell them apart, every value as stored.
 void printScreenFileInfo(const FractalState& state, std::ostream& out);
+// The exact view a deep screen file holds after its picture, one field a line.
+void printDeepViewInfo(const DeepView& view, std::ostream& out);
 
 }  // namespace ixoral::cli

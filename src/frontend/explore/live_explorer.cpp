@@ -1,5 +1,6 @@
 #include "frontend/explore/live_explorer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,9 +8,26 @@
 #include "frontend/explore/recorded_picture.h"
 #include "frontend/explore/view_region.h"
 #include "platform/keyboard/keyboard.h"
+#include "program/overview_map.h"
 #include "render/render_picture.h"
 
 namespace ixoral::explore {
+
+namespace {
+
+// The limit of a view zoomed from an overview map: more iterations the deeper it is, so that the
+// bands of method 1 go on showing the edge of the set.
+int16_t limitForDepth(const FractalState& view) {
+    constexpr double kBase = 150.0;
+    constexpr double kPerOctave = 50.0;
+    const double magnification = referenceSide(view.fractalType) / std::fabs(view.imagSide);
+    const double octaves = std::max(0.0, std::log2(magnification));
+    return static_cast<int16_t>(std::clamp(kBase + kPerOctave * octaves, kBase, 30000.0));
+}
+
+constexpr const char* kStepsTooFine = "integer steps too fine: floating point resolves this region";
+
+}  // namespace
 
 void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     waiting_ = true;
@@ -17,28 +35,32 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     gestures_.reset();
     zoom_ = {};
     pan_ = {};
-    lastNotice_.clear();
+    target_.reset();
+    burstEntry_ = false;
+    notes_.clear();
+    shown_ = app.state;
+    shownSettings_ = app.settings;
+    partial_ = false;
     if (arrival == PictureArrival::Arrived) {
+        fromMap_ = false;
         record(app);
     } else {
         // Shown again: the picture may have been changed since (recoloured, mirrored, framed).
         const HistoryEntry* entry = history_.current();
         onEntry_ = entry != nullptr && entry->screenFile == recordPicture(app).screenFile;
         if (pendingHistory_ != 0) {
-            Intent history(Intent::Kind::History);
-            history.notches = pendingHistory_;
-            intents_.push_back(history);
+            intents_.emplace_back(intent::HistoryStep{pendingHistory_});
         }
     }
     pendingHistory_ = 0;
     aspect_ = boxAspect(app.state);
-    updateStatus(app, false);
+    updateStatus();
 }
 
 void LiveExplorer::endWait(App& app) {
     // A move under way when Esc is read has left its last picture on the screen (a break in the
     // middle of a picture leaves no finished one).
-    if (!rendering_ && (pan_.rendered || zoom_.rendered)) {
+    if (!rendering_ && !partial_ && (pan_.rendered || zoom_.rendered)) {
         record(app);
     }
     waiting_ = false;
@@ -47,6 +69,8 @@ void LiveExplorer::endWait(App& app) {
     gestures_.reset();
     zoom_ = {};
     pan_ = {};
+    target_.reset();
+    notes_.clear();
     status_.clear();
     host_.releaseFrames();
 }
@@ -58,16 +82,34 @@ void LiveExplorer::displayMenuShown(bool shown, int16_t redisplayItem) {
     }
 }
 
+bool LiveExplorer::supersedes(const Intent& next) const {
+    // A continuous zoom computes its next frame whatever comes in; a move only supersedes the
+    // view of another move.
+    if (zoom_.active) {
+        return false;
+    }
+    if (const auto* move = std::get_if<intent::Pan>(&next)) {
+        return !pan_.computed || *pan_.computed != std::pair{move->dx, move->dy};
+    }
+    return std::holds_alternative<intent::Notches>(next) ||
+           std::holds_alternative<intent::BoxZoom>(next) ||
+           std::holds_alternative<intent::HistoryStep>(next) ||
+           std::holds_alternative<intent::ZoomStart>(next);
+}
+
 bool LiveExplorer::mouse(const MouseInput& input) {
     const bool button =
         input.kind == MouseInput::Kind::Press || input.kind == MouseInput::Kind::Release;
     if (!waiting_ || (button && input.button == Button::Right)) {
         return false;
     }
-    if (input.kind == MouseInput::Kind::Press || input.kind == MouseInput::Kind::Wheel) {
-        lastNotice_.clear();  // a new gesture is told why it is refused again
-    }
+    const size_t before = intents_.size();
     gestures_.input(input, host_.now(), aspect_, intents_);
+    if (rendering_) {
+        abandoned_ = abandoned_ ||
+                     std::any_of(intents_.begin() + static_cast<ptrdiff_t>(before), intents_.end(),
+                                 [this](const Intent& i) { return supersedes(i); });
+    }
     return true;
 }
 
@@ -81,10 +123,10 @@ bool LiveExplorer::keyPressed() {
 
 bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
                               platform::Keyboard& keyboard) {
-    Intent history(Intent::Kind::History);
-    history.notches = direction < 0 ? -1 : 1;
+    const int step = direction < 0 ? -1 : 1;
     if (waiting_) {
-        intents_.push_back(history);
+        intents_.emplace_back(intent::HistoryStep{step});
+        abandoned_ = abandoned_ || (rendering_ && !zoom_.active);
         return true;
     }
     const auto* menu = std::get_if<platform::MenuWait>(&activity);
@@ -102,7 +144,7 @@ bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
         keyboard.pushExtended(down ? platform::scan::kDown : platform::scan::kUp);
     }
     keyboard.pushByte(platform::kEnter);
-    pendingHistory_ = history.notches;
+    pendingHistory_ = step;
     return true;
 }
 
@@ -110,115 +152,294 @@ std::optional<Box> LiveExplorer::rubberBand() const {
     return waiting_ ? gestures_.rubberBand() : std::nullopt;
 }
 
-std::optional<std::string> LiveExplorer::refusal(const App& app) const {
-    const FractalState& state = app.state;
-    if (state.fractalType == kind::kMirrored) {
+std::optional<std::string> LiveExplorer::refusal() const {
+    if (shown_.fractalType == kind::kMirrored) {
         return "a mirrored picture is not zoomed";
     }
-    if (!isComputedKind(state.fractalType)) {
+    if (!isComputedKind(shown_.fractalType)) {
         return "a picture of this kind is only shown, never computed";
     }
-    if (state.resumeRow != 0) {
+    if (shown_.resumeRow != 0) {
         return "an interrupted picture is not zoomed: Complete graphics screen finishes it";
     }
     return std::nullopt;
 }
 
 void LiveExplorer::notice(const std::string& text) {
-    // Once for a gesture, not for every frame it would have made.
-    if (text != lastNotice_) {
-        lastNotice_ = text;
+    // Once for the picture shown, beside its view, until another picture is shown.
+    if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) {
+        notes_.push_back(text);
         host_.notice(text);
     }
 }
 
-RenderResult LiveExplorer::computeView(App& app, const Region& region) {
-    if (const auto refused = regionRefusal(region)) {
-        notice(*refused);
-        return RenderResult::NotComputed;
+void LiveExplorer::mapColoring(App& app) {
+    FractalState& state = app.state;
+    RunSettings& settings = app.settings;
+    applyColorChoice(settings, state, ColorChoice::Method1);
+    state.maxIterations = limitForDepth(state);
+    if (!settings.useFloat &&
+        integerStepsTooFine(viewOf(state, {state.realStart, state.imagStart, state.imagSide}),
+                            false)) {
+        settings.useFloat = true;
     }
+}
+
+LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) {
     FractalState& state = app.state;
     RunSettings& settings = app.settings;
     const int16_t kind = state.fractalType;
+    if (const auto refused = regionRefusal(kind, region)) {
+        notice(*refused);
+        if (partial_) {
+            restoreShown(app);
+        }
+        return Outcome::NotComputed;
+    }
+    if (isOverviewMap(shown_, shownSettings_.colorFn)) {
+        fromMap_ = true;
+    }
     // What the zoom box leaves, then the dialogs with the answers of the moment (the numeric
     // type and the limit as they are, the answer of the picture's colouring where its kind is
     // asked one, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
     setRegion(state, region);
-    if (const std::optional<ColorChoice> answer = colorChoiceOf(settings.colorFn, kind)) {
+    if (fromMap_ && region.imagSide < referenceSide(kind)) {
+        mapColoring(app);
+    } else if (const std::optional<ColorChoice> answer = colorChoiceOf(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
     }
     state.resumeRow = 0;
     state.customRegion = 1;
     chooseNewPictureRoutines(settings, kind);
     host_.holdFrames();
-    rendering_ = true;
-    const RenderResult result = renderPicture(app.renderContext, kind);
-    rendering_ = false;
-    if (result == RenderResult::Finished) {
-        host_.showFrame(app.machine);
-        onEntry_ = false;
-    } else {
-        host_.releaseFrames();
-    }
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
     aspect_ = boxAspect(state);
+    if (result == RenderResult::Interrupted && abandoned) {
+        // The frames stay held: the view wanted instead is computed next.
+        partial_ = true;
+        return Outcome::Abandoned;
+    }
+    if (result != RenderResult::Finished) {
+        host_.releaseFrames();
+        return result == RenderResult::Interrupted ? Outcome::Interrupted : Outcome::NotComputed;
+    }
+    partial_ = false;
+    shown_ = state;
+    shownSettings_ = settings;
+    onEntry_ = false;
+    updateStatus();
+    host_.showFrame(app.machine);
+    return Outcome::Finished;
+}
+
+ExploreStep LiveExplorer::computeTarget(App& app) {
+    const FractalState view = *target_;
+    const Outcome outcome = computeView(app, Region{view.realStart, view.imagStart, view.imagSide});
+    switch (outcome) {
+        case Outcome::Abandoned:
+            // The view wanted now is worked out from this one.
+            return ExploreStep::Busy;
+        case Outcome::Interrupted:
+            target_.reset();
+            return ExploreStep::Interrupted;
+        case Outcome::Finished:
+            if (targetOfWheel_ && burstEntry_) {
+                history_.replaceCurrent(recordPicture(app));
+            } else {
+                history_.add(recordPicture(app));
+            }
+            onEntry_ = true;
+            burstEntry_ = targetOfWheel_;
+            break;
+        case Outcome::NotComputed:
+            break;
+    }
+    target_.reset();
+    updateStatus();
+    return ExploreStep::Busy;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Notches& notches) {
+    if (const auto refused = refusal()) {
+        notes_.clear();
+        notice(*refused);
+        return std::nullopt;
+    }
+    const Clock::time_point now = host_.now();
+    // A burst goes on from the view it asked for last, or starts from the picture shown.
+    if (!target_ || !targetOfWheel_) {
+        notes_.clear();
+        target_ = shown_;
+        burstEntry_ = burstEntry_ && onEntry_ && now - lastNotch_ <= kBurstGap;
+    }
+    targetOfWheel_ = true;
+    lastNotch_ = now;
+    const int notch = notches.count > 0 ? 1 : -1;
+    for (int i = 0; i != notches.count; i += notch) {
+        const Region region = zoomedRegion(*target_, notches.x, notches.y, notch > 0 ? 2.0 : 0.5);
+        if (const auto refused = regionRefusal(target_->fractalType, region)) {
+            notice(*refused);
+            break;
+        }
+        *target_ = viewOf(*target_, region);
+    }
+    return std::nullopt;
+}
+
+RenderResult LiveExplorer::render(App& app, bool& abandoned) {
+    // The render may be given up for a view wanted more, by what its key tests hand in; on every
+    // way out (a break too) the render context no longer asks.
+    struct Rendering {
+        LiveExplorer& explorer;
+        RenderContext& context;
+        Rendering(LiveExplorer& e, RenderContext& c) : explorer(e), context(c) {
+            explorer.rendering_ = true;
+            explorer.abandoned_ = false;
+            context.abandoned = &explorer.abandoned_;
+        }
+        ~Rendering() {
+            explorer.rendering_ = false;
+            explorer.abandoned_ = false;
+            context.abandoned = nullptr;
+        }
+        Rendering(const Rendering&) = delete;
+        Rendering& operator=(const Rendering&) = delete;
+    };
+    const Rendering rendering(*this, app.renderContext);
+    const RenderResult result = renderPicture(app.renderContext, app.state.fractalType);
+    abandoned = abandoned_;
     return result;
 }
 
-ExploreStep LiveExplorer::zoomOnce(App& app, const Region& region) {
-    const RenderResult result = computeView(app, region);
-    if (result == RenderResult::Interrupted) {
-        return ExploreStep::Interrupted;
+void LiveExplorer::restoreShown(App& app) {
+    // The picture shown computed again (it finished before with this record and these
+    // settings), so that display memory and the record are those of the display once more.
+    app.state = shown_;
+    app.settings = shownSettings_;
+    app.state.resumeRow = 0;
+    bool abandoned = false;
+    const RenderResult result = render(app, abandoned);
+    partial_ = result != RenderResult::Finished;
+    if (!partial_) {
+        host_.showFrame(app.machine);
     }
-    if (result == RenderResult::Finished) {
-        record(app);
-    }
-    updateStatus(app, false);
-    return ExploreStep::Busy;
 }
 
 void LiveExplorer::record(App& app) {
     history_.add(recordPicture(app));
     onEntry_ = true;
+    burstEntry_ = false;
     zoom_.rendered = false;
     pan_.rendered = false;
 }
 
 void LiveExplorer::showHistory(App& app, int direction) {
-    const HistoryEntry* entry = nullptr;
-    if (direction < 0 && !onEntry_) {
-        // The picture shown has changed since it entered the history: back is that entry.
-        entry = history_.current();
-    } else {
-        entry = history_.step(direction);
+    notes_.clear();
+    if (direction < 0 && !onEntry_ && !partial_) {
+        // The picture shown is not in the history (changed since, interrupted, mirrored,
+        // recoloured): it enters it before it is left, so that forward brings it back as it is.
+        record(app);
     }
+    const HistoryEntry* entry = onEntry_ || partial_ ? history_.step(direction) : nullptr;
     if (entry == nullptr) {
-        host_.notice(direction < 0 ? "no earlier picture" : "no later picture");
+        notice(direction < 0 ? "no earlier picture" : "no later picture");
+        updateStatus();
         return;
     }
     host_.holdFrames();
     if (showRecordedPicture(app, *entry)) {
         onEntry_ = true;
+        partial_ = false;
+        burstEntry_ = false;
+        shown_ = app.state;
+        shownSettings_ = app.settings;
+        notes_.clear();
+        updateStatus();
         host_.showFrame(app.machine);
     } else {
         host_.releaseFrames();
     }
     aspect_ = boxAspect(app.state);
-    lastNotice_.clear();
-    updateStatus(app, false);
+    updateStatus();
 }
 
-void LiveExplorer::startPan(const App& app, const Intent& intent) {
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Pan& move) {
+    target_.reset();
     if (!pan_.active) {
-        if (const auto refused = refusal(app)) {
+        notes_.clear();
+        if (const auto refused = refusal()) {
             notice(*refused);
-            return;
+            return std::nullopt;
         }
         pan_.active = true;
-        pan_.origin = app.state;
+        pan_.origin = shown_;
     }
-    pan_.dx = intent.x;
-    pan_.dy = intent.y;
+    pan_.dx = move.dx;
+    pan_.dy = move.dy;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::PanEnd&) {
+    pan_.ending = pan_.active;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::BoxZoom& zoom) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_ = viewOf(shown_, boxRegion(shown_, zoom.box.x, zoom.box.y, zoom.box.height));
+    targetOfWheel_ = false;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomStart& start) {
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return std::nullopt;
+    }
+    target_.reset();
+    zoom_ = {};
+    zoom_.active = true;
+    zoom_.x = start.x;
+    zoom_.y = start.y;
+    zoom_.out = start.out;
+    zoom_.last = host_.now();
+    zoom_.next = zoom_.last + kFrameInterval;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomSteer& steer) {
+    zoom_.x = steer.x;
+    zoom_.y = steer.y;
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::ZoomEnd&) {
+    if (zoom_.active) {
+        const bool rendered = zoom_.rendered;
+        zoom_ = {};
+        if (rendered && !partial_) {
+            record(app);
+        }
+        updateStatus();
+    }
+    return std::nullopt;
+}
+
+std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::HistoryStep& step) {
+    if (history_.canStep(step.direction) || (step.direction < 0 && !onEntry_)) {
+        // The view wanted is the picture of the history now.
+        target_.reset();
+        pan_ = {};
+    }
+    showHistory(app, step.direction);
+    return ExploreStep::Busy;
 }
 
 ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
@@ -231,36 +452,42 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
     const double factor = std::exp2(zoom_.out ? -seconds : seconds);
     zoom_.last = now;
     zoom_.next = now + kFrameInterval;
-    const RenderResult result = computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
-    if (result == RenderResult::Interrupted) {
-        zoom_ = {};
-        return ExploreStep::Interrupted;
+    const Outcome outcome = computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
+    switch (outcome) {
+        case Outcome::Interrupted:
+            zoom_ = {};
+            return ExploreStep::Interrupted;
+        case Outcome::Finished:
+            zoom_.rendered = true;
+            break;
+        case Outcome::NotComputed:
+            gestures_.stopZoom(intents_);
+            break;
+        case Outcome::Abandoned:
+            break;
     }
-    if (result == RenderResult::Finished) {
-        zoom_.rendered = true;
-    } else {
-        gestures_.stopZoom(intents_);
-    }
-    updateStatus(app, true);
     return ExploreStep::Busy;
 }
 
 ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
-    if (pan_.dx != pan_.shownDx || pan_.dy != pan_.shownDy) {
+    const std::pair<int, int> move{pan_.dx, pan_.dy};
+    if (pan_.computed != move) {
         if (now < pan_.next) {
             host_.waitUntil(pan_.next);
             return ExploreStep::Busy;
         }
         pan_.next = now + kFrameInterval;
-        pan_.shownDx = pan_.dx;
-        pan_.shownDy = pan_.dy;
-        const RenderResult result = computeView(app, pannedRegion(pan_.origin, pan_.dx, pan_.dy));
-        if (result == RenderResult::Interrupted) {
+        pan_.computed = move;
+        const Outcome outcome =
+            computeView(app, pannedRegion(pan_.origin, move.first, move.second));
+        if (outcome == Outcome::Interrupted) {
             pan_ = {};
             return ExploreStep::Interrupted;
         }
-        pan_.rendered = pan_.rendered || result == RenderResult::Finished;
-        updateStatus(app, true);
+        if (outcome == Outcome::Abandoned) {
+            pan_.computed.reset();
+        }
+        pan_.rendered = pan_.rendered || outcome == Outcome::Finished;
         return ExploreStep::Busy;
     }
     if (pan_.ending) {
@@ -269,7 +496,7 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
         if (rendered) {
             record(app);
         }
-        updateStatus(app, false);
+        updateStatus();
     }
     return ExploreStep::Idle;
 }
@@ -277,68 +504,16 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
 ExploreStep LiveExplorer::step(App& app) {
     gestures_.tick(host_.now(), intents_);
     while (!intents_.empty()) {
-        Intent intent = intents_.front();
+        const Intent next = intents_.front();
         intents_.pop_front();
-        switch (intent.kind) {
-            case Intent::Kind::Wheel: {
-                if (const auto refused = refusal(app)) {
-                    notice(*refused);
-                    break;
-                }
-                // One picture a notch, each in the history.
-                const int notch = intent.notches > 0 ? 1 : -1;
-                if (intent.notches != notch) {
-                    Intent rest = intent;
-                    rest.notches -= notch;
-                    intents_.push_front(rest);
-                }
-                return zoomOnce(app,
-                                zoomedRegion(app.state, intent.x, intent.y, notch > 0 ? 2.0 : 0.5));
-            }
-            case Intent::Kind::Box:
-                if (const auto refused = refusal(app)) {
-                    notice(*refused);
-                    break;
-                }
-                return zoomOnce(
-                    app, boxRegion(app.state, intent.box.x, intent.box.y, intent.box.height));
-            case Intent::Kind::Pan:
-                startPan(app, intent);
-                break;
-            case Intent::Kind::PanEnd:
-                pan_.ending = pan_.active;
-                break;
-            case Intent::Kind::ZoomStart:
-                if (const auto refused = refusal(app)) {
-                    notice(*refused);
-                    break;
-                }
-                zoom_ = {};
-                zoom_.active = true;
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                zoom_.out = intent.out;
-                zoom_.last = host_.now();
-                zoom_.next = zoom_.last + kFrameInterval;
-                break;
-            case Intent::Kind::ZoomSteer:
-                zoom_.x = intent.x;
-                zoom_.y = intent.y;
-                break;
-            case Intent::Kind::ZoomEnd:
-                if (zoom_.active) {
-                    const bool rendered = zoom_.rendered;
-                    zoom_ = {};
-                    if (rendered) {
-                        record(app);
-                    }
-                    updateStatus(app, false);
-                }
-                break;
-            case Intent::Kind::History:
-                showHistory(app, intent.notches);
-                return ExploreStep::Busy;
+        const std::optional<ExploreStep> taken =
+            std::visit([this, &app](const auto& gesture) { return take(app, gesture); }, next);
+        if (taken) {
+            return *taken;
         }
+    }
+    if (target_) {
+        return computeTarget(app);
     }
     const Clock::time_point now = host_.now();
     if (zoom_.active) {
@@ -350,6 +525,11 @@ ExploreStep LiveExplorer::step(App& app) {
             return panned;
         }
     }
+    if (partial_) {
+        // A view was abandoned and nothing took its place.
+        restoreShown(app);
+        return ExploreStep::Busy;
+    }
     if (const auto deadline = gestures_.deadline()) {
         host_.waitUntil(*deadline);
         return ExploreStep::Busy;
@@ -357,20 +537,24 @@ ExploreStep LiveExplorer::step(App& app) {
     return ExploreStep::Idle;
 }
 
-void LiveExplorer::updateStatus(const App& app, bool moving) {
-    const Clock::time_point now = host_.now();
-    if (moving && now - statusAt_ < kStatusInterval) {
-        return;
-    }
-    statusAt_ = now;
+void LiveExplorer::updateStatus() {
     std::string text = "Esc: continue";
-    if (!refusal(app)) {
-        text += "  " + describeView(app.state);
+    if (!refusal()) {
+        text += "  " + describeView(shown_);
+        if (fromMap_ && shownSettings_.colorFn == ColorFn::Method1) {
+            text += "  method 1, limit " + std::to_string(shown_.maxIterations);
+        }
     }
     if (history_.size() > 0) {
         text += onEntry_ ? "  " + std::to_string(history_.place()) + " of " +
                                std::to_string(history_.size())
                          : "  " + std::to_string(history_.size()) + " in the history";
+    }
+    if (!refusal() && integerStepsTooFine(shown_, shownSettings_.useFloat)) {
+        text += std::string("  | ") + kStepsTooFine;
+    }
+    for (const std::string& note : notes_) {
+        text += "  | " + note;
     }
     status_ = text;
 }

@@ -3,9 +3,12 @@
 // same answers to the dialogs (the numeric type, the limit, the colouring and the boundaries of
 // the moment) but keeping the palette; and the pictures seen are kept in a history to go back
 // and forth in. During a live zoom or move the display shows complete pictures only: the last
-// one stays up while the next is computed, and the zoom keeps its pace of about twice a second.
-// Everything runs on the program's thread: the host hands the mouse in from its console calls,
-// and the program's wait calls step, where the pictures are computed.
+// one stays up while the next is computed, and a held zoom keeps its pace: twice as deep each
+// second. Gestures never queue pictures: what the mouse asks while a view is computed goes into
+// the one view wanted next, and a view no longer wanted is abandoned after the row it is at; a
+// quick burst of notches is one entry of the history. Everything runs on the program's thread:
+// the host hands the mouse in from its console calls (also those a render makes), and the
+// program's wait calls step, where the pictures are computed.
 #pragma once
 
 #include <chrono>
@@ -13,6 +16,8 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render_loop.h"
 #include "frontend/explore/explore_host.h"
@@ -35,8 +40,9 @@ class LiveExplorer final : public PictureExplorer {
 
     // The most frames a second of a live zoom or move: the display's.
     static constexpr auto kFrameInterval = std::chrono::microseconds(16'667);
-    // How often the view in the status changes at most while the picture moves.
-    static constexpr auto kStatusInterval = std::chrono::milliseconds(200);
+    // Notches of the wheel this close after one another are one burst: one entry of the
+    // history, where the burst ended.
+    static constexpr auto kBurstGap = std::chrono::milliseconds(1000);
 
     explicit LiveExplorer(ExploreHost& host) : host_(host) {}
 
@@ -58,11 +64,14 @@ class LiveExplorer final : public PictureExplorer {
                     platform::Keyboard& keyboard);
 
     bool atPicture() const { return waiting_; }
+    // Something was handed in that step has to carry out: the wait must not sleep.
+    bool due() const { return waiting_ && !intents_.empty(); }
     bool zooming() const { return gestures_.zooming(); }
     // The box of a left drag while it is dragged.
     std::optional<Box> rubberBand() const;
-    // What the status tells at a picture wait: "Esc: continue", the view and the place in the
-    // history; empty elsewhere.
+    // What the status tells at a picture wait: "Esc: continue", the view of the picture shown
+    // and its place in the history, then the notes on it (why it is not zoomed further, fixed
+    // point too coarse for it, the colouring chosen for it); empty elsewhere.
     const std::string& status() const { return status_; }
     const PictureHistory& history() const { return history_; }
 
@@ -84,22 +93,43 @@ class LiveExplorer final : public PictureExplorer {
         FractalState origin;  // the picture the move started from
         int dx = 0;
         int dy = 0;
-        int shownDx = 0;
-        int shownDy = 0;
+        // The move of the picture computed last (shown, or abandoned: none).
+        std::optional<std::pair<int, int>> computed;
         Clock::time_point next{};
     };
+    // How a computation ended: as the render ends, or abandoned for a view wanted more.
+    enum class Outcome : uint8_t { NotComputed, Finished, Interrupted, Abandoned };
 
-    // Why the picture on the screen is not zoomed, or nothing.
-    std::optional<std::string> refusal(const App& app) const;
-    // Computes `region` as the new view; refused views leave the picture as it is (Finished).
-    RenderResult computeView(App& app, const Region& region);
-    ExploreStep zoomOnce(App& app, const Region& region);
+    // Why the picture shown is not zoomed, or nothing.
+    std::optional<std::string> refusal() const;
+    // Computes `region` as the new view; refused views leave the picture as it is.
+    Outcome computeView(App& app, const Region& region);
+    // The view wanted next, computed; recorded when finished.
+    ExploreStep computeTarget(App& app);
+    // Each intent taken in turn: what it asks is noted (the view wanted next, the move, the
+    // zoom), or carried out at once (the history), which ends the step with its result.
+    std::optional<ExploreStep> take(App& app, const intent::Notches& notches);
+    std::optional<ExploreStep> take(App& app, const intent::BoxZoom& zoom);
+    std::optional<ExploreStep> take(App& app, const intent::Pan& pan);
+    std::optional<ExploreStep> take(App& app, const intent::PanEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomStart& start);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomSteer& steer);
+    std::optional<ExploreStep> take(App& app, const intent::ZoomEnd& end);
+    std::optional<ExploreStep> take(App& app, const intent::HistoryStep& step);
     ExploreStep liveZoom(App& app, Clock::time_point now);
     ExploreStep livePan(App& app, Clock::time_point now);
-    void startPan(const App& app, const Intent& intent);
     void showHistory(App& app, int direction);
     void record(App& app);
-    void updateStatus(const App& app, bool moving);
+    // renderPicture of the record's kind; `abandoned` tells whether it ended for a view wanted
+    // more.
+    RenderResult render(App& app, bool& abandoned);
+    // Computes the picture on the display again after an abandoned view that nothing replaced.
+    void restoreShown(App& app);
+    // Whether an intent handed in while a view is computed makes that view unwanted.
+    bool supersedes(const Intent& next) const;
+    // The colouring, limit and numeric type of a new view zoomed from an overview map.
+    void mapColoring(App& app);
+    void updateStatus();
     void notice(const std::string& text);
 
     ExploreHost& host_;
@@ -108,9 +138,24 @@ class LiveExplorer final : public PictureExplorer {
     std::deque<Intent> intents_;
     bool waiting_ = false;
     bool rendering_ = false;  // a new view is being computed
-    // The picture on the screen is the history's entry at its place.
+    bool abandoned_ = false;  // and it is no longer wanted
+    // The picture on the display (the last complete one) and its run settings.
+    FractalState shown_;
+    RunSettings shownSettings_;
+    // Display memory and the record hold an abandoned view, not the picture on the display.
+    bool partial_ = false;
+    // The picture on the display is the history's entry at its place.
     bool onEntry_ = false;
     double aspect_ = 1.0;
+    // The view the wheel or a box asks for next: its record with the region and steps.
+    std::optional<FractalState> target_;
+    bool targetOfWheel_ = false;
+    // The entry at the place is the picture of a burst of notches still going on.
+    bool burstEntry_ = false;
+    Clock::time_point lastNotch_{};
+    // The views follow the overview map they were zoomed from with method 1 and a limit that
+    // grows with the depth, rather than the map's colouring.
+    bool fromMap_ = false;
     Live zoom_;
     Pan pan_;
     // The DISPLAY menu's redisplay item while the menu is up, else -1; the history step that
@@ -118,8 +163,8 @@ class LiveExplorer final : public PictureExplorer {
     int16_t menuItem_ = -1;
     int pendingHistory_ = 0;
     std::string status_;
-    Clock::time_point statusAt_{};
-    std::string lastNotice_;
+    // The notes on the picture shown, each told once.
+    std::vector<std::string> notes_;
 };
 
 }  // namespace ixoral::explore

@@ -41,9 +41,7 @@ void MouseGestures::input(const MouseInput& in, Clock::time_point now, double as
     switch (in.kind) {
         case Kind::Wheel:
             if (in.notches != 0 && left_ == Left::Up && !panning_) {
-                Intent wheel(Intent::Kind::Wheel, in.x, in.y);
-                wheel.notches = in.notches;
-                out.push_back(wheel);
+                out.emplace_back(intent::Notches{in.x, in.y, in.notches});
             }
             return;
         case Kind::Press:
@@ -66,10 +64,10 @@ void MouseGestures::input(const MouseInput& in, Clock::time_point now, double as
             if (left_ == Left::Pressed && beyond(in.x - pressX_, in.y - pressY_, kDragDistance)) {
                 left_ = Left::Dragging;
             } else if (left_ == Left::Zooming) {
-                out.emplace_back(Intent::Kind::ZoomSteer, in.x, in.y);
+                out.emplace_back(intent::ZoomSteer{in.x, in.y});
             }
             if (panning_) {
-                out.emplace_back(Intent::Kind::Pan, in.x - panX_, in.y - panY_);
+                out.emplace_back(intent::Pan{in.x - panX_, in.y - panY_});
             }
             return;
         case Kind::Release:
@@ -79,17 +77,15 @@ void MouseGestures::input(const MouseInput& in, Clock::time_point now, double as
                 if (left_ == Left::Dragging) {
                     const Box box = dragBox();
                     if (box.height >= kSmallestBox) {
-                        Intent zoom(Intent::Kind::Box);
-                        zoom.box = box;
-                        out.push_back(zoom);
+                        out.emplace_back(intent::BoxZoom{box});
                     }
                 } else if (left_ == Left::Zooming) {
-                    out.emplace_back(Intent::Kind::ZoomEnd);
+                    out.emplace_back(intent::ZoomEnd{});
                 }
                 left_ = Left::Up;
             } else if (in.button == Button::Middle && panning_) {
-                out.emplace_back(Intent::Kind::Pan, in.x - panX_, in.y - panY_);
-                out.emplace_back(Intent::Kind::PanEnd);
+                out.emplace_back(intent::Pan{in.x - panX_, in.y - panY_});
+                out.emplace_back(intent::PanEnd{});
                 panning_ = false;
             }
             return;
@@ -99,9 +95,7 @@ void MouseGestures::input(const MouseInput& in, Clock::time_point now, double as
 void MouseGestures::tick(Clock::time_point now, std::deque<Intent>& out) {
     if (left_ == Left::Pressed && now - pressedAt_ >= kHoldTime) {
         left_ = Left::Zooming;
-        Intent start(Intent::Kind::ZoomStart, pointerX_, pointerY_);
-        start.out = shift_;
-        out.push_back(start);
+        out.emplace_back(intent::ZoomStart{pointerX_, pointerY_, shift_});
     }
 }
 
@@ -121,7 +115,7 @@ std::optional<Box> MouseGestures::rubberBand() const {
 
 void MouseGestures::stopZoom(std::deque<Intent>& out) {
     if (left_ == Left::Zooming) {
-        out.emplace_back(Intent::Kind::ZoomEnd);
+        out.emplace_back(intent::ZoomEnd{});
         left_ = Left::Spent;
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <variant>
 
 namespace ixoral::explore {
 
@@ -32,27 +33,47 @@ struct Box {
     friend bool operator==(const Box&, const Box&) = default;
 };
 
-// What a gesture asks of the picture.
-struct Intent {
-    enum class Kind : uint8_t {
-        Wheel,      // notches at (x, y)
-        Box,        // zoom to `box`
-        Pan,        // the picture moved by (x, y) pixels since the press
-        PanEnd,     // the middle button released
-        ZoomStart,  // a continuous zoom into (x, y), out when `out`
-        ZoomSteer,  // the zoom goes on into (x, y)
-        ZoomEnd,    // the left button released (or a key pressed)
-        History,    // `notches` -1 back, +1 forward (from the history keys and buttons)
-    };
-    explicit Intent(Kind k, int atX = 0, int atY = 0) : kind(k), x(atX), y(atY) {}
-
-    Kind kind;
+// What a gesture asks of the picture, one shape for each.
+namespace intent {
+// Wheel notches with the pointer at (x, y); positive away from the user.
+struct Notches {
     int x = 0;
     int y = 0;
-    int notches = 0;
-    bool out = false;
+    int count = 0;
+};
+// A zoom into the box of a left drag.
+struct BoxZoom {
     Box box;
 };
+// The picture moved by (dx, dy) pixels since the middle button went down.
+struct Pan {
+    int dx = 0;
+    int dy = 0;
+};
+// The middle button let go.
+struct PanEnd {};
+// A continuous zoom into (x, y), out when `out`.
+struct ZoomStart {
+    int x = 0;
+    int y = 0;
+    bool out = false;
+};
+// The continuous zoom goes on into (x, y).
+struct ZoomSteer {
+    int x = 0;
+    int y = 0;
+};
+// The left button let go (or a key pressed) during a continuous zoom.
+struct ZoomEnd {};
+// Back (-1) or forward (+1) in the history, from the history keys and buttons.
+struct HistoryStep {
+    int direction = 0;
+};
+}  // namespace intent
+
+using Intent =
+    std::variant<intent::Notches, intent::BoxZoom, intent::Pan, intent::PanEnd, intent::ZoomStart,
+                 intent::ZoomSteer, intent::ZoomEnd, intent::HistoryStep>;
 
 class MouseGestures {
   public:

@@ -20,6 +20,18 @@ void PictureHistory::add(HistoryEntry entry) {
     place_ = entries_.size() - 1;
 }
 
+void PictureHistory::replaceCurrent(HistoryEntry entry) {
+    if (!entries_.empty()) {
+        while (entries_.size() > place_ + 1) {
+            bytes_ -= entries_.back().screenFile.size();
+            entries_.pop_back();
+        }
+        bytes_ -= entries_.back().screenFile.size();
+        entries_.pop_back();
+    }
+    add(std::move(entry));
+}
+
 bool PictureHistory::canStep(int direction) const {
     if (entries_.empty()) {
         return false;

@@ -25,6 +25,9 @@ class PictureHistory {
 
     // The entry becomes the newest, and the place is on it.
     void add(HistoryEntry entry);
+    // The entry takes the place of the one at the place, which becomes the newest; as add when
+    // the history is empty.
+    void replaceCurrent(HistoryEntry entry);
     // Moves the place by `direction` (-1 back, +1 forward) and returns the entry there, or null
     // when there is none that way (the place stays).
     const HistoryEntry* step(int direction);

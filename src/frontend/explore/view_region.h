@@ -23,9 +23,13 @@ Region zoomedRegion(const FractalState& state, double x, double y, double factor
 // pixel (x + dx, y + dy).
 Region pannedRegion(const FractalState& state, int dx, int dy);
 
-// Why a region cannot be computed (a side that is not a positive finite number a picture can
-// resolve, or too large to be of use), or nothing.
-std::optional<std::string> regionRefusal(const Region& region);
+// Why a view of the kind over `region` is not computed, or nothing: a side that is not a
+// positive finite number a picture can resolve, a side so large that nothing of the set is left
+// to see (and fixed point would wrap), or a centre so far off that nothing of the set is in view.
+std::optional<std::string> regionRefusal(int16_t fractalType, const Region& region);
+
+// The record as a renderer starts a picture of `region` from it: the region and its steps.
+FractalState viewOf(const FractalState& state, const Region& region);
 
 // The zoom box's shape for the picture: columns per row.
 double boxAspect(const FractalState& state);
@@ -35,7 +39,12 @@ double boxAspect(const FractalState& state);
 double referenceSide(int16_t fractalType);
 
 // "centre -0.7436 +0.1318i  side 0.0025  x1000", the centre being the point under pixel
-// (320, 175), with as many decimals as the view resolves.
+// (320, 175), with as many digits as the view resolves; a Julia set adds its parameter
+// ("c -0.75 +0.1i"), a dragon its lambda.
 std::string describeView(const FractalState& state);
+
+// Whether a picture of these steps computed in fixed point (not `useFloat`) has steps finer
+// than fixed point resolves.
+bool integerStepsTooFine(const FractalState& state, bool useFloat);
 
 }  // namespace ixoral::explore

@@ -4,7 +4,11 @@
 
 namespace ixoral::headless {
 
-HeadlessMachine::HeadlessMachine(platform::CpuModel cpu) : HeadlessMachine(clock_, cpu) {}
+// The stepped clock is a member, declared before the machine: it exists by the time the machine
+// is made. (A constructor delegating with `clock_` would name a member of an object whose
+// construction has not begun.)
+HeadlessMachine::HeadlessMachine(platform::CpuModel cpu)
+    : machine_(std::make_unique<platform::Machine>(*this, clock_, platform::Font::load(), cpu)) {}
 
 HeadlessMachine::HeadlessMachine(platform::RetraceClock& clock, platform::CpuModel cpu)
     : machine_(std::make_unique<platform::Machine>(*this, clock, platform::Font::load(), cpu)) {}

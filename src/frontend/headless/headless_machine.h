@@ -76,6 +76,7 @@ class HeadlessMachine final : public platform::Host {
     void beep() override { ++beeps_; }
 
   private:
+    // Before machine_, which the first constructor gives a reference to it.
     platform::SteppedRetrace clock_;
     std::unique_ptr<platform::Machine> machine_;
     std::deque<Stage> stages_;

@@ -1,6 +1,6 @@
-// PNG writing and reading through libpng's simplified interface (which reports errors as values,
-// so no longjmp crosses C++ frames), and the box filter for the 4:3 stretch and for
-// thumbnails.
+// PNG files written through the row-by-row writer and read through libpng's simplified
+// interface (which reports errors as values, so no longjmp crosses C++ frames), and the box
+// filter for the 4:3 stretch and for thumbnails.
 #include "frontend/image/png_image.h"
 
 #include <png.h>
@@ -11,38 +11,38 @@
 #include <vector>
 
 #include "frontend/image/image_output.h"
+#include "frontend/image/png_stream.h"
 #include "platform/files/file_system.h"
 
 namespace ixoral::image {
 
-std::vector<uint8_t> encodePng(const platform::RgbImage& image, std::string& error) {
+std::vector<uint8_t> encodePng(const platform::RgbImage& image, std::string& error,
+                               PixelAspect pixel) {
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3) {
         error = "the image is empty or malformed";
         return {};
     }
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(png));
-    png_alloc_size_t size = bytes.size();
-    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr) ==
-        0) {
-        error = png.message;
-        bytes.clear();
-    } else {
-        bytes.resize(size);
+    std::vector<uint8_t> bytes;
+    PngStream png;
+    error = png.start(bytes, image.width, image.height, {}, pixel);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 3;
+    for (int y = 0; y < image.height && error.empty(); ++y) {
+        error = png.writeRow(image.pixels.data() + rowBytes * static_cast<size_t>(y));
     }
-    png_image_free(&png);
+    if (error.empty()) {
+        error = png.finish();
+    }
+    if (!error.empty()) {
+        bytes.clear();
+    }
     return bytes;
 }
 
 std::string writePng(const platform::RgbImage& image, const std::string& path,
-                     platform::FileSystem& files) {
+                     platform::FileSystem& files, PixelAspect pixel) {
     std::string error;
-    const std::vector<uint8_t> bytes = encodePng(image, error);
+    const std::vector<uint8_t> bytes = encodePng(image, error, pixel);
     if (bytes.empty()) {
         return "cannot write " + path + ": " + error;
     }
@@ -133,7 +133,10 @@ platform::RgbImage stretchToFourThirds(const platform::RgbImage& frame) {
 std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw,
                            platform::FileSystem& files) {
     const platform::RgbImage frame = platform::scanOut(machine, true);
-    return writePng(raw ? frame : stretchToFourThirds(frame), path, files);
+    if (raw) {
+        return writePng(frame, path, files, displayPixelAspect(frame.width, frame.height));
+    }
+    return writePng(stretchToFourThirds(frame), path, files);
 }
 
 std::string saveDisplayPng(const platform::Machine& machine, const std::string& path, bool raw) {

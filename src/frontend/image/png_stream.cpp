@@ -1,7 +1,8 @@
 // The row-by-row writer through libpng. libpng reports errors by longjmp: every function that
 // calls into it sets the jump target first and holds no object with a destructor across the
-// calls, so the jump leaves nothing behind. Its bytes go to a platform::File through a write
-// function that catches what the file throws (a device error) before libpng's frames.
+// calls, so the jump leaves nothing behind. Its bytes go to a platform::File or into memory
+// through a write function that catches what the file throws (a device error), or a failed
+// allocation, before libpng's frames.
 #include "frontend/image/png_stream.h"
 
 #include <png.h>
@@ -19,8 +20,9 @@ namespace ixoral::image {
 struct PngStream::Png {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    platform::File* file = nullptr;
-    int fileError = 0;  // the errno of the first write that failed
+    platform::File* file = nullptr;         // where the bytes go: a file,
+    std::vector<uint8_t>* bytes = nullptr;  // or memory
+    int fileError = 0;                      // the errno of the first write that failed
     char message[256] = {};
 };
 
@@ -49,9 +51,22 @@ int put(platform::File& file, const uint8_t* data, size_t size) noexcept {
     }
 }
 
+int put(std::vector<uint8_t>& bytes, const uint8_t* data, size_t size) noexcept {
+    try {
+        bytes.insert(bytes.end(), data, data + size);
+        return 0;
+    } catch (...) {
+        return ENOMEM;
+    }
+}
+
 void onWrite(png_structp png, png_bytep data, size_t size) {
     auto* state = static_cast<PngStream::Png*>(png_get_io_ptr(png));
-    const int error = state->fileError == 0 ? put(*state->file, data, size) : state->fileError;
+    int error = state->fileError;
+    if (error == 0) {
+        error = state->bytes != nullptr ? put(*state->bytes, data, size)
+                                        : put(*state->file, data, size);
+    }
     if (error != 0) {
         state->fileError = error;
         png_error(png, "write error");
@@ -60,9 +75,10 @@ void onWrite(png_structp png, png_bytep data, size_t size) {
 
 void onFlush(png_structp) {}
 
-// The header and the palette; false (with the message set) when libpng refused.
+// The header, the palette and the pixel's shape; false (with the message set) when libpng
+// refused.
 bool startImage(png_structp png, png_infop info, PngStream::Png* state, int width, int height,
-                const png_color* palette, int colors) {
+                const png_color* palette, int colors, PixelAspect pixel) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
@@ -75,8 +91,16 @@ bool startImage(png_structp png, png_infop info, PngStream::Png* state, int widt
     if (indexed) {
         png_set_PLTE(png, info, palette, colors);
     }
-    // Fast compression: the rows are written as fast as all cores compute them.
-    png_set_compression_level(png, 1);
+    // Pixels per unit of no stated length: across and down in the inverse ratio of the pixel's
+    // width to its height.
+    if (!pixel.square() && pixel.width <= PNG_UINT_31_MAX && pixel.height <= PNG_UINT_31_MAX) {
+        png_set_pHYs(png, info, pixel.height, pixel.width, PNG_RESOLUTION_UNKNOWN);
+    }
+    // zlib's default level, and of the filters the one that packs the rows best: as they are
+    // for indices, each byte less its left neighbour for colours. On a poster the compression
+    // takes its turns while the workers compute the next rows; it costs a few per cent of the
+    // time for files a third smaller than the fastest level's.
+    png_set_compression_level(png, 6);
     png_set_filter(png, 0, indexed ? PNG_FILTER_NONE : PNG_FILTER_SUB);
     png_write_info(png, info);
     if (indexed) {
@@ -119,21 +143,33 @@ void PngStream::discard() {
 
 std::string PngStream::failure(const std::string& libraryMessage) {
     const int error = png_ ? png_->fileError : 0;
-    std::string text = "cannot write " + name_ + ": " +
-                       (error != 0 ? std::string(std::strerror(error)) : libraryMessage);
+    std::string reason = error != 0 ? std::string(std::strerror(error)) : libraryMessage;
     discard();
-    return text;
+    return reason;
 }
 
-std::string PngStream::start(platform::File& file, const std::string& name, int width, int height,
-                             std::span<const platform::Rgb> palette) {
+std::string PngStream::start(platform::File& file, int width, int height,
+                             std::span<const platform::Rgb> palette, PixelAspect pixel) {
     discard();
-    name_ = name;
-    if (width <= 0 || height <= 0 || palette.size() > 16) {
-        return "cannot write " + name + ": the image is empty or malformed";
-    }
     png_ = std::make_unique<Png>();
     png_->file = &file;
+    return begin(width, height, palette, pixel);
+}
+
+std::string PngStream::start(std::vector<uint8_t>& bytes, int width, int height,
+                             std::span<const platform::Rgb> palette, PixelAspect pixel) {
+    discard();
+    png_ = std::make_unique<Png>();
+    png_->bytes = &bytes;
+    return begin(width, height, palette, pixel);
+}
+
+std::string PngStream::begin(int width, int height, std::span<const platform::Rgb> palette,
+                             PixelAspect pixel) {
+    if (width <= 0 || height <= 0 || palette.size() > 16) {
+        discard();
+        return "the image is empty or malformed";
+    }
     png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, png_.get(), onError, onWarning);
     png_->info = png_->png != nullptr ? png_create_info_struct(png_->png) : nullptr;
     if (png_->info == nullptr) {
@@ -144,7 +180,7 @@ std::string PngStream::start(platform::File& file, const std::string& name, int 
         colors.push_back(png_color{c.r, c.g, c.b});
     }
     if (!startImage(png_->png, png_->info, png_.get(), width, height, colors.data(),
-                    static_cast<int>(colors.size()))) {
+                    static_cast<int>(colors.size()), pixel)) {
         return failure(png_->message);
     }
     return {};
@@ -152,7 +188,7 @@ std::string PngStream::start(platform::File& file, const std::string& name, int 
 
 std::string PngStream::writeRow(const uint8_t* row) {
     if (!png_) {
-        return "cannot write " + name_ + ": the image is not open";
+        return "the image is not open";
     }
     if (!putRow(png_->png, row)) {
         return failure(png_->message);
@@ -162,7 +198,7 @@ std::string PngStream::writeRow(const uint8_t* row) {
 
 std::string PngStream::finish() {
     if (!png_) {
-        return "cannot write " + name_ + ": the image is not open";
+        return "the image is not open";
     }
     if (!endImage(png_->png, png_->info)) {
         return failure(png_->message);

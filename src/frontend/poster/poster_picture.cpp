@@ -11,6 +11,7 @@
 #include "iterate/region_steps.h"
 #include "model/routine_selection.h"
 #include "platform/machine/machine.h"
+#include "render/deep_picture.h"
 #include "render/standard_view.h"
 
 namespace ixoral::poster {
@@ -54,7 +55,7 @@ uint8_t drawnIndex(const Coloring& coloring, RenderValues& values) {
 }  // namespace
 
 PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
-                           const std::array<uint8_t, 16>& palette) {
+                           const std::array<uint8_t, 16>& palette, const DeepView* deep) {
     PictureOrRefusal result;
     const int16_t type = state.fractalType;
     if (type == kind::kMirrored) {
@@ -91,6 +92,10 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
         picture.kernel = slot != nullptr ? *slot : Kernel::None;
     }
     picture.palette = palette;
+    if (deep != nullptr && describes(*deep, state)) {
+        picture.deep = *deep;
+        picture.useFloat = true;
+    }
     result.picture = picture;
     return result;
 }

@@ -15,6 +15,7 @@
 #include "engine/color_ahead.h"
 #include "iterate/fixed_kernels.h"
 #include "iterate/float_iteration.h"
+#include "model/deep_view.h"
 #include "model/fractal_kind.h"
 #include "model/run_settings.h"
 
@@ -38,17 +39,22 @@ struct PosterPicture {
     Kernel kernel = Kernel::None;
     // The 16 palette register values (6-bit EGA colours).
     std::array<uint8_t, 16> palette{};
+    // A picture computed in deep arithmetic: its exact view, whose limit the colouring takes.
+    std::optional<DeepView> deep;
 };
 
 // The picture in the record and the settings (colorFn, useFloat, the kind's slot), shown in
 // `palette`; or why it cannot be computed again: a mirrored picture or a kind that is not
-// computed.
+// computed. With `deep`, the exact view of a picture computed in deep arithmetic (when it
+// describes the record).
 struct PictureOrRefusal {
     std::optional<PosterPicture> picture;
     std::string refusal;
+    // What is to be said before a picture is computed (a screen file's damaged deep view).
+    std::string warning;
 };
 PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
-                           const std::array<uint8_t, 16>& palette);
+                           const std::array<uint8_t, 16>& palette, const DeepView* deep = nullptr);
 
 // The palette registers as the adapter shows them at this moment.
 std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine);

@@ -7,9 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "deep/deep_render.h"
 #include "frontend/image/image_output.h"
 #include "frontend/image/png_stream.h"
+#include "iterate/coloring.h"
 #include "platform/host/events.h"
+#include "render/deep_picture.h"
 
 namespace ixoral::poster {
 
@@ -59,12 +62,28 @@ class RowMaker {
             return;
         }
         thread_local std::vector<uint8_t> indices;
+        const auto columns = static_cast<size_t>(grid_.columns());
+        indices.resize(columns * static_cast<size_t>(samples_));
+        for (int32_t j = 0; j < samples_; ++j) {
+            grid_.indexRow(y * samples_ + j,
+                           std::span(indices.data() + columns * static_cast<size_t>(j), columns));
+        }
+        fromIndices(indices.data(), out);
+    }
+
+    // The output row of the grid rows under it, their colour indices one row after the other
+    // (samples rows of width x samples indices).
+    void fromIndices(const uint8_t* rows, uint8_t* out) const {
+        if (samples_ == 1) {
+            std::copy(rows, rows + width_, out);
+            return;
+        }
         thread_local std::vector<float> sums;
         const size_t n = static_cast<size_t>(samples_);
-        indices.resize(static_cast<size_t>(grid_.columns()));
+        const size_t columns = static_cast<size_t>(width_) * n;
         sums.assign(static_cast<size_t>(width_) * 3, 0.0f);
         for (size_t j = 0; j < n; ++j) {
-            grid_.indexRow(y * samples_ + static_cast<int32_t>(j), indices);
+            const uint8_t* indices = rows + j * columns;
             for (size_t x = 0; x < static_cast<size_t>(width_); ++x) {
                 float* sum = &sums[x * 3];
                 for (size_t i = 0; i < n; ++i) {
@@ -100,8 +119,74 @@ std::array<platform::Rgb, 16> paletteColors(const PosterPicture& picture) {
     return colors;
 }
 
+namespace {
+
+// A deep picture in bands of rows: each band's pixels computed on all cores at once, from the
+// one reference of the whole grid where it serves, then coloured and handed on row by row.
+bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                      const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
+    const RowMaker maker(picture, run);
+    const DeepView& view = *picture.deep;
+    const int32_t height = run.size.height;
+    const int samples = run.samples;
+    const int columns = run.size.width * samples;
+    const int gridRows = height * samples;
+    // A band of rows takes at most this much memory for its pixels.
+    constexpr size_t kBandBytes = size_t{64} << 20;
+    const size_t outputRowBytes =
+        static_cast<size_t>(columns) * static_cast<size_t>(samples) * sizeof(deep::DeepPixel);
+    const auto band = static_cast<int32_t>(
+        std::clamp<size_t>(kBandBytes / outputRowBytes, 1, static_cast<size_t>(height)));
+    const std::shared_ptr<const deep::Reference> reference =
+        deep::buildReference(view, columns, gridRows, run.cancel);
+    if (!reference) {
+        return false;
+    }
+    std::vector<deep::DeepPixel> pixels;
+    std::vector<uint8_t> indices;
+    std::vector<uint8_t> out(maker.rowBytes());
+    for (int32_t y0 = 0; y0 < height; y0 += band) {
+        const int32_t rows = std::min(band, height - y0);
+        const DeepView bandView = rowsOfView(view, columns, gridRows, y0 * samples, rows * samples);
+        pixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows * samples));
+        if (deep::serves(*reference, bandView, columns, rows * samples)) {
+            deep::computePixels(bandView, columns, rows * samples, pixels, pool, *reference,
+                                run.cancel);
+        } else {
+            deep::computePixels(bandView, columns, rows * samples, pixels, pool, run.cancel);
+        }
+        if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
+            return false;
+        }
+        indices.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const deep::DeepPixel& pixel = pixels[i];
+            const PixelColor color = colorOfDeep(picture.coloring.colorFn,
+                                                 {pixel.count, pixel.modulusSq, pixel.imagNegative},
+                                                 view.maxIterations, picture.coloring.bounds);
+            indices[i] = static_cast<uint8_t>(static_cast<uint16_t>(color.indexOr(15)) & 0x0F);
+        }
+        const size_t rowIndices = static_cast<size_t>(columns) * static_cast<size_t>(samples);
+        for (int32_t j = 0; j < rows; ++j) {
+            maker.fromIndices(indices.data() + rowIndices * static_cast<size_t>(j), out.data());
+            if (!row(y0 + j, out)) {
+                return false;
+            }
+            if (run.progress) {
+                run.progress(y0 + j + 1, height);
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                   const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
+    if (picture.deep) {
+        return streamDeepPoster(picture, run, pool, row);
+    }
     const RowMaker maker(picture, run);
     const int32_t height = run.size.height;
     const size_t bytes = maker.rowBytes();
@@ -141,21 +226,26 @@ namespace {
 std::string streamPng(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                       platform::File& file, const std::string& name) {
     const std::array<platform::Rgb, 16> colors = paletteColors(picture);
+    const auto failed = [&name](const std::string& reason) {
+        return "cannot write " + name + ": " + reason;
+    };
     image::PngStream png;
-    std::string error = png.start(file, name, run.size.width, run.size.height,
+    std::string error = png.start(file, run.size.width, run.size.height,
                                   run.samples == 1 ? std::span<const platform::Rgb>(colors)
-                                                   : std::span<const platform::Rgb>());
+                                                   : std::span<const platform::Rgb>(),
+                                  image::displayPixelAspect(run.size.width, run.size.height));
     if (!error.empty()) {
-        return error;
+        return failed(error);
     }
     const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
         error = png.writeRow(row.data());
         return error.empty();
     });
     if (!done) {
-        return error.empty() ? "stopped" : error;
+        return error.empty() ? "stopped" : failed(error);
     }
-    return png.finish();
+    error = png.finish();
+    return error.empty() ? error : failed(error);
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {

@@ -138,6 +138,9 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     if (key == SDLK_F1) {
         return WindowCommand::KeyHelp;
     }
+    if (key == SDLK_F11) {
+        return WindowCommand::JuliaPreview;
+    }
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;
     }
@@ -163,8 +166,8 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
 bool isProgramKey(SDL_Keycode key, uint16_t modifiers) {
     const bool alt = (modifiers & KMOD_ALT) != 0;
     const bool ctrl = (modifiers & KMOD_CTRL) != 0;
-    if (key == SDLK_F1 || key == SDLK_F12 || key == SDLK_PAUSE || (ctrl && !alt && key == SDLK_c) ||
-        (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    if (key == SDLK_F1 || key == SDLK_F11 || key == SDLK_F12 || key == SDLK_PAUSE ||
+        (ctrl && !alt && key == SDLK_c) || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         return false;
     }
     switch (key) {

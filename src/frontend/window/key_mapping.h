@@ -25,6 +25,7 @@ enum class WindowCommand : uint8_t {
     KeyHelp,           // F1: the list of the keys
     HistoryBack,       // Alt+Left: the picture before (else Left)
     HistoryForward,    // Alt+Right: the picture after (else Right)
+    JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.

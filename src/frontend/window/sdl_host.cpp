@@ -1,17 +1,13 @@
 #include "frontend/window/sdl_host.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <thread>
-#include <vector>
+#include <variant>
 
-#include "frontend/image/screenshot.h"
 #include "frontend/window/key_help.h"
 #include "frontend/window/key_mapping.h"
-#include "frontend/window/quiet_audio.h"
 #include "frontend/window/renderer_choice.h"
 #include "frontend/window/text_overlay.h"
 #include "platform/host/events.h"
@@ -29,29 +25,7 @@ constexpr auto kFrameInterval = microseconds(16'667);  // 60 frames a second
 constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frames off
 // The longest sleep at a key wait: a Ctrl-C in the terminal is noticed within it.
 constexpr auto kLongestIdleWait = milliseconds(250);
-constexpr auto kKeyTestCost = microseconds(10);
 constexpr auto kPollInterval = milliseconds(1);
-// The key tests' cost is slept off once it adds up to this much: their pace holds on average,
-// and a sleep is long enough to be worth the thread's wake-up.
-constexpr auto kKeyTestSleep = milliseconds(1);
-
-// How long the title tells of a screenshot taken, or of one that failed.
-constexpr auto kSavedTitleTime = milliseconds(4000);
-constexpr auto kFailedTitleTime = milliseconds(8000);
-// How long the status bar shows a status after it changed.
-constexpr auto kBarTime = milliseconds(3000);
-// How often the status tells the progress of a poster while the program waits for a key.
-constexpr auto kPosterStatusInterval = milliseconds(250);
-
-constexpr int kBeepHz = 800;
-constexpr int kBeepMs = 150;
-constexpr int kBeepFadeMs = 5;
-constexpr int16_t kBeepAmplitude = 6000;
-constexpr int kAudioRate = 44100;
-constexpr int kMaxQueuedMs = 1000;  // bells beyond a second of queued tone are dropped
-// How long the device stays open after its queue has played out: the tone's end is still in
-// the device's and the sound server's buffers.
-constexpr auto kAudioTail = milliseconds(500);
 
 SDL_Rect toRect(const Area& area) {
     return SDL_Rect{area.x, area.y, area.width, area.height};
@@ -102,39 +76,6 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
 
 SdlHost::~SdlHost() = default;
 
-bool SdlHost::openAudio() {
-    if (audio_.id != 0 || audio_.unavailable) {
-        return audio_.id != 0;
-    }
-    audio_.unavailable = true;
-    silenceAudioLibrary();
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
-    SDL_AudioSpec wanted{};
-    wanted.freq = kAudioRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = 1024;
-    SDL_AudioSpec obtained{};
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (id == 0) {
-        return false;
-    }
-    audio_.id = id;
-    audio_.rate = obtained.freq;
-    audio_.unavailable = false;
-    SDL_PauseAudioDevice(id, 0);
-    return true;
-}
-
-void SdlHost::closeAudioWhenQuiet(Clock::time_point now) {
-    if (audio_.id != 0 && now >= audio_.quietAt && SDL_GetQueuedAudioSize(audio_.id) == 0) {
-        SDL_CloseAudioDevice(audio_.id);
-        audio_.id = 0;
-    }
-}
-
 void SdlHost::pump(platform::Machine& machine) {
     ++pumps_;
     if (platform::takeSigint()) {
@@ -159,8 +100,9 @@ void SdlHost::pump(platform::Machine& machine) {
         if (updateStatus(machine, now)) {
             mustRedraw_ = true;
         }
+        refreshPreview(machine);
         present(machine, now);
-        closeAudioWhenQuiet(now);
+        bell_.closeWhenQuiet(now);
     }
 }
 
@@ -261,6 +203,11 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
                 mustRedraw_ = true;
             }
             break;
+        case WindowCommand::JuliaPreview:
+            if (key.repeat == 0) {
+                previewKey(machine);
+            }
+            break;
         case WindowCommand::HistoryBack:
         case WindowCommand::HistoryForward:
             historyCommand(command == WindowCommand::HistoryBack ? -1 : 1, key.keysym.mod, machine);
@@ -268,68 +215,6 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
         case WindowCommand::None:
             break;
     }
-}
-
-void SdlHost::screenshotKey(const platform::Machine& machine) {
-    // Into the current directory, as the program's own files; the title tells how it went.
-    const image::Screenshot shot = image::takeScreenshot(machine, ".");
-    if (shot.taken()) {
-        postStatus("saved " + shot.path.filename().string(), kSavedTitleTime);
-    } else {
-        postStatus("screenshot failed: " + shot.error, kFailedTitleTime);
-    }
-}
-
-void SdlHost::posterKey() {
-    if (!posterSource_) {
-        return;
-    }
-    std::string error;
-    const std::optional<poster::PosterSize> size =
-        poster::posterSizeFrom(std::getenv("IXORAL_POSTER_SIZE"), error);
-    const poster::PictureOrRefusal picture = posterSource_();
-    if (!size || !picture.picture) {
-        postStatus("no poster: " + (size ? picture.refusal : error), kFailedTitleTime);
-        return;
-    }
-    const poster::BackgroundPoster::Started started = poster_.start(*picture.picture, *size, ".");
-    if (!started.error.empty()) {
-        postStatus("no poster: " + started.error, kFailedTitleTime);
-        return;
-    }
-    posterStatus(Clock::now());
-}
-
-void SdlHost::posterStatus(Clock::time_point now) {
-    using State = poster::BackgroundPoster::Report::State;
-    const poster::BackgroundPoster::Report report = poster_.poll();
-    posterRunning_ = report.state == State::Running;
-    const std::string name = report.path.filename().string();
-    switch (report.state) {
-        case State::Idle:
-            return;
-        case State::Running: {
-            const int percent =
-                report.rowsTotal > 0
-                    ? static_cast<int>(int64_t{report.rowsDone} * 100 / report.rowsTotal)
-                    : 0;
-            // Posted again at every look, so that it stands for as long as the poster runs.
-            status_.post("poster " + name + ": " + std::to_string(percent) + " %", kFailedTitleTime,
-                         now);
-            return;
-        }
-        case State::Saved:
-            status_.post("saved " + name, kSavedTitleTime, now);
-            return;
-        case State::Failed:
-            status_.post("poster failed: " + report.error, kFailedTitleTime, now);
-            return;
-    }
-}
-
-void SdlHost::postStatus(std::string message, Clock::duration shownFor) {
-    status_.post(std::move(message), shownFor, Clock::now());
-    lastPresent_ = {};  // told at the next pump
 }
 
 void SdlHost::queueMouse(MouseAction action) {
@@ -367,38 +252,6 @@ std::optional<Pixel> SdlHost::pixelAt(int x, int y) const {
     return screenPixelAt(x, y, windowWidth, windowHeight, output);
 }
 
-bool SdlHost::titleDrawn() const {
-    int top = 0;
-    return SDL_GetWindowBordersSize(window_.get(), &top, nullptr, nullptr, nullptr) == 0 && top > 0;
-}
-
-std::optional<SdlHost::Clock::time_point> SdlHost::statusChange() const {
-    std::optional<Clock::time_point> change = status_.messageEnd();
-    if (barShown_) {
-        const Clock::time_point barEnd = statusSince_ + kBarTime;
-        change = change ? std::min(*change, barEnd) : barEnd;
-    }
-    return change;
-}
-
-bool SdlHost::updateStatus(const platform::Machine& machine, Clock::time_point now) {
-    const std::string text = status_.text(machine.activity(), now);
-    if (text != statusText_) {
-        statusText_ = text;
-        statusSince_ = now;
-    }
-    const std::string title = WindowStatus::title(statusText_);
-    if (title != title_) {
-        title_ = title;
-        SDL_SetWindowTitle(window_.get(), title_.c_str());
-    }
-    const bool bar =
-        !statusText_.empty() && now - statusSince_ < kBarTime && (fullScreen_ || !titleDrawn());
-    const bool changed = bar != barShown_ || (bar && statusSince_ == now);
-    barShown_ = bar;
-    return changed;
-}
-
 void SdlHost::toggleFullScreen() {
     SDL_Window* window = window_.get();
     if (!fullScreen_) {
@@ -431,30 +284,6 @@ void SdlHost::toggleFullScreen() {
     mustRedraw_ = true;
 }
 
-void SdlHost::drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot) {
-    panelTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB24,
-                                          SDL_TEXTUREACCESS_STATIC, panel.width, panel.height));
-    if (!panelTexture_ || panel.width <= 0 || panel.height <= 0) {
-        return;
-    }
-    SDL_UpdateTexture(panelTexture_.get(), nullptr, panel.pixels.data(), panel.width * 3);
-    // The panel as large as fits (at most twice the font's size), or as the 640 x 480 picture
-    // would show it at the foot.
-    double scale = std::min(static_cast<double>(within.width) / panel.width,
-                            static_cast<double>(within.height) / panel.height);
-    if (atFoot) {
-        scale =
-            std::min(scale, static_cast<double>(within.height) / (platform::kFrameWidth * 3 / 4));
-    }
-    scale = std::min(scale, 2.0);
-    const int width = static_cast<int>(panel.width * scale);
-    const int height = static_cast<int>(panel.height * scale);
-    const SDL_Rect place{
-        within.x + (atFoot ? 0 : (within.width - width) / 2),
-        within.y + (atFoot ? within.height - height : (within.height - height) / 2), width, height};
-    SDL_RenderCopy(renderer_.get(), panelTexture_.get(), nullptr, &place);
-}
-
 void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     if (framesHeld_) {
         // The explorer computes the next picture: the last complete one stays up.
@@ -482,6 +311,7 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     const SDL_Rect place = toRect(picture);
     SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
     drawRubberBand(picture);
+    drawPreview(picture);
     if (keyHelpShown_) {
         drawPanel(drawTextPanel(machine.font(), keyHelpLines()), output, false);
     } else if (barShown_) {
@@ -494,14 +324,22 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
 void SdlHost::idle(platform::Machine& machine) {
     // The program waits for a key: until an event arrives, the screen changes only when the
     // cursor blinks or the status changes. What the program left is shown first, unless nothing
-    // but the key wait's own pump ran since the last idle.
-    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_) {
+    // but the key wait's own pump ran since the last idle; the title is always brought up to
+    // date.
+    followExplorer();
+    refreshPreview(machine);
+    const bool statusChanged = updateStatus(machine, Clock::now());
+    if (pumps_ != pumpsAfterIdle_ + 1 || mustRedraw_ || statusChanged) {
         const Clock::time_point now = Clock::now();
         lastPresent_ = now;
-        if (updateStatus(machine, now)) {
-            mustRedraw_ = true;
-        }
+        mustRedraw_ = mustRedraw_ || statusChanged;
         present(machine, now);
+    }
+    if (explorer_ != nullptr && explorer_->due()) {
+        // The pump before this handed the explorer a gesture: it goes on at once.
+        lastPoll_ = {};
+        pumpsAfterIdle_ = pumps_;
+        return;
     }
     const bool blinking =
         machine.bios().mode() == platform::VideoMode::Text && machine.text().cursorVisible();
@@ -521,7 +359,7 @@ void SdlHost::idle(platform::Machine& machine) {
     const auto waitMs =
         std::chrono::ceil<milliseconds>(std::max(wake - now, Clock::duration::zero())).count();
     const bool event = SDL_WaitEventTimeout(nullptr, static_cast<int>(waitMs)) != 0;
-    closeAudioWhenQuiet(Clock::now());
+    bell_.closeWhenQuiet(Clock::now());
     const bool due = Clock::now() >= wake && (blinking || statusChange);
     // The key wait's pump follows: it takes the events, and presents a frame only when the
     // window, the cursor or the status may have changed.
@@ -531,40 +369,11 @@ void SdlHost::idle(platform::Machine& machine) {
 }
 
 void SdlHost::keyTestCost() {
-    // Slept off in batches: the cost runs up while the program works or polls, and a sleep
-    // that comes out long is paid back by the tests after it.
-    keyTestsOwed_ += kKeyTestCost;
-    if (keyTestsOwed_ < kKeyTestSleep) {
-        return;
-    }
-    const Clock::time_point from = Clock::now();
-    std::this_thread::sleep_for(keyTestsOwed_);
-    keyTestsOwed_ -= Clock::now() - from;
-    keyTestsOwed_ = std::max<Clock::duration>(keyTestsOwed_, -kKeyTestSleep);
+    keyTestPace_.pay();
 }
 
 void SdlHost::beep() {
-    if (!openAudio()) {
-        return;
-    }
-    const Uint32 queued = SDL_GetQueuedAudioSize(audio_.id);
-    if (queued > static_cast<Uint32>(audio_.rate * kMaxQueuedMs / 1000 * 2)) {
-        return;
-    }
-    // A square wave with short ramps at both ends, so the tone starts and stops without a click.
-    const int count = audio_.rate * kBeepMs / 1000;
-    const int fade = std::max(1, audio_.rate * kBeepFadeMs / 1000);
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double phase = std::fmod(static_cast<double>(i) * kBeepHz / audio_.rate, 1.0);
-        const double level =
-            std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(count - i) / fade});
-        samples[i] = static_cast<int16_t>((phase < 0.5 ? kBeepAmplitude : -kBeepAmplitude) * level);
-    }
-    SDL_QueueAudio(audio_.id, samples.data(),
-                   static_cast<Uint32>(samples.size() * sizeof(int16_t)));
-    const auto queuedMs = (int64_t{queued} / 2 + count) * 1000 / audio_.rate;
-    audio_.quietAt = Clock::now() + milliseconds(queuedMs) + kAudioTail;
+    bell_.ring();
 }
 
 }  // namespace ixoral::window

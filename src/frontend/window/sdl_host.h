@@ -3,6 +3,11 @@
 // mouse turned into the keys of the screen that is up; the title (and, where no title shows, a
 // bar at the foot of the picture) telling what the program is doing; F1 the key list over the
 // picture; the bell as a short tone.
+//
+// Its parts: sdl_host.cpp the window, its events, frames and key waits; sdl_host_status.cpp the
+// title and the status bar; sdl_host_explore.cpp the explorer's gestures, history keys and rubber
+// band; sdl_host_preview.cpp the Julia preview; sdl_host_pictures.cpp F12's screenshots and
+// Shift+F12's posters; bell_tone.h the bell, key_test_pace.h the key tests' real time.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +24,9 @@
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
 #include "frontend/poster/background_poster.h"
+#include "frontend/window/bell_tone.h"
+#include "frontend/window/julia_preview.h"
+#include "frontend/window/key_test_pace.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
 #include "frontend/window/window_status.h"
@@ -66,6 +74,15 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     using PosterSource = std::function<poster::PictureOrRefusal()>;
     void setPosterSource(PosterSource source) { posterSource_ = std::move(source); }
 
+    // The preview of the point under screen pixel (x, y) of the picture of the moment (read on
+    // the program's thread), or none where the picture has no Julia sets or dragons.
+    using PreviewSource = std::function<std::optional<poster::PosterPicture>(int x, int y)>;
+    void setPreviewSource(PreviewSource source) { previewSource_ = std::move(source); }
+
+    // A poster still being computed as the program ends: the window stays, telling its progress,
+    // until it is saved, or until the window is closed again or Esc pressed, which abandons it.
+    void finishPoster(const platform::Machine& machine);
+
     // The explorer the mouse and the history keys go to on a finished picture
     // (sdl_host_explore.cpp); it must outlive the window's use of it.
     void setExplorer(explore::LiveExplorer* explorer) { explorer_ = explorer; }
@@ -79,6 +96,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void notice(const std::string& text) override;
 
   private:
+    // How often the status tells the progress of a poster while the program waits for a key.
+    static constexpr auto kPosterStatusInterval = std::chrono::milliseconds(250);
+
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
@@ -109,35 +129,28 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void present(const platform::Machine& machine, Clock::time_point now);
     void drawPanel(const platform::RgbImage& panel, const Area& within, bool atFoot);
     void toggleFullScreen();
-    // The audio device is open only while a tone plays (and a little after): an open device's
-    // thread would wake every few milliseconds, and the sound server with it.
-    bool openAudio();
-    void closeAudioWhenQuiet(Clock::time_point now);
+    // The preview the window is to show now: at the cross-hair unless F11 hid it, on a finished
+    // picture once F11 asked for it.
+    std::optional<poster::PosterPicture> previewWanted(const platform::Machine& machine) const;
+    // Computes the preview when the point has changed; marks the window for a redraw when the
+    // preview changes or goes.
+    void refreshPreview(const platform::Machine& machine);
+    void drawPreview(const Area& picture);
+    void previewKey(const platform::Machine& machine);
 
     // SDL itself: started first, shut down last.
-    struct Session {
-        ~Session() { SDL_Quit(); }
-    };
-    struct AudioDevice {
-        SDL_AudioDeviceID id = 0;
-        int rate = 0;
-        bool unavailable = false;     // it could not be opened: the bell is mute
-        Clock::time_point quietAt{};  // when the tones queued have played out
-        ~AudioDevice() {
-            if (id != 0) {
-                SDL_CloseAudioDevice(id);
-            }
-        }
+    struct SdlLibrary {
+        ~SdlLibrary() { SDL_Quit(); }
     };
 
-    Session session_;
+    SdlLibrary library_;
     // Ctrl-C in the terminal that started the program is a break like Ctrl-C in the window.
     platform::SigintWatch sigint_;
     SdlHandle<SDL_Window> window_;
     SdlHandle<SDL_Renderer> renderer_;
     SdlHandle<SDL_Texture> texture_;
     SdlHandle<SDL_Texture> panelTexture_;
-    AudioDevice audio_;
+    BellTone bell_;
     platform::RgbImage frame_;
     platform::RgbImage shown_;
     bool mustRedraw_ = true;  // the window was exposed, resized or switched
@@ -168,11 +181,17 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // Console calls; what their count was after the last key wait's sleep.
     uint64_t pumps_ = 0;
     uint64_t pumpsAfterIdle_ = 0;
-    // The real time the key tests have cost and not yet slept (negative: slept ahead).
-    Clock::duration keyTestsOwed_{};
+    KeyTestPace keyTestPace_;
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
+
+    PreviewSource previewSource_;
+    JuliaPreview preview_;
+    std::optional<poster::PosterPicture> previewShown_;
+    SdlHandle<SDL_Texture> previewTexture_;
+    bool previewAtCrossHair_ = true;
+    bool previewAtPicture_ = false;
 
     explore::LiveExplorer* explorer_ = nullptr;
     // The display shows the frame last shown while the explorer computes the next picture.

@@ -1,6 +1,7 @@
 // The window's side of the explorer: the mouse on a finished picture and the history keys and
 // buttons handed to it, the frames held while it computes, its status and rubber band shown.
 #include <algorithm>
+#include <variant>
 
 #include "frontend/window/key_mapping.h"
 #include "frontend/window/sdl_host.h"
@@ -10,9 +11,6 @@
 namespace ixoral::window {
 
 namespace {
-
-// How long a note of the explorer's stays in the status.
-constexpr auto kNoticeTime = std::chrono::milliseconds(4000);
 
 std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
     switch (sdlButton) {
@@ -26,6 +24,9 @@ std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
             return std::nullopt;
     }
 }
+
+// How long the status tells why the wheel does nothing.
+constexpr auto kRefusalTime = std::chrono::milliseconds(4000);
 
 bool shiftHeld() {
     return (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -52,8 +53,9 @@ void SdlHost::showFrame(const platform::Machine& machine) {
     present(machine, now);
 }
 
-void SdlHost::notice(const std::string& text) {
-    postStatus(text, kNoticeTime);
+void SdlHost::notice(const std::string&) {
+    // The explorer's status carries the note beside the view: told at the next pump.
+    lastPresent_ = {};
 }
 
 void SdlHost::followExplorer() {
@@ -133,6 +135,12 @@ bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
             int y = 0;
             SDL_GetMouseState(&x, &y);
             const std::optional<Pixel> at = pixelAt(x, y);
+            const auto* escape = std::get_if<platform::EscapeWait>(&machine.activity());
+            if (notches != 0 && at && escape != nullptr && escape->savedOnEscape) {
+                postStatus("the map is saved when Esc is read: it can be zoomed after that",
+                           kRefusalTime);
+                return true;
+            }
             return notches != 0 && at &&
                    explorer_->mouse({Kind::Wheel, explore::Button::Left, at->x, at->y, notches});
         }
@@ -145,15 +153,19 @@ void SdlHost::drawRubberBand(const Area& picture) {
     if (!bandShown_) {
         return;
     }
-    // The outline one pixel outside the box, as the zoom box draws its own.
+    // The outline one pixel outside the box, as the zoom box draws its own, white, with a black
+    // one just outside it: seen over every colour of the picture.
     const explore::Box& box = *bandShown_;
     const auto across = [&picture](int x) { return picture.x + x * picture.width / 640; };
     const auto down = [&picture](int y) { return picture.y + y * picture.height / 350; };
-    const SDL_Rect outline{across(box.x - 1), down(box.y - 1),
-                           std::max(1, across(box.x + box.width + 1) - across(box.x - 1)),
-                           std::max(1, down(box.y + box.height + 1) - down(box.y - 1))};
+    const SDL_Rect white{across(box.x - 1), down(box.y - 1),
+                         std::max(1, across(box.x + box.width + 1) - across(box.x - 1)),
+                         std::max(1, down(box.y + box.height + 1) - down(box.y - 1))};
+    const SDL_Rect black{white.x - 1, white.y - 1, white.w + 2, white.h + 2};
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderDrawRect(renderer_.get(), &black);
     SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 255);
-    SDL_RenderDrawRect(renderer_.get(), &outline);
+    SDL_RenderDrawRect(renderer_.get(), &white);
 }
 
 }  // namespace ixoral::window

@@ -24,39 +24,46 @@ std::optional<WindowStatus::Clock::time_point> WindowStatus::messageEnd() const 
     return messageUntil_;
 }
 
-void WindowStatus::observe(const platform::Activity& activity, Clock::time_point now) {
+void WindowStatus::observe(const platform::Activity& activity, Clock::time_point) {
     const auto* computing = std::get_if<platform::Computing>(&activity);
-    if (computing == nullptr) {
-        noticed_ = false;
-        progress_.clear();
-    } else if (computing->stepsTooFine && !noticed_) {
-        noticed_ = true;
-        post(kStepsTooFine, kNoticeTime, now);
+    if (computing != nullptr) {
+        stepsTooFine_ = computing->stepsTooFine;
+        return;
+    }
+    progress_.clear();
+    // The note lasts through the wait on the picture, and ends with it.
+    if (!std::holds_alternative<platform::EscapeWait>(activity)) {
+        stepsTooFine_ = false;
     }
 }
 
 std::string WindowStatus::text(const platform::Activity& activity, Clock::time_point now) {
     observe(activity, now);
     const auto* computing = std::get_if<platform::Computing>(&activity);
-    if (!message_.empty() && now < messageUntil_) {
-        return message_;
-    }
-    message_.clear();
+    std::string text;
     if (!picture_.empty()) {
-        return picture_;
-    }
-    if (computing != nullptr) {
-        if (progress_.empty() || now - progressAt_ >= kProgressInterval) {
-            progress_ = "computing row " + std::to_string(computing->row) + " of " +
-                        std::to_string(computing->rows);
-            progressAt_ = now;
+        text = picture_;
+    } else {
+        if (computing != nullptr) {
+            if (progress_.empty() || now - progressAt_ >= kProgressInterval) {
+                progress_ = "computing row " + std::to_string(computing->row) + " of " +
+                            std::to_string(computing->rows);
+                progressAt_ = now;
+            }
+            text = progress_;
+        } else if (std::holds_alternative<platform::EscapeWait>(activity)) {
+            text = kEscapeContinues;
         }
-        return progress_;
+        if (stepsTooFine_) {
+            text += (text.empty() ? "" : kSeparator) + std::string(kStepsTooFine);
+        }
     }
-    if (std::holds_alternative<platform::EscapeWait>(activity)) {
-        return kEscapeContinues;
+    if (!message_.empty() && now < messageUntil_) {
+        text += (text.empty() ? "" : kSeparator) + message_;
+    } else {
+        message_.clear();
     }
-    return {};
+    return text;
 }
 
 void WindowStatus::showPicture(const std::string& text) {

@@ -1,7 +1,9 @@
-// What the window tells around the program's screens: a message posted for a while (a
-// screenshot's result), else what the program is doing where its screen does not say it (the row
-// a picture has come to, a wait for Esc, an integer picture finer than fixed point resolves).
-// Plain ASCII, so any window manager shows it as it is.
+// What the window tells around the program's screens: what the program is doing where its screen
+// does not say it (the row a picture has come to, a wait for Esc, or the explorer's view of the
+// picture shown), and beside it the notes of the moment: a message posted for a while (a
+// screenshot's result, a poster's progress) and, for as long as a picture finer than fixed point
+// resolves is computed or waits for Esc, the note on its integer steps. Plain ASCII, so any window
+// manager shows it as it is.
 #pragma once
 
 #include <chrono>
@@ -19,10 +21,10 @@ class WindowStatus {
     static constexpr const char* kName = "Ixoral";
     // How often the row of a picture being computed is told at most.
     static constexpr auto kProgressInterval = std::chrono::milliseconds(250);
-    // How long the note on too fine integer steps stays after it was first seen.
-    static constexpr auto kNoticeTime = std::chrono::seconds(8);
+    // What stands between the parts of the text.
+    static constexpr const char* kSeparator = "  | ";
 
-    // Shows `message` until `now + shownFor`, over whatever the program is doing.
+    // Shows `message` until `now + shownFor`, beside whatever the program is doing.
     void post(std::string message, Clock::duration shownFor, Clock::time_point now);
 
     // When the message posted last gives way, if one is shown.
@@ -35,8 +37,9 @@ class WindowStatus {
     // The text of the moment (after observing `activity`): empty when there is nothing to tell.
     std::string text(const platform::Activity& activity, Clock::time_point now);
 
-    // What the explorer tells while a finished picture waits (its view and place in the
-    // history), shown instead of the progress and the wait; empty elsewhere.
+    // What the explorer tells while a finished picture waits (its view, its place in the
+    // history and its own notes), shown instead of the progress, the wait and the note on the
+    // steps; empty elsewhere.
     void showPicture(const std::string& text);
 
     // The window's title for a text: "Ixoral", or "Ixoral - text".
@@ -48,7 +51,8 @@ class WindowStatus {
     std::string picture_;
     std::string progress_;
     Clock::time_point progressAt_{};
-    bool noticed_ = false;  // the note on the steps was posted for the picture being computed
+    // The picture computed, or waiting for Esc after it, has integer steps too fine.
+    bool stepsTooFine_ = false;
 };
 
 }  // namespace ixoral::window

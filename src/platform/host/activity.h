@@ -54,8 +54,11 @@ struct PaletteWait {
     FieldRow fields;
 };
 
-// A picture or a tool waits for Esc to go on.
-struct EscapeWait {};
+// A picture or a tool waits for Esc to go on. `savedOnEscape`: the picture is saved as it is
+// once Esc is read (an overview map being made), so nothing may change it before.
+struct EscapeWait {
+    bool savedOnEscape = false;
+};
 
 // A picture is computed: row `row` (from 1) of the `rows` the render computes. In an integer
 // picture whose steps are below the resolution of 8.24 fixed point, `stepsTooFine` is set.

@@ -1,5 +1,6 @@
 #include "platform/keyboard/keyboard.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/bios/video_bios.h"
@@ -139,6 +140,13 @@ bool Keyboard::keyWaiting() {
     host_.keyTestCost();
     checkBreak();
     return readable();
+}
+
+bool Keyboard::escapeTyped() {
+    pump();
+    checkBreak();
+    return std::any_of(buffer_.begin(), buffer_.end(),
+                       [](const Key& key) { return !key.extended && key.code == kEscape; });
 }
 
 int Keyboard::takeRaw() {

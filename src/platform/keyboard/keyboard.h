@@ -58,6 +58,10 @@ class Keyboard {
     uint8_t readByte();
     // DOS function 0Bh: whether a byte is waiting. Throws BreakEvent on Ctrl-C or Ctrl-Break.
     bool keyWaiting();
+    // Whether an Esc is among the keys typed ahead, the host's events taken in first: for a
+    // computation that goes on beside the program. Takes no key and costs no key test; a break
+    // is raised as by every key read.
+    bool escapeTyped();
     // INT 16h function 02h: the Shift flags that came with the byte read last.
     uint8_t shiftFlags() const { return lastShift_; }
     // Buffered line input with echo at the cursor, as the console edits it: Enter ends (not

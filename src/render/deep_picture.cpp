@@ -1,0 +1,278 @@
+#include "render/deep_picture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "deep/deep_render.h"
+#include "deep/exact.h"
+#include "deep/view_points.h"
+#include "draw/ega_row_plot.h"
+#include "draw/ega_screen.h"
+#include "engine/color_ahead.h"
+#include "iterate/coloring.h"
+#include "iterate/region_steps.h"
+#include "model/decimal_text.h"
+#include "platform/keyboard/keyboard.h"
+
+namespace ixoral {
+
+namespace {
+
+constexpr int kColumns = kPictureColumns;
+constexpr int kRows = kPictureRows;
+
+// The decimal of `value` with the significant digits of `bits` bits and three more.
+std::string decimalOf(const deep::Real& value, mpfr_prec_t bits) {
+    if (mpfr_zero_p(value.get())) {
+        return "0";
+    }
+    const int digits =
+        std::min<int>(static_cast<int>(std::ceil(static_cast<double>(bits) * std::log10(2.0))) + 3,
+                      static_cast<int>(kLongestDecimal) - 16);
+    const int length = mpfr_snprintf(nullptr, 0, "%.*Re", digits, value.get());
+    std::vector<char> text(static_cast<size_t>(std::max(length, 0)) + 1);
+    mpfr_snprintf(text.data(), text.size(), "%.*Re", digits, value.get());
+    return text.data();
+}
+
+// How often the program's thread looks at the keyboard (and lets the window show) while the
+// pixels are computed beside it.
+constexpr std::chrono::milliseconds kWatchPeriod{100};
+
+// The pixels of the view, computed beside the program's thread while it watches the keyboard:
+// true when they are all there, false when Esc stopped them (the Esc is still to be read). A
+// break raised meanwhile stops them too, and goes on.
+bool computeWatched(RenderContext& ctx, const DeepView& view, std::span<deep::DeepPixel> pixels) {
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            deep::computePixels(view, kColumns, kRows, pixels, ctx.workers, &cancel);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex);
+        finished = true;
+        done.notify_one();
+    });
+    struct Joined {
+        std::thread& worker;
+        std::atomic<bool>& cancel;
+        ~Joined() {
+            cancel = true;
+            worker.join();
+        }
+    };
+    bool stopped = false;
+    {
+        const Joined joined{worker, cancel};
+        std::unique_lock lock(mutex);
+        do {
+            lock.unlock();
+            stopped = ctx.keyboard.escapeTyped();
+            lock.lock();
+        } while (!stopped && !done.wait_for(lock, kWatchPeriod, [&finished] { return finished; }));
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return !stopped;
+}
+
+// The key test after a row, as every renderer makes it: true when Esc was read.
+bool escapeAfterRow(RenderContext& ctx, int16_t y) {
+    platform::Keyboard& keyboard = ctx.keyboard;
+    if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
+        return false;
+    }
+    backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    ctx.state.resumeRow = static_cast<int16_t>(y + 1);
+    return true;
+}
+
+// The centre of a 640 x 350 picture of the view (its side set) whose upper left pixel lies at
+// (re, im): pixel (320, 175), `bits` bits exact.
+void setCentreFromCorner(DeepView& view, deep::Real& re, deep::Real& im, mpfr_prec_t bits) {
+    deep::Real realStep(bits);
+    deep::Real imagStep(bits);
+    deep::gridSteps(view, kRows, realStep, imagStep);
+    mpfr_mul_si(realStep.get(), realStep.get(), kColumns / 2, MPFR_RNDN);
+    mpfr_mul_si(imagStep.get(), imagStep.get(), kRows / 2, MPFR_RNDN);
+    mpfr_add(re.get(), re.get(), realStep.get(), MPFR_RNDN);
+    mpfr_sub(im.get(), im.get(), imagStep.get(), MPFR_RNDN);
+    view.centreRe = decimalOf(re, bits);
+    view.centreIm = decimalOf(im, bits);
+}
+
+}  // namespace
+
+int16_t recordLimit(int64_t maxIterations) {
+    return static_cast<int16_t>(std::clamp<int64_t>(maxIterations, 0, INT16_MAX));
+}
+
+void setRecordOf(const DeepView& view, FractalState& state) {
+    const deep::NearestState nearest = deep::nearestState(view);
+    state.fractalType = storedCode(view.kind);
+    setRegion(state, nearest.region);
+    if (!isParameterPlane(state.fractalType)) {
+        state.paramReal = nearest.paramReal;
+        state.paramImag = nearest.paramImag;
+    }
+    state.maxIterations = recordLimit(view.maxIterations);
+    state.customRegion = 1;
+}
+
+bool describes(const DeepView& view, const FractalState& state) {
+    if (storedCode(view.kind) != state.fractalType ||
+        recordLimit(view.maxIterations) != state.maxIterations ||
+        (!isParameterPlane(state.fractalType) && state.customRegion == 0)) {
+        return false;
+    }
+    FractalState expected = state;
+    setRecordOf(view, expected);
+    return expected.realStart == state.realStart && expected.imagStart == state.imagStart &&
+           expected.imagSide == state.imagSide && expected.paramReal == state.paramReal &&
+           expected.paramImag == state.paramImag;
+}
+
+const DeepView* deepViewOf(const RenderContext& ctx) {
+    if (ctx.deepView == nullptr || !*ctx.deepView || !describes(**ctx.deepView, ctx.state)) {
+        return nullptr;
+    }
+    return &**ctx.deepView;
+}
+
+RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
+    FractalState& state = ctx.state;
+    const RegionSteps steps = computeSteps(storedCode(view.kind), state.imagSide);
+    state.imagStep = steps.imagStep;
+    state.realStep = steps.realStep;
+    state.fractalType = storedCode(view.kind);
+    const int16_t first = firstRow(state);
+    setDrawColor(ctx.screen, 15);
+    if (first == 0) {
+        fillRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    }
+    platform::Computing progress{first, kPictureRows, false};
+    const platform::ActivityScope computing(ctx.activity, progress);
+    std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kColumns) * kRows);
+    if (!computeWatched(ctx, view, pixels)) {
+        // Stopped before a row was finished: the picture stays as it was, from `first` on.
+        while (ctx.keyboard.readByte() != platform::kEscape) {
+        }
+        backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+        return RenderResult::Interrupted;
+    }
+
+    RowColors colors{};
+    for (int16_t y = first; y < kPictureRows; ++y) {
+        progress.row = static_cast<int16_t>(y + 1);
+        ctx.activity = progress;
+        int16_t inForce = drawColorInForce(ctx.screen);
+        uint64_t iterations = 0;
+        for (int x = 0; x < kColumns; ++x) {
+            const deep::DeepPixel& pixel = pixels[static_cast<size_t>(y) * kColumns + x];
+            const DeepOutcome outcome{pixel.count, pixel.modulusSq, pixel.imagNegative};
+            inForce =
+                colorOfDeep(ctx.settings.colorFn, outcome, view.maxIterations, state.colorBounds)
+                    .indexOr(inForce);
+            colors[static_cast<size_t>(x)] = inForce;
+            iterations += static_cast<uint64_t>(std::max<int64_t>(pixel.count, 0));
+        }
+        ctx.render.iterationTotal += iterations;
+        if (ctx.iterationWork != nullptr) {
+            ctx.iterationWork->computed += iterations;
+            ctx.iterationWork->plain += iterations;
+        }
+        plotPixelRow(ctx.screen, y, colors, false);
+        if (escapeAfterRow(ctx, y)) {
+            return RenderResult::Interrupted;
+        }
+    }
+    backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+    state.resumeRow = 0;
+    return RenderResult::Finished;
+}
+
+DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight) {
+    // Far below the new picture's step, whose side is at least 1/350 of the old one.
+    const mpfr_prec_t bits = deep::pixelBits(view, kColumns, kRows) + 64;
+    deep::Real re(bits);
+    deep::Real im(bits);
+    // The box's corner: pixel (boxX, boxY) of the old picture.
+    deep::pixelPoint(view, kColumns, kRows, boxX, boxY, re, im);
+    DeepView zoomed = view;
+    deep::Real side(bits);
+    deep::parseNumber(side, view.side);
+    mpfr_mul_si(side.get(), side.get(), boxHeight, MPFR_RNDN);
+    mpfr_div_si(side.get(), side.get(), kRows, MPFR_RNDN);
+    zoomed.side = decimalOf(side, bits);
+    setCentreFromCorner(zoomed, re, im, bits);
+    return zoomed;
+}
+
+DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind next) {
+    const mpfr_prec_t bits = deep::pixelBits(plane, kColumns, kRows) + 64;
+    deep::Real re(bits);
+    deep::Real im(bits);
+    deep::pixelPoint(plane, kColumns, kRows, x, y, re, im);
+    FractalState standard;
+    standard.fractalType = storedCode(next);
+    setRegion(standard, describe(next).standardView.value_or(Region{}));
+    standard.maxIterations = recordLimit(plane.maxIterations);
+    DeepView picked = deep::deepViewOf(standard);
+    picked.paramRe = decimalOf(re, bits);
+    picked.paramIm = decimalOf(im, bits);
+    picked.maxIterations = plane.maxIterations;
+    return picked;
+}
+
+DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows) {
+    if (firstRow == 0 && rows == height) {
+        return view;
+    }
+    const mpfr_prec_t bits = deep::pixelBits(view, width, height) + 64;
+    deep::Real side(bits);
+    deep::Real im(bits);
+    deep::Real offset(bits);
+    deep::parseNumber(side, view.side);
+    deep::parseNumber(im, view.centreIm);
+    // The band's centre lies (height - 2 firstRow - rows) / 2 rows above the grid's.
+    mpfr_mul_si(offset.get(), side.get(), height - 2 * firstRow - rows, MPFR_RNDN);
+    mpfr_div_si(offset.get(), offset.get(), 2 * height, MPFR_RNDN);
+    mpfr_add(im.get(), im.get(), offset.get(), MPFR_RNDN);
+    mpfr_mul_si(side.get(), side.get(), rows, MPFR_RNDN);
+    mpfr_div_si(side.get(), side.get(), height, MPFR_RNDN);
+    DeepView band = view;
+    band.side = decimalOf(side, bits);
+    band.centreIm = decimalOf(im, bits);
+    return band;
+}
+
+DeepView viewFromCorner(FractalKind kind, const std::string& realStart,
+                        const std::string& imagStart, const std::string& side) {
+    DeepView view;
+    view.kind = kind;
+    view.side = side;
+    view.centreRe = realStart;
+    view.centreIm = imagStart;
+    const mpfr_prec_t bits = deep::pixelBits(view, kColumns, kRows) + 64;
+    deep::Real re(bits);
+    deep::Real im(bits);
+    deep::parseNumber(re, realStart);
+    deep::parseNumber(im, imagStart);
+    setCentreFromCorner(view, re, im, bits);
+    return view;
+}
+
+}  // namespace ixoral

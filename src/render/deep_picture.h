@@ -1,0 +1,61 @@
+// Pictures computed in deep arithmetic on the screen: the exact view a picture goes with, the
+// renderer that draws it as the other renderers draw theirs, and the views the zoom box gives.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/render_context.h"
+#include "engine/render_loop.h"
+#include "model/deep_view.h"
+#include "model/fractal_state.h"
+
+namespace ixoral {
+
+// The iteration limit a picture's record holds for a view's limit: at most 32767.
+int16_t recordLimit(int64_t maxIterations);
+
+// The record's fields of a 640 x 350 picture of the view: the kind, the nearest doubles of its
+// region and parameter, the limit as the record holds it, customRegion 1.
+void setRecordOf(const DeepView& view, FractalState& state);
+
+// Whether the record still describes the picture of the view: what setRecordOf gives, the
+// parameter of a parameter plane apart (its renderers leave their sweep there). A view whose
+// record has changed since (a new picture, a mirror operation, a picture of the history) is no
+// longer the picture's.
+bool describes(const DeepView& view, const FractalState& state);
+
+// The view of the picture in the record, when it has one (ctx.deepView, describing the record).
+const DeepView* deepViewOf(const RenderContext& ctx);
+
+// Renders the view from resumeRow on as the other renderers do: the steps stored, the colour-15
+// fill of a new picture, each row coloured by colorFn and plotted, the key test after each row.
+// The pixels are all computed before the first row is plotted, on the workers, while the
+// program's thread watches the keyboard: Esc typed then stops them with no row finished
+// (resumeRow stays as it was), Esc read after a row interrupts as ever, and completing the
+// picture computes the pixels again.
+RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
+
+// The view of the zoom box over a 640 x 350 picture of `view`: its upper left corner at pixel
+// (boxX, boxY), `boxHeight` rows high, as the zoom box's region is taken from the record; the new
+// side is rounded far below the new pixels' step.
+DeepView zoomedView(const DeepView& view, int16_t boxX, int16_t boxY, int16_t boxHeight);
+
+// The picture the cross-hair leads to from a 640 x 350 picture of the parameter plane `plane`:
+// the kind `next` in its standard view (given as a region of its own, customRegion 1), its
+// parameter the exact point of pixel (x, y), rounded far below the plane's step.
+DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind next);
+
+// The view of rows firstRow .. firstRow + rows - 1 of the width x height grid of `view`, as a
+// grid of width x rows: the same pixels, each band of a poster on its own. All the rows give the
+// view itself; a band's side and centre are rounded far below its pixels' step.
+DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows);
+
+// The view of kind `kind` whose upper left pixel lies at the decimals (realStart,
+// imagStart) and whose rows span the decimal `side`, as a region is typed in; parameter "0" and
+// no limit. The decimals must be numbers.
+DeepView viewFromCorner(FractalKind kind, const std::string& realStart,
+                        const std::string& imagStart, const std::string& side);
+
+}  // namespace ixoral
