@@ -20,7 +20,13 @@
 // to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
 // repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
 // passed over, so that the last steps (which give the last iterates the colourings read) are run
-// from the cycle.
+// from the cycle. The derivative over those intervals (the product of 2w, and of the skips' A)
+// must be below 1/2 in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
+//
+// A running bound on how far the iterate may lie from the exact one (the rounding of dc, of each
+// step, skip and rebasing, carried forward by |2 w|) decides whether the escape tests are certain;
+// a pixel whose test lies nearer the circle than the bound is left in doubt (kUncertain), and its
+// caller computes it again in more precision.
 #pragma once
 
 #include <algorithm>
