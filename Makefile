@@ -1,5 +1,6 @@
 # Set-up, build and test on a Debian 12 machine. `make run` and `make test` install what is missing first.
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libx11-dev libvterm-dev libpng-dev zlib1g-dev \
+            libavcodec-dev libavformat-dev libavutil-dev libswscale-dev \
             libmpfr-dev libgmp-dev libgtest-dev libgmock-dev libbenchmark-dev console-setup-linux \
             clang libclang-rt-14-dev clang-format-14 desktop-file-utils shared-mime-info appstream \
             bash-completion zsh dpkg-dev debhelper lintian libglib2.0-bin xvfb xdotool libxtst-dev \

@@ -128,6 +128,12 @@ class OutputRules : public ::testing::Test {
                  return t.render({"--from", t.input().string(), "--size", "16x9", "--png", path},
                                  said) == 0;
              }},
+            {"ixoral-render movie", true, "\x1A\x45\xDF\xA3",
+             [](OutputRules& t, const std::string& path, std::string& said) {
+                 return t.render({"--zoom-from", t.input().string(), "--seconds", "0.1", "--fps",
+                                  "10", "--size", "16x10", "-o", path, "--format", "mkv"},
+                                 said) == 0;
+             }},
             {"ixoral-png -o", true, "\x89PNG",
              [](OutputRules& t, const std::string& path, std::string& said) {
                  std::ostringstream out;

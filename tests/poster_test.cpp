@@ -301,6 +301,55 @@ TEST_F(Poster, SamplesAreAveragedInLinearLight) {
     EXPECT_TRUE(mixed);  // some pixels do mix colours
 }
 
+// Pictures streamed one after the other, several in flight at once (here far more rows ahead
+// than a picture has), are each the poster of its own, in order; a stop ends the stream.
+TEST_F(Poster, PicturesInOneStreamAreEachTheirOwnPoster) {
+    const std::optional<poster::PosterPicture> julia =
+        pictureFrom(reference("julia_float.kxt"), Arithmetic::Float);
+    const std::optional<poster::PosterPicture> dragon =
+        pictureFrom(reference("dragon_int32.kxt"), Arithmetic::Int32);
+    ASSERT_TRUE(julia && dragon);
+    std::vector<poster::PosterPicture> pictures;
+    for (int i = 0; i < 7; ++i) {
+        poster::PosterPicture picture = i % 2 == 0 ? *julia : *dragon;
+        picture.region = poster::shownRegion(picture);
+        picture.region.imagSide /= 1 + i;
+        picture.customRegion = 1;
+        pictures.push_back(picture);
+    }
+    for (const int samples : {1, 2}) {
+        WorkerPool pool;
+        pool.setThreadCount(4);
+        poster::PosterRun run;
+        run.size = {48, 20};
+        run.samples = samples;
+        std::vector<std::vector<uint8_t>> streamed(pictures.size());
+        int32_t asked = 0;
+        int32_t expected = 0;
+        EXPECT_TRUE(poster::streamPictures(
+            static_cast<int32_t>(pictures.size()),
+            [&](int32_t i) {
+                EXPECT_EQ(i, asked++);
+                return pictures[static_cast<size_t>(i)];
+            },
+            run, pool,
+            [&](int32_t i, int32_t y, std::span<const uint8_t> row) {
+                EXPECT_EQ(i * 20 + y, expected++);
+                streamed[static_cast<size_t>(i)].insert(streamed[static_cast<size_t>(i)].end(),
+                                                        row.begin(), row.end());
+                return true;
+            }));
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_EQ(streamed[i], posterRows(pictures[i], 48, 20, samples)) << i;
+        }
+        int32_t rows = 0;
+        EXPECT_FALSE(poster::streamPictures(
+            7, [&](int32_t i) { return pictures[static_cast<size_t>(i)]; }, run, pool,
+            [&](int32_t, int32_t, std::span<const uint8_t>) { return ++rows < 30; }));
+        EXPECT_EQ(rows, 30);
+    }
+}
+
 // Integer computation says where its steps are finer than 8.24 fixed point tells apart, on the
 // screen as on a poster; floating point computes such a picture without a word.
 TEST_F(Poster, FixedPointFloorIsReported) {
@@ -588,6 +637,14 @@ TEST(PosterProgress, DrawsOnATerminalOnly) {
     EXPECT_NE(shown.str().find(" left"), std::string::npos) << shown.str();
     on.finish();
     EXPECT_EQ(shown.str().substr(shown.str().size() - 4), "\r\033[K");
+    // A movie's bar counts frames, with their rate.
+    std::ostringstream frames;
+    cli::ProgressBar movie(frames, true, "frames");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    movie.update(3, 12);
+    EXPECT_NE(frames.str().find("3/12 frames, 25 %, "), std::string::npos) << frames.str();
+    EXPECT_NE(frames.str().find(" frames/s, "), std::string::npos) << frames.str();
+    EXPECT_NE(frames.str().find(" left"), std::string::npos) << frames.str();
 }
 
 }  // namespace

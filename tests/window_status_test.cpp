@@ -39,6 +39,17 @@ TEST(WindowStatus, TellsWhatTheProgramDoesWithAPostedMessageBesideIt) {
               "ixoral-poster-0001.png: 3 %");
     status.showPicture("");
     EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(11)), "Esc: continue");
+    // A flight being recorded is told ahead of it all, a message included.
+    status.showRecording("REC 0:07 (Shift+F11 stops)");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(12)),
+              "REC 0:07 (Shift+F11 stops)  Esc: continue");
+    EXPECT_EQ(status.text(platform::MenuWait{9, 20, 30, 5, 0}, t0 + seconds(12)),
+              "REC 0:07 (Shift+F11 stops)");
+    status.post("saved ixoral-0004.png", seconds(4), t0 + seconds(12));
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(13)),
+              "REC 0:07 (Shift+F11 stops)  Esc: continue  | saved ixoral-0004.png");
+    status.showRecording("");
+    EXPECT_EQ(status.text(platform::EscapeWait{}, t0 + seconds(17)), "Esc: continue");
     EXPECT_EQ(WindowStatus::title(""), "Ixoral");
     EXPECT_EQ(WindowStatus::title("Esc: continue"), "Ixoral - Esc: continue");
 }

@@ -48,7 +48,8 @@ _ixoral_render() {
     # How many of the words after each option are its values.
     local -A values=([--kind]=1 [--map]=1 [--arith]=1 [--region]=3 [--centre]=2 [--side]=1 [--param]=2 [--iters]=1
         [--coloring]=1 [--bounds]=13 [--from]=1 [--size]=1 [--samples]=1 [--threads]=1
-        [-o]=1 [--png]=1)
+        [-o]=1 [--png]=1 [--movie]=1 [--zoom-from]=1 [--zoom-to]=1 [--seconds]=1 [--format]=1
+        [--fps]=1 [--quality]=1)
     local i option= left=0 kind=
     for ((i = 1; i < cword; i++)); do
         if ((left > 0)); then
@@ -86,16 +87,23 @@ _ixoral_render() {
                 ;;
             --samples) offered='1 2 3 4 5 6 7 8' ;;
             --from) _filedir '@(kxt|map)' ;;
-            -o) _filedir kxt ;;
+            --zoom-from | --zoom-to)
+                _filedir '@(kxt|map)'
+                COMPREPLY+=($(compgen -W overview -- "$cur"))
+                ;;
+            --movie) _filedir flight ;;
+            --format) offered='mp4 webm mkv frames' ;;
+            -o) _filedir '@(kxt|mp4|webm|mkv)' ;;
             --png) _filedir png ;;
         esac
-        # The numbers of --region, --centre, --side, --param, --iters, --bounds, --size and
-        # --threads are the user's own.
+        # The numbers of --region, --centre, --side, --param, --iters, --bounds, --size,
+        # --threads, --seconds, --fps and --quality are the user's own.
         [[ $offered ]] && COMPREPLY=($(compgen -W "$offered" -- "$cur"))
         return
     fi
     COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --centre --side
         --standard-view --param --iters --coloring --bounds --from --size --samples --threads -o --png
+        --movie --zoom-from --zoom-to --seconds --format --fps --quality --verbose
         --version -h --help')" -- "$cur"))
 } &&
     complete -F _ixoral_render ixoral-render

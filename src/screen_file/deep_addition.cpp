@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "deep/exact.h"
-#include "render/deep_picture.h"
+#include "deep/view_record.h"
 
 namespace ixoral::screen_file {
 

@@ -9,7 +9,9 @@
 #     moved and made larger, accepted, the options clicked, saved) is the file the keys make.
 #   - on a finished picture (the map, shown from the command line) a notch of the wheel zooms in
 #     by 2 and the left button held zooms on, each view entering the history that the title
-#     tells; Alt+Left twice brings the map back, and saved it is the map's file.
+#     tells; Alt+Left twice brings the map back, and saved it is the map's file; Shift+F11
+#     before and after records it all as a flight, which ixoral-render makes a movie of, its last
+#     frame the map it began with;
 #   - 20 middle-button moves of the map, each of 20 pixels in a few motions: 0.15 s after each
 #     the title tells the view moved that far, never the one a motion before;
 #   - the window's class is the desktop entry's StartupWMClass.
@@ -207,6 +209,8 @@ live_zoom() {
     [ -n "$window" ] || { echo "no window appeared"; return 1; }
     sleep 1
     point 288 161
+    keys shift+F11
+    check "$wm: Shift+F11 records a flight" wait_for 20 title_has "REC 0:0"
     xdotool click 4
     check "$wm: a notch of the wheel zooms in by 2" wait_for 30 eval 'title_has "x2  " && title_has "  2 of 2"'
     xdotool mousedown 1
@@ -216,6 +220,15 @@ live_zoom() {
     echo "     title: $(title)"
     keys alt+Left alt+Left
     check "$wm: Alt+Left twice is the map again" wait_for 30 title_has "x1  1 of 3"
+    keys shift+F11
+    check "$wm: Shift+F11 again saves the flight" wait_for 20 title_has "saved ixoral-flight-0001.flight"
+    check "$wm: the flight holds the views shown" \
+        test "$(grep -c '^at ' "$dir/ixoral-flight-0001.flight" 2>/dev/null)" -ge 5
+    "$build/ixoral-render" --movie "$dir/ixoral-flight-0001.flight" --fps 10 --size 640x350 \
+        -o "$dir/frames/" 2>/dev/null
+    last=$(ls "$dir/frames" | tail -1)
+    check "$wm: the flight's movie ends at the map it began with" \
+        cmp -s "$dir/frames/frame-000000.png" "$dir/frames/$last"
     keys Escape Return
     typed "back"; keys Return
     wait_for 50 test -s "$dir/back"

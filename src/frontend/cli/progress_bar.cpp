@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 namespace ixoral::cli {
@@ -35,10 +37,15 @@ void ProgressBar::update(int32_t done, int32_t total) {
     const int filled = static_cast<int>(static_cast<int64_t>(done) * kBarWidth / total);
     std::string line = "\r[" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(kBarWidth - filled), '.') + "] " +
-                       std::to_string(done) + "/" + std::to_string(total) + " rows, " +
+                       std::to_string(done) + "/" + std::to_string(total) + " " + unit_ + ", " +
                        std::to_string(static_cast<int64_t>(done) * 100 / total) + " %";
+    const std::chrono::duration<double> elapsed = now - start_;
+    if (unit_ == "frames" && done > 0 && elapsed.count() > 0.0) {
+        std::array<char, 32> rate{};
+        std::snprintf(rate.data(), rate.size(), ", %.1f frames/s", done / elapsed.count());
+        line += rate.data();
+    }
     if (done > 0 && done < total) {
-        const std::chrono::duration<double> elapsed = now - start_;
         line += ", " + timeLeft(elapsed.count() * (total - done) / done) + " left";
     }
     out_ << line << "\033[K" << std::flush;

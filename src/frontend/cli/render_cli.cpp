@@ -10,6 +10,7 @@
 #include "deep/deep_render.h"
 #include "frontend/cli/batch_render.h"
 #include "frontend/cli/command_line.h"
+#include "frontend/cli/movie_cli.h"
 #include "frontend/cli/output_check.h"
 #include "frontend/cli/poster_batch.h"
 #include "frontend/cli/progress_bar.h"
@@ -62,14 +63,6 @@ std::string posterArithmetic(const poster::PosterPicture& picture, const PosterR
                               : Arithmetic::Int32);
 }
 
-void warnFixedFloor(std::string_view program, std::ostream& err) {
-    warn(program,
-         "the step between neighbouring pixels is below 2^-24, finer than 8.24 fixed point tells "
-         "apart: the picture comes out flat or blocky; --arith float computes it in double "
-         "precision",
-         err);
-}
-
 int runPoster(std::string_view program, const RenderRequest& request, std::ostream& err,
               bool errIsTerminal, platform::FileSystem& files) {
     const poster::PictureOrRefusal picture = posterPictureOf(request);
@@ -120,6 +113,14 @@ int runPoster(std::string_view program, const RenderRequest& request, std::ostre
 
 }  // namespace
 
+void warnFixedFloor(std::string_view program, std::ostream& err) {
+    warn(program,
+         "the step between neighbouring pixels is below 2^-24, finer than 8.24 fixed point tells "
+         "apart: the picture comes out flat or blocky; --arith float computes it in double "
+         "precision",
+         err);
+}
+
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal) {
     platform::FileSystem files;
@@ -148,6 +149,9 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
         warn(program, warning, err);
     }
     const RenderRequest& request = parsed.request;
+    if (request.movie) {
+        return runMovie(program, request, err, errIsTerminal, files);
+    }
     std::vector<NamedFile> inputs;
     std::vector<NamedFile> outputs;
     if (request.poster && !request.poster->from.empty()) {

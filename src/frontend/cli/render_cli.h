@@ -23,4 +23,7 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
 int runRenderer(std::string_view program, std::span<const std::string> args, std::ostream& out,
                 std::ostream& err, bool errIsTerminal = false);
 
+// The warning of integer computation whose steps 8.24 fixed point cannot tell apart.
+void warnFixedFloor(std::string_view program, std::ostream& err);
+
 }  // namespace ixoral::cli

@@ -76,12 +76,25 @@ struct Given {
     std::optional<PixelSize> size;
     std::optional<int32_t> samples;
     std::optional<std::string> from;
+    // A movie's.
+    std::optional<std::string> flight;
+    std::optional<std::string> zoomFrom;
+    std::optional<std::string> zoomTo;
+    std::optional<double> seconds;
+    std::optional<std::string> format;
+    std::optional<int32_t> fps;
+    std::optional<int32_t> quality;
+    bool verbose = false;
     // Exact decimals: the view's centre and side, and what --region and --param were given as.
     std::optional<std::pair<std::string, std::string>> centre;
     std::optional<std::string> side;
     std::optional<std::array<std::string, 3>> regionText;
     std::optional<std::pair<std::string, std::string>> paramText;
 };
+
+constexpr int32_t kMostFps = 240;
+constexpr double kMostSeconds = 24.0 * 3600.0;
+constexpr int32_t kMostQuality = 63;
 
 // One leading "+" is allowed, as in the program's dialogs.
 std::string_view withoutPlus(std::string_view text) {
@@ -221,6 +234,48 @@ const auto kOptions = std::to_array<Option<Given>>({
      [](Given& given, std::string_view, Values values) { given.output = std::string(values[0]); }},
     {{"--png", "", 1, "OUT.png", "also a 640 x 480 PNG of the picture"},
      [](Given& given, std::string_view, Values values) { given.png = std::string(values[0]); }},
+    // A movie's options.
+    {{"--movie", "", 1, "FLIGHT",
+      "a movie of the flight file FLIGHT (its format is in the manual page), written with -o"},
+     [](Given& given, std::string_view, Values values) { given.flight = std::string(values[0]); }},
+    {{"--zoom-from", "", 1, "A.kxt",
+      "a movie from the view of the screen file A.kxt (or \"overview\", the overview of the "
+      "kind with the other file's settings) to that of --zoom-to"},
+     [](Given& given, std::string_view, Values values) {
+         given.zoomFrom = std::string(values[0]);
+     }},
+    {{"--zoom-to", "", 1, "B.kxt",
+      "the screen file whose view a movie ends at, or \"overview\" (the default)"},
+     [](Given& given, std::string_view, Values values) { given.zoomTo = std::string(values[0]); }},
+    {{"--seconds", "", 1, "S", "the length of a movie from --zoom-from to --zoom-to"},
+     [](Given& given, std::string_view option, Values values) {
+         const double seconds = coordinateValue(option, values[0]);
+         if (!(seconds > 0.0) || seconds > kMostSeconds) {
+             refuse(std::string(option) + ": '" + std::string(values[0]) +
+                    "' is not a time above 0 (at most a day)");
+         }
+         given.seconds = seconds;
+     }},
+    {{"--format", "", 1, "F",
+      "a movie's format whatever the name of -o: mp4 (H.264), webm (VP9), mkv (lossless FFV1) "
+      "or frames (a folder of PNG frames); by default the name's extension, or frames for a "
+      "name ending in /"},
+     [](Given& given, std::string_view, Values values) { given.format = std::string(values[0]); }},
+    {{"--fps", "", 1, "N", "a movie's frames a second, 1 to 240 (default 60)"},
+     [](Given& given, std::string_view option, Values values) {
+         given.fps = countValue(option, values[0], 1, kMostFps);
+     }},
+    {{"--quality", "", 1, "Q",
+      "a movie's constant rate factor, lower is better: mp4 0 to 51 (default 20), webm 0 to "
+      "63 (default 32); mkv and frames are lossless"},
+     [](Given& given, std::string_view option, Values values) {
+         given.quality = countValue(option, values[0], 0, kMostQuality);
+     }},
+    {{"--verbose", "", 0, "",
+      "each frame's time, view and region (the corner and side --region takes; a Julia set's "
+      "or dragon's standard view, mirrored as on the screen, says standard-view) on standard "
+      "error"},
+     [](Given& given, std::string_view, Values) { given.verbose = true; }},
 });
 
 std::string kindName(int16_t kind) {
@@ -325,6 +380,64 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     return poster;
 }
 
+// --movie, --zoom-from and --zoom-to make a movie; the flight or the screen files define its
+// pictures.
+std::optional<MovieOptions> checkMovie(const Given& given) {
+    const bool planned = given.zoomFrom || given.zoomTo;
+    if (!given.flight && !planned) {
+        const auto alone = [](bool present, std::string_view option) {
+            if (present) {
+                refuse(std::string(option) + " goes with a movie only (--movie or --zoom-from)");
+            }
+        };
+        alone(given.seconds.has_value(), "--seconds");
+        alone(given.format.has_value(), "--format");
+        alone(given.fps.has_value(), "--fps");
+        alone(given.quality.has_value(), "--quality");
+        alone(given.verbose, "--verbose");
+        return std::nullopt;
+    }
+    if (given.flight && planned) {
+        refuse("give either --movie or --zoom-from/--zoom-to, not both");
+    }
+    const std::string_view source = given.flight ? "--movie" : "--zoom-from";
+    refusePictureOptions(given, source, "the movie's views define the pictures");
+    if (given.from || given.png) {
+        refuse(std::string(given.from ? "--from" : "--png") + " cannot be used with " +
+               std::string(source) + ": a movie is written with -o");
+    }
+    if (!given.output) {
+        refuse("-o OUT (.mp4, .webm, .mkv or FOLDER/) is needed for a movie");
+    }
+    MovieOptions movie;
+    if (given.flight) {
+        if (given.seconds) {
+            refuse("--seconds: a flight file has its own times");
+        }
+        movie.flight = *given.flight;
+    } else {
+        movie.zoomFrom = given.zoomFrom.value_or("overview");
+        movie.zoomTo = given.zoomTo.value_or("overview");
+        if (movie.zoomFrom == "overview" && movie.zoomTo == "overview") {
+            refuse("--zoom-from and --zoom-to: one of them is a screen file");
+        }
+        if (!given.seconds) {
+            refuse("--seconds S is needed for a movie from --zoom-from to --zoom-to");
+        }
+        movie.seconds = *given.seconds;
+    }
+    if (given.size) {
+        movie.width = given.size->width;
+        movie.height = given.size->height;
+    }
+    movie.samples = given.samples.value_or(1);
+    movie.format = given.format.value_or("");
+    movie.fps = given.fps.value_or(movie.fps);
+    movie.quality = given.quality;
+    movie.verbose = given.verbose;
+    return movie;
+}
+
 // The exact view the options give, when they give one: --centre and --side, the decimals of
 // --region, or the region of the overview map; the parameter's decimals; the limit.
 std::optional<DeepView> exactView(const Given& given, int16_t kind, const Region* region,
@@ -408,6 +521,16 @@ void chooseArithmetic(const Given& given, int32_t iterations, RenderRequest& req
 
 RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     RenderRequest request;
+    request.movie = checkMovie(given);
+    if (request.movie) {
+        request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
+        if (request.arithmetic == Arithmetic::Deep) {
+            refuse("--arith deep: a movie is computed in float, int32 or int16");
+        }
+        request.threads = given.threads.value_or(0);
+        request.output = *given.output;
+        return request;
+    }
     request.poster = checkPoster(given);
     request.png = given.png.value_or("");
     request.threads = given.threads.value_or(0);
@@ -496,10 +619,15 @@ std::string renderUsage(std::string_view program) {
     return "Usage: " + name + " --kind KIND [OPTIONS] -o OUT.kxt [--png OUT.png]\n" +  //
            "       " + name + " --map MAP [--arith ARITH] -o OUT.kxt [--png OUT.png]\n" +
            "       " + name + " (--kind KIND ... | --map MAP | --from FILE) [--arith ARITH]\n" +
-           "              --size WxH [--samples N] --png OUT.png\n" + R"(
+           "              --size WxH [--samples N] --png OUT.png\n" + "       " + name +
+           " (--movie FLIGHT | --zoom-from A.kxt [--zoom-to B.kxt] --seconds S)\n" +
+           "              [--size WxH] [--fps N] -o OUT.mp4|OUT.webm|OUT.mkv|FOLDER/\n" + R"(
 Computes one picture without a window, with Ixoral's own renderers and colouring, and writes
 the screen file that Ixoral saves after computing the same picture through its menus in a
-freshly started program (default palette, colour boundaries 0 unless given).
+freshly started program (default palette, colour boundaries 0 unless given); or a poster of a
+picture at any size; or a movie whose every frame is the poster of its own view (1920x1080 by
+default), along a flight or between two views, the side changing exponentially and the centre
+moving so that the motion looks steady. SIGINT or SIGTERM ends a movie with the frames so far.
 
 )" + optionsHelp(kOptions) +
            R"(

@@ -34,6 +34,22 @@ struct PosterRequest {
     std::string from;
 };
 
+// A movie: the flight file, or the screen files (or "overview") a planned flight goes from and
+// to in `seconds`; each frame of `width` x `height` with samples x samples a pixel.
+struct MovieOptions {
+    std::string flight;
+    std::string zoomFrom;
+    std::string zoomTo;
+    double seconds = 0.0;
+    int32_t width = 1920;
+    int32_t height = 1080;
+    int samples = 1;
+    std::string format;  // the output format's name; empty: by the name of the output
+    int fps = 60;
+    std::optional<int> quality;
+    bool verbose = false;
+};
+
 struct RenderRequest {
     // fractalType of the picture (1..4); for an overview map 1 (Mandelbrot set) or 3
     // (Dragonland).
@@ -60,6 +76,7 @@ struct RenderRequest {
     // Worker threads; 0: one per processor.
     unsigned threads = 0;
     std::optional<PosterRequest> poster;
+    std::optional<MovieOptions> movie;
     std::string output;
     std::string png;
 };

@@ -39,30 +39,32 @@ std::string writeOutput(platform::FileSystem& files, const std::string& path,
     return {};
 }
 
-std::string numberedName(const std::string& prefix, int number) {
+std::string numberedName(const std::string& prefix, int number, const std::string& extension) {
     std::array<char, 16> digits{};
     std::snprintf(digits.data(), digits.size(), "%04d", number);
-    return prefix + digits.data() + ".png";
+    return prefix + digits.data() + extension;
 }
 
 std::filesystem::path firstFreeNumberedName(const std::filesystem::path& directory,
-                                            const std::string& prefix) {
+                                            const std::string& prefix,
+                                            const std::string& extension) {
     for (int number = 1; number <= kMostNumbered; ++number) {
-        const std::filesystem::path path = directory / numberedName(prefix, number);
+        const std::filesystem::path path = directory / numberedName(prefix, number, extension);
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
             return path;
         }
     }
-    return directory / numberedName(prefix, kMostNumbered);
+    return directory / numberedName(prefix, kMostNumbered, extension);
 }
 
 NumberedFile commitNumbered(platform::OutputFile& out, platform::FileSystem& files,
-                            const std::filesystem::path& directory, const std::string& prefix) {
+                            const std::filesystem::path& directory, const std::string& prefix,
+                            const std::string& extension) {
     NumberedFile named;
     try {
         for (int number = 1; number <= kMostNumbered && out.isOpen(); ++number) {
-            const std::filesystem::path path = directory / numberedName(prefix, number);
+            const std::filesystem::path path = directory / numberedName(prefix, number, extension);
             if (out.commitAsNew(path.string())) {
                 named.path = path;
                 return named;
@@ -73,10 +75,10 @@ NumberedFile commitNumbered(platform::OutputFile& out, platform::FileSystem& fil
             }
         }
     } catch (const platform::DeviceErrorEvent& event) {
-        named.error = deviceError((directory / prefix).string() + "NNNN.png", event.error);
+        named.error = deviceError((directory / prefix).string() + "NNNN" + extension, event.error);
         return named;
     }
-    named.error = "no free name " + prefix + "NNNN.png left in " + directory.string();
+    named.error = "no free name " + prefix + "NNNN" + extension + " left in " + directory.string();
     return named;
 }
 

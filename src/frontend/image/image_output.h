@@ -20,12 +20,14 @@ std::string deviceError(const std::string& name, int error);
 std::string writeOutput(platform::FileSystem& files, const std::string& path,
                         std::span<const uint8_t> bytes);
 
-// The name NNNN of a numbered file: prefix0001.png for 1.
-std::string numberedName(const std::string& prefix, int number);
+// The name NNNN of a numbered file: prefix0001.png for 1 (or another extension).
+std::string numberedName(const std::string& prefix, int number,
+                         const std::string& extension = ".png");
 // The first name `prefix`NNNN.png in `directory` (from 0001 on) that nothing has yet (only a
 // guess: another program may take it before the file is complete).
 std::filesystem::path firstFreeNumberedName(const std::filesystem::path& directory,
-                                            const std::string& prefix);
+                                            const std::string& prefix,
+                                            const std::string& extension = ".png");
 
 struct NumberedFile {
     std::filesystem::path path;  // the name the file got, or empty
@@ -35,6 +37,7 @@ struct NumberedFile {
 // `directory`: a name is taken only by a complete file, so two files made at once (or another
 // program) never take the same name and no name shows an unfinished file.
 NumberedFile commitNumbered(platform::OutputFile& out, platform::FileSystem& files,
-                            const std::filesystem::path& directory, const std::string& prefix);
+                            const std::filesystem::path& directory, const std::string& prefix,
+                            const std::string& extension = ".png");
 
 }  // namespace ixoral::image

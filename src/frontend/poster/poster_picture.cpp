@@ -100,6 +100,10 @@ PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& setting
     return result;
 }
 
+Region shownRegion(const PosterPicture& picture) {
+    return regionOf(picture);
+}
+
 std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine) {
     std::array<uint8_t, 16> palette{};
     for (size_t i = 0; i < palette.size(); ++i) {

@@ -56,6 +56,9 @@ struct PictureOrRefusal {
 PictureOrRefusal pictureOf(const FractalState& state, const RunSettings& settings,
                            const std::array<uint8_t, 16>& palette, const DeepView* deep = nullptr);
 
+// The region the picture shows: a standard view's, else the record's.
+Region shownRegion(const PosterPicture& picture);
+
 // The palette registers as the adapter shows them at this moment.
 std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine);
 

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "deep/deep_render.h"
 #include "frontend/image/image_output.h"
-#include "frontend/image/png_stream.h"
+#include "frontend/output/output_formats.h"
 #include "iterate/coloring.h"
 #include "platform/host/events.h"
 #include "render/deep_picture.h"
@@ -182,14 +185,32 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
 
 }  // namespace
 
-bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
-                  const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
-    if (picture.deep) {
-        return streamDeepPoster(picture, run, pool, row);
+int32_t mostPictures(PosterSize size) {
+    return std::numeric_limits<int32_t>::max() / std::max(size.height, 1);
+}
+
+bool streamPictures(int32_t count, const std::function<PosterPicture(int32_t)>& pictureOf,
+                    const PosterRun& run, WorkerPool& pool, const PictureRow& row) {
+    if (count <= 0) {
+        return true;
     }
-    const RowMaker maker(picture, run);
     const int32_t height = run.size.height;
-    const size_t bytes = maker.rowBytes();
+    const int32_t rowsInAll = std::min(count, mostPictures(run.size)) * height;
+    // The makers of the pictures whose rows may be computed now, made on this thread before
+    // the window reaches them; a worker holds its own reference while it computes a row.
+    std::mutex makersMutex;
+    std::map<int32_t, std::shared_ptr<const RowMaker>> makers;
+    int32_t made = 0;
+    const auto makeUpTo = [&](int32_t picture) {
+        picture = std::min(picture, count - 1);
+        while (made <= picture) {
+            auto maker = std::make_shared<const RowMaker>(pictureOf(made), run);
+            const std::lock_guard lock(makersMutex);
+            makers.emplace(made++, std::move(maker));
+        }
+    };
+    makeUpTo(0);
+    const size_t bytes = makers.at(0)->rowBytes();
     // Many rows ahead keep every core busy while one row takes longer or its thread is
     // descheduled, and spare the workers a sleep and a wake-up every few rows: as many as a
     // budget of memory holds, and at least a few per thread.
@@ -197,17 +218,36 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool
     const auto budgetRows =
         static_cast<int32_t>(std::min<size_t>(kAheadBytes / bytes, kLargestSide));
     const int32_t window = std::clamp<int32_t>(
-        std::max(budgetRows, static_cast<int32_t>(pool.threadCount()) * 4), 1, height);
+        std::max(budgetRows, static_cast<int32_t>(pool.threadCount()) * 4), 1, rowsInAll);
+    makeUpTo((window - 1) / height);
     std::vector<uint8_t> slots(bytes * static_cast<size_t>(WorkerPool::slotsFor(window)));
-    WorkerPool::Run rows(pool, 0, height, window, [&maker, &slots, bytes](int32_t y, int32_t slot) {
-        maker.make(y, slots.data() + bytes * slot);
+    WorkerPool::Run rows(pool, 0, rowsInAll, window, [&](int32_t item, int32_t slot) {
+        std::shared_ptr<const RowMaker> maker;
+        {
+            const std::lock_guard lock(makersMutex);
+            const auto found = makers.find(item / height);
+            if (found == makers.end()) {
+                // A late worker's row of a picture handed on whole already: nobody needs it.
+                return;
+            }
+            maker = found->second;
+        }
+        maker->make(item % height, slots.data() + bytes * static_cast<size_t>(slot));
     });
-    for (int32_t y = 0; y < height; ++y) {
+    for (int32_t item = 0; item < rowsInAll; ++item) {
         if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
             return false;
         }
-        const int32_t slot = rows.await(y);
-        const bool goOn = row(y, std::span(slots.data() + bytes * slot, bytes));
+        const int32_t picture = item / height;
+        const int32_t y = item % height;
+        const int32_t slot = rows.await(item);
+        const bool goOn = row(picture, y, std::span(slots.data() + bytes * slot, bytes));
+        // Releasing the slot lets the window reach one row further.
+        makeUpTo((item + window) / height);
+        if (y == height - 1) {
+            const std::lock_guard lock(makersMutex);
+            makers.erase(picture);
+        }
         rows.release();
         if (!goOn) {
             return false;
@@ -219,33 +259,44 @@ bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool
     return true;
 }
 
+bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
+                  const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row) {
+    if (picture.deep) {
+        return streamDeepPoster(picture, run, pool, row);
+    }
+    return streamPictures(
+        1, [&picture](int32_t) { return picture; }, run, pool,
+        [&row](int32_t, int32_t y, std::span<const uint8_t> bytes) { return row(y, bytes); });
+}
+
 namespace {
 
-// The poster's rows into the open output's file, as a PNG image: the empty string, or what
-// went wrong.
+// The poster's rows into the open output's file, as a PNG image through the PNG row of the
+// output formats: the empty string, or what went wrong.
 std::string streamPng(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
-                      platform::File& file, const std::string& name) {
+                      platform::FileSystem& files, platform::File& file, const std::string& name) {
     const std::array<platform::Rgb, 16> colors = paletteColors(picture);
-    const auto failed = [&name](const std::string& reason) {
-        return "cannot write " + name + ": " + reason;
-    };
-    image::PngStream png;
-    std::string error = png.start(file, run.size.width, run.size.height,
-                                  run.samples == 1 ? std::span<const platform::Rgb>(colors)
-                                                   : std::span<const platform::Rgb>(),
-                                  image::displayPixelAspect(run.size.width, run.size.height));
-    if (!error.empty()) {
-        return failed(error);
+    output::WriterTarget target{files, &file, name, {}, {}};
+    target.shape.width = run.size.width;
+    target.shape.height = run.size.height;
+    if (run.samples == 1) {
+        target.shape.palette.assign(colors.begin(), colors.end());
+    }
+    std::string error;
+    const std::unique_ptr<output::FrameWriter> png =
+        output::formatNamed("png")->open(target, error);
+    if (!png) {
+        return error;
     }
     const bool done = streamPoster(picture, run, pool, [&](int32_t, std::span<const uint8_t> row) {
-        error = png.writeRow(row.data());
+        error = png->writeRow(row);
         return error.empty();
     });
     if (!done) {
-        return error.empty() ? "stopped" : failed(error);
+        return error.empty() ? "stopped" : error;
     }
-    error = png.finish();
-    return error.empty() ? error : failed(error);
+    error = png->endFrame();
+    return error.empty() ? png->finish() : error;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
@@ -265,7 +316,7 @@ PosterResult writePoster(const PosterPicture& picture, const PosterRun& run, Wor
             result.error = image::outputError(path, files);
             return result;
         }
-        result.error = streamPng(picture, run, pool, out.file(), path);
+        result.error = streamPng(picture, run, pool, files, out.file(), path);
         if (result.error.empty() && !out.commit()) {
             result.error = image::outputError(path, files);
         }
@@ -291,7 +342,7 @@ PosterResult writeNumberedPoster(const PosterPicture& picture, const PosterRun& 
             result.error = image::outputError(name, files);
             return result;
         }
-        result.error = streamPng(picture, run, pool, out.file(), name);
+        result.error = streamPng(picture, run, pool, files, out.file(), name);
         if (result.error.empty()) {
             const image::NumberedFile named = image::commitNumbered(out, files, directory, prefix);
             result.error = named.error;

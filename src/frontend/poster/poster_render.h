@@ -44,6 +44,17 @@ struct PosterRun {
 bool streamPoster(const PosterPicture& picture, const PosterRun& run, WorkerPool& pool,
                   const std::function<bool(int32_t y, std::span<const uint8_t> row)>& row);
 
+// Several pictures of the same size and samples one after the other, as one stream of rows
+// computed on `pool`: the rows of the next pictures are computed while the last rows of one are
+// finished, so that no core waits at a picture's end. `pictureOf(i)` is asked on the calling
+// thread for picture i before any of its rows is computed. `row` gets picture i's rows in
+// order, and returns false to stop. False when stopped.
+using PictureRow = std::function<bool(int32_t picture, int32_t y, std::span<const uint8_t> row)>;
+bool streamPictures(int32_t count, const std::function<PosterPicture(int32_t)>& pictureOf,
+                    const PosterRun& run, WorkerPool& pool, const PictureRow& row);
+// The most pictures of `size` one stream takes (its rows are counted in 32 bits).
+int32_t mostPictures(PosterSize size);
+
 struct PosterResult {
     std::string error;           // empty when written
     std::filesystem::path path;  // the name it was written under

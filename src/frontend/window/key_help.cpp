@@ -57,6 +57,8 @@ constexpr auto kLines = std::to_array<std::string_view>({
     "F11            the Julia set (or dragon) of the point under the pointer in a",
     "               corner, on a Mandelbrot or Dragonland picture; shown at the",
     "               cross-hair unless F11 hides it",
+    "Shift+F11      record the views shown as a flight, ixoral-flight-NNNN.flight,",
+    "               until Shift+F11 again (ixoral-render --movie makes it a movie)",
     "F12            save what the window shows as ixoral-NNNN.png (working folder)",
     "Shift+F12      a poster of the picture (IXORAL_POSTER_SIZE, default 3840x2880)",
     "Alt+Enter      full screen and back",

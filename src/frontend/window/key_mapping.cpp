@@ -139,7 +139,7 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
         return WindowCommand::KeyHelp;
     }
     if (key == SDLK_F11) {
-        return WindowCommand::JuliaPreview;
+        return shift != 0 ? WindowCommand::RecordFlight : WindowCommand::JuliaPreview;
     }
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;

@@ -26,6 +26,7 @@ enum class WindowCommand : uint8_t {
     HistoryBack,       // Alt+Left: the picture before (else Left)
     HistoryForward,    // Alt+Right: the picture after (else Right)
     JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
+    RecordFlight,      // Shift+F11: starts and stops recording a flight
 };
 
 // The BIOS Shift flags for SDL's modifier state: bit 0 right Shift, bit 1 left Shift.

@@ -94,6 +94,7 @@ void SdlHost::pump(platform::Machine& machine) {
     feedQueuedMouse(machine);
     followExplorer();
     posterStatus(now);
+    recordStatus(now);
     status_.observe(machine.activity(), now);
     if (now - lastPresent_ >= kFrameInterval) {
         lastPresent_ = now;
@@ -206,6 +207,11 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
         case WindowCommand::JuliaPreview:
             if (key.repeat == 0) {
                 previewKey(machine);
+            }
+            break;
+        case WindowCommand::RecordFlight:
+            if (key.repeat == 0) {
+                recordKey();
             }
             break;
         case WindowCommand::HistoryBack:

@@ -23,6 +23,7 @@
 
 #include "frontend/explore/explore_host.h"
 #include "frontend/explore/live_explorer.h"
+#include "frontend/movie/flight_recorder.h"
 #include "frontend/poster/background_poster.h"
 #include "frontend/window/bell_tone.h"
 #include "frontend/window/julia_preview.h"
@@ -98,6 +99,8 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
   private:
     // How often the status tells the progress of a poster while the program waits for a key.
     static constexpr auto kPosterStatusInterval = std::chrono::milliseconds(250);
+    // How often the status tells how long a flight has been recorded.
+    static constexpr auto kRecordStatusInterval = std::chrono::milliseconds(1000);
 
     SdlHost() = default;
     void handle(const SDL_Event& event, platform::Machine& machine);
@@ -107,6 +110,9 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();
+    // Shift+F11: starts or stops recording a flight of the views shown (sdl_host_flight.cpp).
+    void recordKey();
+    void recordStatus(Clock::time_point now);
     // What goes to the explorer: the mouse on a finished picture, the history keys and buttons,
     // a key that stops a continuous zoom. True when the event goes no further.
     bool exploreEvent(const SDL_Event& event, platform::Machine& machine);
@@ -185,6 +191,8 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     PosterSource posterSource_;
     poster::BackgroundPoster poster_;
     bool posterRunning_ = false;
+    movie::FlightRecorder recorder_;
+    Clock::time_point recordStatusAt_{};
 
     PreviewSource previewSource_;
     JuliaPreview preview_;

@@ -46,6 +46,11 @@ void SdlHost::showFrame(const platform::Machine& machine) {
     framesHeld_ = false;
     const Clock::time_point now = Clock::now();
     lastPresent_ = now;
+    if (recorder_.recording() && posterSource_) {
+        if (const poster::PictureOrRefusal picture = posterSource_(); picture.picture) {
+            recorder_.shown(*picture.picture, now);
+        }
+    }
     followExplorer();
     if (updateStatus(machine, now)) {
         mustRedraw_ = true;

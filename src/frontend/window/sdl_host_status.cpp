@@ -32,6 +32,10 @@ std::optional<SdlHost::Clock::time_point> SdlHost::statusChange() const {
         const Clock::time_point barEnd = statusSince_ + kBarTime;
         change = change ? std::min(*change, barEnd) : barEnd;
     }
+    if (recorder_.recording()) {
+        const Clock::time_point tick = recordStatusAt_ + kRecordStatusInterval;
+        change = change ? std::min(*change, tick) : tick;
+    }
     return change;
 }
 

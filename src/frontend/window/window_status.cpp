@@ -38,6 +38,14 @@ void WindowStatus::observe(const platform::Activity& activity, Clock::time_point
 }
 
 std::string WindowStatus::text(const platform::Activity& activity, Clock::time_point now) {
+    std::string text = shown(activity, now);
+    if (recording_.empty()) {
+        return text;
+    }
+    return text.empty() ? recording_ : recording_ + "  " + text;
+}
+
+std::string WindowStatus::shown(const platform::Activity& activity, Clock::time_point now) {
     observe(activity, now);
     const auto* computing = std::get_if<platform::Computing>(&activity);
     std::string text;

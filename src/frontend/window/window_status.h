@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/host/activity.h"
 
@@ -42,10 +43,16 @@ class WindowStatus {
     // steps; empty elsewhere.
     void showPicture(const std::string& text);
 
+    // Told ahead of everything else while it is not empty (that a flight is being recorded).
+    void showRecording(std::string text) { recording_ = std::move(text); }
+
     // The window's title for a text: "Ixoral", or "Ixoral - text".
     static std::string title(const std::string& text);
 
   private:
+    std::string shown(const platform::Activity& activity, Clock::time_point now);
+
+    std::string recording_;
     std::string message_;
     Clock::time_point messageUntil_{};
     std::string picture_;

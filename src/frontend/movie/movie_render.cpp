@@ -1,0 +1,172 @@
+#include "frontend/movie/movie_render.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "frontend/image/image_output.h"
+#include "frontend/movie/flight_path.h"
+#include "frontend/movie/flight_view.h"
+#include "platform/files/output_file.h"
+#include "platform/host/events.h"
+
+namespace ixoral::movie {
+
+namespace {
+
+// The colours each frame's indices stand for, when the frames are written as RGB.
+std::vector<platform::Rgb> colorsOf(const poster::PosterPicture& picture) {
+    const std::array<platform::Rgb, 16> colors = poster::paletteColors(picture);
+    return {colors.begin(), colors.end()};
+}
+
+bool onePalette(const MovieRequest& request) {
+    return std::all_of(request.keyPictures.begin(), request.keyPictures.end(),
+                       [&](const poster::PosterPicture& picture) {
+                           return picture.palette == request.keyPictures.front().palette;
+                       });
+}
+
+size_t keyIndex(const Flight& flight, double seconds) {
+    return static_cast<size_t>(&keyAt(flight, seconds) - flight.keys.data());
+}
+
+// The frames' rows into an open writer; what went wrong, or empty.
+std::string streamFrames(const MovieRequest& request, WorkerPool& pool, output::FrameWriter& writer,
+                         const output::PictureShape& shape, MovieResult& result) {
+    const int32_t frames = result.framesPlanned;
+    poster::PosterRun run;
+    run.size = request.size;
+    run.samples = request.samples;
+    // Indices turned into RGB here when the frames' palettes differ: the palettes of the frames
+    // under way.
+    const bool expand = request.samples == 1 && shape.palette.empty();
+    std::map<int32_t, std::vector<platform::Rgb>> colors;
+    std::vector<uint8_t> rgb;
+    std::string error;
+    const bool done = poster::streamPictures(
+        frames,
+        [&](int32_t frame) {
+            const MovieFrame made = movieFrame(request, frame, frames);
+            if (expand) {
+                colors[frame] = colorsOf(made.picture);
+            }
+            if (request.frameStarted) {
+                request.frameStarted(made);
+            }
+            return made.picture;
+        },
+        run, pool,
+        [&](int32_t frame, int32_t y, std::span<const uint8_t> row) {
+            if (expand) {
+                const std::vector<platform::Rgb>& palette = colors.at(frame);
+                rgb.resize(row.size() * 3);
+                for (size_t x = 0; x < row.size(); ++x) {
+                    const platform::Rgb& c = palette[row[x] & 0x0F];
+                    rgb[x * 3] = c.r;
+                    rgb[x * 3 + 1] = c.g;
+                    rgb[x * 3 + 2] = c.b;
+                }
+                row = rgb;
+            }
+            error = writer.writeRow(row);
+            if (error.empty() && y == request.size.height - 1) {
+                error = writer.endFrame();
+                colors.erase(frame);
+                if (!error.empty()) {
+                    return false;
+                }
+                ++result.frames;
+                if (request.progress) {
+                    request.progress(result.frames, frames);
+                }
+            }
+            return error.empty() && !(request.stop && request.stop());
+        });
+    if (!done && error.empty() && result.frames < frames) {
+        result.stopped = true;
+    }
+    return error;
+}
+
+}  // namespace
+
+int32_t frameCount(double seconds, int fps) {
+    const double frames = std::round(seconds * fps) + 1.0;
+    return static_cast<int32_t>(std::clamp(frames, 2.0, 1e9));
+}
+
+double frameSeconds(int32_t frame, int32_t frames, double seconds) {
+    return frame >= frames - 1 ? seconds : seconds * frame / (frames - 1);
+}
+
+MovieFrame movieFrame(const MovieRequest& request, int32_t frame, int32_t frames) {
+    MovieFrame made;
+    made.index = frame;
+    made.seconds = frameSeconds(frame, frames, request.flight.seconds());
+    made.view = viewAt(request.flight, made.seconds);
+    made.picture = request.keyPictures.at(keyIndex(request.flight, made.seconds));
+    const Region region = regionOfView(keyAt(request.flight, made.seconds).kind, made.view);
+    const Region shown = poster::shownRegion(made.picture);
+    // A standard view is computed as the renderers compute it, half of it mirrored onto the
+    // other; any other view whole.
+    const bool standard = made.picture.customRegion == 0 && region.realStart == shown.realStart &&
+                          region.imagStart == shown.imagStart && region.imagSide == shown.imagSide;
+    if (!standard) {
+        made.picture.region = region;
+        made.picture.customRegion = 1;
+    }
+    return made;
+}
+
+MovieResult writeMovie(const MovieRequest& request, WorkerPool& pool, platform::FileSystem& files) {
+    MovieResult result;
+    const auto start = std::chrono::steady_clock::now();
+    result.framesPlanned = std::min(frameCount(request.flight.seconds(), request.settings.fps),
+                                    poster::mostPictures(request.size));
+    output::WriterTarget target{files, nullptr, request.path, {}, request.settings};
+    target.shape.width = request.size.width;
+    target.shape.height = request.size.height;
+    if (request.samples == 1 && onePalette(request)) {
+        target.shape.palette = colorsOf(request.keyPictures.front());
+    }
+    try {
+        std::optional<platform::OutputFile> out;
+        if (request.format->destination == output::Destination::File) {
+            out.emplace(files);
+            if (!out->open(request.path)) {
+                result.error = image::outputError(request.path, files);
+                return result;
+            }
+            target.file = &out->file();
+        }
+        const std::unique_ptr<output::FrameWriter> writer =
+            request.format->open(target, result.error);
+        if (!writer) {
+            return result;
+        }
+        result.error = streamFrames(request, pool, *writer, target.shape, result);
+        if (request.computed) {
+            request.computed();
+        }
+        if (result.error.empty() && result.frames == 0) {
+            result.error = "stopped before the first frame was complete: nothing written";
+        }
+        if (result.error.empty()) {
+            result.error = writer->finish();
+        }
+        if (result.error.empty() && out && !out->commit()) {
+            result.error = image::outputError(request.path, files);
+        }
+    } catch (const platform::DeviceErrorEvent& event) {
+        result.error = image::deviceError(request.path, event.error);
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    result.seconds = elapsed.count();
+    return result;
+}
+
+}  // namespace ixoral::movie
