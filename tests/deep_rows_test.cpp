@@ -1,6 +1,5 @@
 // The rows of a deep picture computed on their own: every band of rows of a grid is exactly
-// those rows of the whole grid, a kept reference that serves a moved view gives its counts, and
-// a deep picture on the screen no longer wanted stops at once.
+// those rows of the whole grid, and a deep picture on the screen no longer wanted stops at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +46,7 @@ struct Case {
     int64_t limit;
 };
 
-TEST(DeepRows, BandsAreTheWholeGridsRowsAndAKeptReferenceGivesTheCounts) {
+TEST(DeepRows, BandsAreTheWholeGridsRows) {
     const Case cases[] = {
         {Seed::MisiurewiczI, 14, 1000}, {Seed::MisiurewiczI, 300, 2000},
         {Seed::JuliaBeta, 30, 3000},    {Seed::DragonlandI, 30, 1000},
@@ -65,21 +64,6 @@ TEST(DeepRows, BandsAreTheWholeGridsRowsAndAKeptReferenceGivesTheCounts) {
             SCOPED_TRACE(band);
             EXPECT_TRUE(inBands(view, band, pool, *reference) == whole);
         }
-        // The next frame of a flight: the view moved a fifth of its side, on the kept reference.
-        DeepView moved = deep_check::makeView(c.seed, c.sideExponent, c.limit);
-        const DeepView shifted = zoomedView(view, 640 / 5, 0, 350);
-        moved.centreRe = shifted.centreRe;
-        moved.side = shifted.side;
-        ASSERT_TRUE(deep::serves(*reference, moved, kWidth, kHeight));
-        std::vector<DeepPixel> fresh(static_cast<size_t>(kWidth) * kHeight);
-        deep::computePixels(moved, kWidth, kHeight, fresh, pool);
-        // The counts are the fresh reference's; the moduli may differ in their last bits.
-        const std::vector<DeepPixel> kept = inBands(moved, 16, pool, *reference);
-        int differ = 0;
-        for (size_t i = 0; i < fresh.size(); ++i) {
-            differ += kept[i].count != fresh[i].count;
-        }
-        EXPECT_EQ(differ, 0);
     }
 }
 

@@ -20,7 +20,6 @@
 #include "engine/color_ahead.h"
 #include "iterate/coloring.h"
 #include "iterate/region_steps.h"
-#include "model/colorings.h"
 #include "model/decimal_text.h"
 #include "platform/keyboard/keyboard.h"
 #include "render/deep_reference.h"
@@ -55,16 +54,14 @@ constexpr std::chrono::milliseconds kWatchPeriod{50};
 constexpr int kBandRows = deep::kTileSide;
 
 // The rows of the picture from `first` on, computed beside the program's thread in bands of
-// rows (the reference first, the kept one when it serves): the program's thread takes each row
-// in order once it is there, while the rest are computed. A failure (a view that is no picture)
+// rows (the reference first, the kept one when it is the view's): the program's thread takes each
+// row in order once it is there, while the rest are computed. A failure (a view that is no picture)
 // is handed to the program's thread; the destructor stops the computation and waits for it.
 class RowsAhead {
   public:
-    RowsAhead(WorkerPool& workers, const DeepView& view, int16_t first, bool anyServing)
+    RowsAhead(WorkerPool& workers, const DeepView& view, int16_t first)
         : pixels_(static_cast<size_t>(kColumns) * kRows), ready_(first) {
-        worker_ = std::thread([this, &workers, &view, first, anyServing] {
-            compute(workers, view, first, anyServing);
-        });
+        worker_ = std::thread([this, &workers, &view, first] { compute(workers, view, first); });
     }
     ~RowsAhead() {
         cancel_ = true;
@@ -87,9 +84,9 @@ class RowsAhead {
     }
 
   private:
-    void compute(WorkerPool& workers, const DeepView& view, int16_t first, bool anyServing) {
+    void compute(WorkerPool& workers, const DeepView& view, int16_t first) {
         try {
-            const auto reference = referenceFor(view, kColumns, kRows, anyServing, &cancel_);
+            const auto reference = referenceFor(view, kColumns, kRows, &cancel_);
             for (int y = first; reference != nullptr && y < kRows && !cancel_; y += kBandRows) {
                 const int rows = std::min(kBandRows, kRows - y);
                 computeDeepRows(view, kColumns, kRows, y, rows,
@@ -178,10 +175,7 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
     }
     platform::Computing progress{first, kPictureRows, false};
     const platform::ActivityScope computing(ctx.activity, progress);
-    // Any reference that serves the view gives its counts; the rest only the view's own.
-    const ColoringReads reads = describe(ctx.settings.colorFn).reads;
-    RowsAhead rows(ctx.workers, view, first,
-                   reads == ColoringReads::Nothing || reads == ColoringReads::Count);
+    RowsAhead rows(ctx.workers, view, first);
 
     RowColors colors{};
     for (int16_t y = first; y < kPictureRows; ++y) {

@@ -22,7 +22,7 @@ const DeepView* deepViewOf(const RenderContext& ctx);
 // ahead on the workers in bands, each row coloured by colorFn and plotted in order, the key test
 // after each row (an Esc typed while a row is computed is read after it). ctx.abandoned set
 // stops it at once, resumeRow the row it waited for. The reference orbit of the last picture is
-// used again while it serves the view.
+// used again for the same view (a picture completed).
 RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 
 // The view of the zoom box over a 640 x 350 picture of `view`: its upper left corner at pixel

@@ -14,12 +14,10 @@ std::shared_ptr<const deep::Reference> kept;
 }  // namespace
 
 std::shared_ptr<const deep::Reference> referenceFor(const DeepView& view, int width, int height,
-                                                    bool anyServing,
                                                     const std::atomic<bool>* cancel) {
     {
         const std::lock_guard lock(keptMutex);
-        if (kept != nullptr && (anyServing || kept->view() == view) &&
-            deep::serves(*kept, view, width, height)) {
+        if (kept != nullptr && kept->view() == view && deep::serves(*kept, view, width, height)) {
             return kept;
         }
     }
