@@ -50,13 +50,11 @@ std::string decimalOf(const deep::Real& value, mpfr_prec_t bits) {
 // waits for the rows computed beside it.
 constexpr std::chrono::milliseconds kWatchPeriod{50};
 
-// The rows computed ahead at a time: one height of the deep arithmetic's tiles.
-constexpr int kBandRows = deep::kTileSide;
-
-// The rows of the picture from `first` on, computed beside the program's thread in bands of
-// rows (the reference first, the kept one when it is the view's): the program's thread takes each
-// row in order once it is there, while the rest are computed. A failure (a view that is no picture)
-// is handed to the program's thread; the destructor stops the computation and waits for it.
+// The rows of the picture from `first` on, computed beside the program's thread in the deep
+// arithmetic's tiles, a band of tiles high at a time in order (the reference first, the kept one
+// when it is the view's): the program's thread takes each row once it is there, while the rest
+// are computed. A failure (a view that is no picture) is handed to the program's thread; the
+// destructor stops the computation and waits for it.
 class RowsAhead {
   public:
     RowsAhead(WorkerPool& workers, const DeepView& view, int16_t first)
@@ -87,17 +85,14 @@ class RowsAhead {
     void compute(WorkerPool& workers, const DeepView& view, int16_t first) {
         try {
             const auto reference = referenceFor(view, kColumns, kRows, &cancel_);
-            for (int y = first; reference != nullptr && y < kRows && !cancel_; y += kBandRows) {
-                const int rows = std::min(kBandRows, kRows - y);
-                computeDeepRows(view, kColumns, kRows, y, rows,
-                                std::span(pixels_).subspan(static_cast<size_t>(y) * kColumns),
-                                workers, *reference, &cancel_);
-                if (cancel_) {
-                    break;
-                }
-                const std::lock_guard lock(mutex_);
-                ready_ = y + rows;
-                changed_.notify_one();
+            if (reference != nullptr) {
+                computeDeepRows(view, kColumns, kRows, first, kRows - first,
+                                std::span(pixels_).subspan(static_cast<size_t>(first) * kColumns),
+                                workers, *reference, &cancel_, [this, first](int rows) {
+                                    const std::lock_guard lock(mutex_);
+                                    ready_ = first + rows;
+                                    changed_.notify_one();
+                                });
             }
         } catch (...) {
             const std::lock_guard lock(mutex_);
