@@ -524,9 +524,6 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     request.movie = checkMovie(given);
     if (request.movie) {
         request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
-        if (request.arithmetic == Arithmetic::Deep) {
-            refuse("--arith deep: a movie is computed in float, int32 or int16");
-        }
         request.threads = given.threads.value_or(0);
         request.output = *given.output;
         return request;
