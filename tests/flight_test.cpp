@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "deep/exact.h"
 #include "frontend/movie/flight.h"
@@ -145,8 +145,12 @@ TEST(FlightView, RegionsOfPicturesComeBackExactly) {
 }
 
 // A view's numbers, as doubles or as long doubles (to compare them with the ends).
-long double number(const std::string& text) { return std::strtold(text.c_str(), nullptr); }
-double sideOf(const FlightView& view) { return std::strtod(view.side.c_str(), nullptr); }
+long double number(const std::string& text) {
+    return std::strtold(text.c_str(), nullptr);
+}
+double sideOf(const FlightView& view) {
+    return std::strtod(view.side.c_str(), nullptr);
+}
 // The decimal a + b, exactly (to 1024 bits).
 std::string offsetBy(const std::string& a, const std::string& b) {
     deep::Real x(1024);
@@ -214,9 +218,11 @@ TEST(FlightPath, PlacesDeepViewsExactly) {
         const FlightView unit = pathView(unitFrom, unitTo, fraction);
         const FlightView scaled = pathView(
             {re, im, "1e-95"}, {offsetBy(re, "3e-95"), offsetBy(im, "-2e-95"), "1e-96"}, fraction);
-        EXPECT_NEAR(offset(scaled.centreReal, re, "1e-95"), std::strtod(unit.centreReal.c_str(), nullptr), 1e-12)
+        EXPECT_NEAR(offset(scaled.centreReal, re, "1e-95"),
+                    std::strtod(unit.centreReal.c_str(), nullptr), 1e-12)
             << fraction << " " << scaled.centreReal;
-        EXPECT_NEAR(offset(scaled.centreImag, im, "1e-95"), std::strtod(unit.centreImag.c_str(), nullptr), 1e-12)
+        EXPECT_NEAR(offset(scaled.centreImag, im, "1e-95"),
+                    std::strtod(unit.centreImag.c_str(), nullptr), 1e-12)
             << fraction << " " << scaled.centreImag;
         EXPECT_NEAR(sideOf(scaled) / 1e-95 / sideOf(unit), 1.0, 1e-12) << fraction;
     }

@@ -100,6 +100,30 @@ class Movie : public ::testing::Test {
         return regions;
     }
 
+    // Each frame's exact view as --verbose tells it: centre RE IM and side S, and whether the
+    // frame was computed in deep arithmetic.
+    struct FrameView {
+        std::string re, im, side;
+        bool deep = false;
+    };
+    static std::vector<FrameView> frameViews(const std::string& said) {
+        std::vector<FrameView> views;
+        std::istringstream lines(said);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t at = line.find(" centre ");
+            if (line.rfind("frame ", 0) == 0 && at != std::string::npos) {
+                std::istringstream words(line.substr(at + 8));
+                FrameView view;
+                std::string sideWord;
+                words >> view.re >> view.im >> sideWord >> view.side;
+                view.deep = line.ends_with(" deep");
+                views.push_back(view);
+            }
+        }
+        return views;
+    }
+
     platform::FileSystem files_;
     testing::TemporaryFolder folder_{"ixoral-movie"};
 };
@@ -205,22 +229,77 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(
         render({"--movie", file("julia.flight"), "--quality", "3", "-o", file("b.mkv")}, said), 2);
     EXPECT_EQ(render({"--zoom-from", "overview", "--seconds", "1", "-o", file("b.mkv")}, said), 2);
-    // Deep arithmetic has no movies yet: refused, not computed in doubles it does not fit.
-    EXPECT_EQ(
-        render({"--movie", file("julia.flight"), "--arith", "deep", "-o", file("b.mkv")}, said), 2);
-    ASSERT_EQ(
-        render({"--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415",
-                "--side", "1e-15", "--iters", "100", "-o", file("deep.kxt")},
-               said),
-        0)
-        << said;
-    EXPECT_EQ(render({"--zoom-from", "overview", "--zoom-to", file("deep.kxt"), "--seconds", "1",
-                      "-o", file("b.mkv")},
-                     said),
-              1);
-    EXPECT_NE(said.find("deep arithmetic has no movie yet"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(file("b.mkv")));
     EXPECT_FALSE(std::filesystem::exists(file("b.mp4")));
+}
+
+// A flight from the overview to a side of 1e-30: the frames a double resolves are computed in
+// floating point, the others in deep arithmetic, each from the exact decimals --verbose gives,
+// and each is the poster ixoral-render makes of those decimals. A deep screen file is a view to
+// fly to as well, and --arith deep computes every frame deep.
+TEST_F(Movie, ADeepMovieIsThePosterOfEachExactView) {
+    const std::string re = "-0.22815549365396181921457201409912600673739835117450803237960";
+    const std::string im = "1.11514250803993735974576463631501406818877809046795460362747";
+    std::ofstream(file("deep.flight"))
+        << "ixoral-flight 1\nat 0 kind mandelbrot centre -0.75 0 side 2.5 iters 400 coloring "
+           "method1\nat 1 centre "
+        << re << " " << im << " side 1e-30\n";
+    std::string said;
+    ASSERT_EQ(render({"--movie", file("deep.flight"), "--fps", "5", "--size", "64x36", "-o",
+                      file("deep.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    const std::vector<FrameView> views = frameViews(said);
+    ASSERT_EQ(views.size(), 6U) << said;
+    EXPECT_FALSE(views[2].deep) << said;
+    EXPECT_TRUE(views[3].deep) << said;
+    EXPECT_EQ(views.back().re, re);
+    EXPECT_EQ(views.back().side, "1e-30");
+    const std::vector<std::vector<uint8_t>> frames = decodeFrames(file("deep.mkv"));
+    ASSERT_EQ(frames.size(), views.size());
+    const auto posterOf = [&](const std::vector<std::string>& view) {
+        std::vector<std::string> args = {"--size", "64x36", "--png", file("frame.png")};
+        args.insert(args.end(), view.begin(), view.end());
+        EXPECT_EQ(render(args, said), 0) << said;
+        platform::RgbImage image;
+        EXPECT_EQ(image::readPng(file("frame.png"), image), "");
+        return image.pixels;
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i],
+                  posterOf({"--kind", "mandelbrot", "--iters", "400", "--coloring", "method1",
+                            "--centre", views[i].re, views[i].im, "--side", views[i].side}))
+            << "frame " << i;
+        if (i > 0) {
+            EXPECT_NE(frames[i], frames[i - 1]) << "frame " << i;
+        }
+    }
+
+    ASSERT_EQ(render({"--kind", "mandelbrot", "--iters", "400", "--coloring", "method1", "--centre",
+                      re, im, "--side", "1e-30", "-o", file("deep.kxt")},
+                     said),
+              0)
+        << said;
+    ASSERT_EQ(render({"--zoom-from", "overview", "--zoom-to", file("deep.kxt"), "--seconds", "1",
+                      "--fps", "2", "--size", "64x36", "-o", file("kxt.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    const std::vector<std::vector<uint8_t>> toFile = decodeFrames(file("kxt.mkv"));
+    ASSERT_EQ(toFile.size(), 3U);
+    EXPECT_EQ(frameViews(said).back().re, re) << said;
+    EXPECT_EQ(toFile.back(), posterOf({"--from", file("deep.kxt")}));
+    EXPECT_EQ(toFile.back(), frames.back());
+
+    ASSERT_EQ(render({"--movie", file("deep.flight"), "--fps", "2", "--size", "64x36", "--arith",
+                      "deep", "-o", file("all.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    for (const FrameView& view : frameViews(said)) {
+        EXPECT_TRUE(view.deep) << said;
+    }
 }
 
 // A picture as a flight's view carries everything it is computed from: the movie's frame of it

@@ -272,9 +272,10 @@ const auto kOptions = std::to_array<Option<Given>>({
          given.quality = countValue(option, values[0], 0, kMostQuality);
      }},
     {{"--verbose", "", 0, "",
-      "each frame's time, view and region (the corner and side --region takes; a Julia set's "
-      "or dragon's standard view, mirrored as on the screen, says standard-view) on standard "
-      "error"},
+      "each frame's time, view (the exact decimals --centre and --side take) and region (the "
+      "corner and side --region takes; a Julia set's or dragon's standard view, mirrored as on "
+      "the screen, says standard-view; a frame computed in deep arithmetic says deep) on "
+      "standard error"},
      [](Given& given, std::string_view, Values) { given.verbose = true; }},
 });
 

@@ -124,7 +124,8 @@ std::string streamFrames(const MovieRequest& request, WorkerPool& pool, output::
             continue;
         }
         std::vector<MovieFrame> stretch;
-        while (next && !next->picture.deep && stretch.size() < static_cast<size_t>(kStretchFrames)) {
+        while (next && !next->picture.deep &&
+               stretch.size() < static_cast<size_t>(kStretchFrames)) {
             stretch.push_back(std::move(*next));
             next.reset();
             const int32_t after = first + static_cast<int32_t>(stretch.size());

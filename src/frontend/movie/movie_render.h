@@ -25,7 +25,8 @@ struct MovieFrame {
     int32_t index = 0;
     double seconds = 0.0;
     FlightView view;
-    // With the view's region (and its exact view when computed in deep arithmetic); a Julia set's or dragon's standard view keeps its point symmetry.
+    // With the view's region (and its exact view when computed in deep arithmetic); a Julia set's
+    // or dragon's standard view keeps its point symmetry.
     poster::PosterPicture picture;
 };
 
