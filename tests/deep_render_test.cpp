@@ -108,6 +108,40 @@ TEST(DeepRender, CountsEqualBruteForceBesideACopy) {
     EXPECT_GT(inside, 0);
 }
 
+// Pixels of 160 x 90 pictures at limits of 10^5 whose escapes the differences in doubles got wrong:
+// chaotic orbits whose rounding, carried over tens of thousands of steps, moved their escape (the
+// seahorse valley; the copy near i at 85,35 and 79,33), and orbits that look drawn into a cycle
+// and leave it thousands of steps later (the copy at 88,39 and 72,46).
+TEST(DeepRender, CountsEqualBruteForceWhereRoundingDecides) {
+    struct Chaotic {
+        Seed seed;
+        int x;
+        int y;
+    };
+    const Chaotic cases[] = {{Seed::Seahorse, 84, 49},
+                             {Seed::CopyNearI, 85, 35},
+                             {Seed::CopyNearI, 79, 33},
+                             {Seed::CopyNearI, 88, 39},
+                             {Seed::CopyNearI, 72, 46}};
+    constexpr int kWide = 160;
+    constexpr int kHigh = 90;
+    WorkerPool pool;
+    std::vector<DeepPixel> picture(kWide * kHigh);
+    Seed computed = Seed::MisiurewiczI;
+    for (const Chaotic& c : cases) {
+        const DeepView view = deep_check::makeView(c.seed, 14, 100000);
+        if (c.seed != computed) {
+            deep::computePixels(view, kWide, kHigh, picture, pool);
+            computed = c.seed;
+        }
+        const mpfr_prec_t bits = deep::pixelBits(view, kWide, kHigh);
+        const DeepPixel low = deep::bruteForcePixel(view, kWide, kHigh, c.x, c.y, bits + 64);
+        const DeepPixel high = deep::bruteForcePixel(view, kWide, kHigh, c.x, c.y, bits + 128);
+        ASSERT_EQ(low.count, high.count) << "pixel " << c.x << ", " << c.y;
+        EXPECT_EQ(picture[c.y * kWide + c.x].count, low.count) << "pixel " << c.x << ", " << c.y;
+    }
+}
+
 TEST(DeepRender, LimitsOfNoneAndOneStep) {
     WorkerPool pool;
     for (const Seed seed :

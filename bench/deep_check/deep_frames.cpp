@@ -5,7 +5,7 @@
 // limit 120000, at sides 1e-13 ... 1e-290; the valley of a period-299 copy (size 1e-224) at side
 // 1e-227, limit 1000000; the valley of a period-1443 copy (size 1e-1085) at side 1e-1086.
 //
-//   ixoral_deep_frames [frames]
+//   ixoral_deep_frames [frames] [side ...]   (only the rows of those sides, as 1e-290)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -55,6 +55,13 @@ int main(int argc, char** argv) {
     std::printf("%-8s %8s %-20s %9s %9s %9s %9s %9s %9s %11s\n", "side", "limit", "arithmetic",
                 "ref s", "orbit s", "table s", "frame s", "min s", "max s", "mean count");
     for (const Row& row : rows) {
+        bool wanted = argc <= 2;
+        for (int i = 2; i < argc; ++i) {
+            wanted = wanted || row.side == argv[i];
+        }
+        if (!wanted) {
+            continue;
+        }
         DeepView view;
         view.kind = FractalKind::Mandelbrot;
         view.centreRe = row.place->re;

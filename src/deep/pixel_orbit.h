@@ -20,9 +20,17 @@
 // to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
 // repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
 // passed over, so that the last steps (which give the last iterates the colourings read) are run
-// from the cycle.
+// from the cycle. The derivative over those intervals (the product of 2w, and of the skips' A)
+// must be below 1/2 in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
+//
+// A running bound on how far the iterate may lie from the exact one (the rounding of dc, of each
+// step, skip and rebasing, carried forward by |2 w|) decides whether the escape tests are certain;
+// a pixel whose test lies nearer the circle than the bound is left in doubt (kUncertain), and its
+// caller computes it again in more precision.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "deep/complex.h"
@@ -59,6 +67,16 @@ struct PixelStart {
     double slack;  // how far its iterates may lie from the reference's across a skip
 };
 
+// The count of a pixel whose escape the rounding of its differences leaves in doubt (see
+// followPixel): it is computed again in arbitrary precision.
+inline constexpr int64_t kUncertain = -1;
+
+// A bound on the rounding of one step, as a multiple of the unit of the type's last place.
+template <class T>
+inline constexpr double kRoundingUnit = 0x1p-52;
+template <>
+inline constexpr double kRoundingUnit<long double> = 0x1p-63;
+
 template <class T>
 DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const Followed<T>* on = plan.entry;
@@ -67,9 +85,17 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const int64_t limit = plan.maxIterations;
     const Cx<T> dc = start.dc;
     Cx<T> d = start.d;
+    // A running bound on how far the iterate lies from the exact one: each step's rounding,
+    // carried forward by |2 w| (and its own square).
+    // The skips are as exact as their tolerance.
+    const T unit = static_cast<T>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
+    const T dcRounding = unit * norm1(dc);
+    T error = unit * norm1(d) + dcRounding;
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
+    // From the error of w to that of z = 1/2 - w / lambda.
+    const double errorScale = plan.dragon ? std::sqrt(inverseNorm) : 1.0;
     // |z|^2 of the kind's own variable.
     const auto modulusOf = [&](const Cx<double>& w) {
         if (!plan.dragon) {
@@ -92,6 +118,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t proposedAt = 0;
     Cx<T> proposed{};
     T proposedDistance{};
+    Cx<T> multiplier{};  // d w / d w over the steps since the last plain step of the interval
     int settling = 0;
     DeepPixel pixel;
     for (;;) {
@@ -106,6 +133,13 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
+        // The escape test is certain when the circle lies farther than the error bound.
+        const double doubt = toDouble(error) * errorScale;
+        if (!(doubt < 0.5) ||
+            (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
+            pixel.count = kUncertain;
+            return pixel;
+        }
         if (modulus >= 4.0) {
             // One step more, in doubles: the iterate is far from every reference.
             const Cx<double> cd{plan.c.re + toDouble(dc.re), plan.c.im + toDouble(dc.im)};
@@ -117,6 +151,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             return pixel;
         }
         if (m == last || norm1(w) < norm1(d)) {
+            error = error + unit * (norm1(w) + norm1(d));
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
@@ -125,15 +160,23 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         int64_t length = 0;
         const T size = norm1(d);
+        const double slack = start.slack + toDouble(error);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
-                ? on->skips.findFromFirst(size, start.slack, limit - n, fromFirst, length)
-                : on->skips.find(m, size, start.slack, limit - n, length);
+                ? on->skips.findFromFirst(size, slack, limit - n, fromFirst, length)
+                : on->skips.find(m, size, slack, limit - n, length);
         if (skip != nullptr) {
             if (m == on->skips.first()) {
                 fromFirst = length;
             }
+            // Each of its steps is linear to the tolerance, and rounded once.
+            const T stepsTaken = T(static_cast<double>(length) + 1.0);
+            error = magnitude(skip->a) * error +
+                    unit * stepsTaken * (norm1(skip->a) * size + norm1(skip->b) * norm1(dc));
             d = skip->a * d + skip->b * dc;
+            if (interval != 0) {
+                multiplier = multiplier * skip->a;
+            }
             m += length;
             n += length;
             continue;
@@ -144,7 +187,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
             // repelling point, its difference from the reference growing far below the
             // iterate's last bit, looks fixed.
-            if (distance + distance < proposedDistance &&
+            if (distance + distance < proposedDistance && norm1(multiplier) < T(0.5) &&
                 distance > static_cast<T>(0x1p-44) * norm1(w)) {
                 ++settling;
                 proposedAt = n;
@@ -169,11 +212,18 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 settling = 0;
             }
         }
+        if (interval != 0) {
+            const Cx<T> twiceW{w.re * 2, w.im * 2};
+            multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
+        }
         if ((plainSteps & (plainSteps - 1)) == 0) {
             keptAt = n;
             kept = w;
         }
         const Cx<T> twice{w0[m].re * 2 + d.re, w0[m].im * 2 + d.im};
+        const T growth = T(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
+        error = growth * error + error * error + unit * (T(4.0) * norm1(twice) * size + norm1(dc)) +
+                dcRounding;
         d = twice * d + dc;
         ++m;
         ++n;

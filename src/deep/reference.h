@@ -43,6 +43,9 @@ class Reference {
     std::variant<std::monostate, ReferenceOrbits<double>, ReferenceOrbits<long double>,
                  ReferenceOrbits<Wide>>
         orbits;
+    // For the double arithmetic, the same orbits in long double, for the pixels whose escape the
+    // doubles leave in doubt.
+    std::unique_ptr<ReferenceOrbits<long double>> finer;
 
   private:
     DeepView view_;

@@ -43,4 +43,25 @@ bool computeOrbit(const Real& startRe, const Real& startIm, const Real& cRe, con
     return done;
 }
 
+// The same, every iterate also rounded into long double in `finer` (when not null).
+template <class T>
+bool computeOrbits(const Real& startRe, const Real& startIm, const Real& cRe, const Real& cIm,
+                   int64_t length, const OrbitEnd& ends, const std::atomic<bool>* cancel,
+                   Orbit<T>& orbit, Orbit<long double>* finer) {
+    if (finer == nullptr) {
+        return computeOrbit(startRe, startIm, cRe, cIm, length, ends, cancel, orbit);
+    }
+    orbit.points.clear();
+    finer->points.clear();
+    const bool done = iterateReference(
+        startRe, startIm, cRe, cIm, length, ends, cancel,
+        [&orbit, finer](mpfr_srcptr re, mpfr_srcptr im) {
+            orbit.points.push_back({fromMpfr<T>(re), fromMpfr<T>(im)});
+            finer->points.push_back({fromMpfr<long double>(re), fromMpfr<long double>(im)});
+        });
+    orbit.escaped = static_cast<int64_t>(orbit.points.size()) < length;
+    finer->escaped = orbit.escaped;
+    return done;
+}
+
 }  // namespace ixoral::deep

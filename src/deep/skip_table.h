@@ -46,7 +46,8 @@ class SkipTable {
     // parameter differences up to dcMax (0 for the Julia sets and dragons). Keeps at most about
     // 2^20 skips: the shortest levels are left out of a long orbit.
     void build(const std::vector<Cx<T>>& orbit, int64_t first, double dcMax,
-               const InsideMargin& inside) {
+               const InsideMargin& inside, double tolerance = kSkipTolerance) {
+        tolerance_ = tolerance;
         levels_.clear();
         prefixes_.clear();
         first_ = first;
@@ -60,7 +61,7 @@ class SkipTable {
             Skip<T> s;
             s.a = {orbit[static_cast<size_t>(i)].re * 2, orbit[static_cast<size_t>(i)].im * 2};
             s.b = {T(1), T(0)};
-            s.radius = static_cast<T>(kSkipTolerance) * modulus(s.a);
+            s.radius = static_cast<T>(tolerance) * modulus(s.a);
             s.margin = std::numeric_limits<double>::infinity();
             return s;
         };
@@ -171,6 +172,8 @@ class SkipTable {
     }
 
     int64_t first() const { return first_; }
+    // The linearity tolerance it was built with.
+    double tolerance() const { return tolerance_; }
     bool hasPrefixes() const { return !prefixes_.empty(); }
 
     size_t skips() const {
@@ -213,6 +216,7 @@ class SkipTable {
     static constexpr int64_t kMostPrefixes = int64_t{1} << 20;
 
     int64_t first_ = 0;
+    double tolerance_ = kSkipTolerance;
     int lowest_ = 0;
     std::vector<Skip<T>> prefixes_;             // prefixes_[k]: the k + 1 steps from first_
     std::vector<std::vector<Skip<T>>> levels_;  // levels_[j - lowest_]
