@@ -151,7 +151,7 @@ TEST_F(Movie, EveryLosslessFrameIsThePosterOfItsView) {
     for (size_t i = 0; i < frames.size(); ++i) {
         std::vector<std::string> poster = picture;
         poster.insert(poster.end(), {"--region", regions[i][0], regions[i][1], regions[i][2],
-                                     "--size", "64x36", "--png", file("frame.png")});
+                                     "--size", "64x36", "--square", "--png", file("frame.png")});
         ASSERT_EQ(render(poster, said), 0) << said;
         platform::RgbImage image;
         ASSERT_EQ(image::readPng(file("frame.png"), image), "");
@@ -259,7 +259,7 @@ TEST_F(Movie, ADeepMovieIsThePosterOfEachExactView) {
     const std::vector<std::vector<uint8_t>> frames = decodeFrames(file("deep.mkv"));
     ASSERT_EQ(frames.size(), views.size());
     const auto posterOf = [&](const std::vector<std::string>& view) {
-        std::vector<std::string> args = {"--size", "64x36", "--png", file("frame.png")};
+        std::vector<std::string> args = {"--size", "64x36", "--square", "--png", file("frame.png")};
         args.insert(args.end(), view.begin(), view.end());
         EXPECT_EQ(render(args, said), 0) << said;
         platform::RgbImage image;
@@ -336,7 +336,7 @@ TEST_F(Movie, AFlightKeyOfAPictureGivesThePictureBack) {
             << c.file << ": " << said;
         const std::vector<std::string> arith = {"float", "int32", "int16"};
         ASSERT_EQ(render({"--from", path, "--arith", arith[static_cast<size_t>(c.arithmetic)],
-                          "--size", "640x350", "--png", file("poster.png")},
+                          "--size", "640x350", "--square", "--png", file("poster.png")},
                          said),
                   0)
             << said;

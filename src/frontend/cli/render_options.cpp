@@ -75,6 +75,7 @@ struct Given {
     std::optional<std::string> png;
     std::optional<PixelSize> size;
     std::optional<int32_t> samples;
+    bool square = false;
     std::optional<std::string> from;
     // A movie's.
     std::optional<std::string> flight;
@@ -225,6 +226,10 @@ const auto kOptions = std::to_array<Option<Given>>({
      [](Given& given, std::string_view option, Values values) {
          given.samples = countValue(option, values[0], 1, poster::kMostSamples);
      }},
+    {{"--square", "", 0, "",
+      "a poster of square pixels, as a movie's frames are: its height spans the side, its width "
+      "W/H times it, about the centre; without it a poster covers the 4:3 display's region"},
+     [](Given& given, std::string_view, Values) { given.square = true; }},
     {{"--threads", "", 1, "N",
       "computing threads, the program's own included (default: one per processor)"},
      [](Given& given, std::string_view option, Values values) {
@@ -361,6 +366,9 @@ Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice col
 // --size, --samples and --from make a poster, written as a PNG file only.
 std::optional<PosterRequest> checkPoster(const Given& given) {
     if (!given.size && !given.samples && !given.from) {
+        if (given.square) {
+            refuse("--square goes with a poster only (--size, --samples or --from)");
+        }
         return std::nullopt;
     }
     if (given.output) {
@@ -378,6 +386,7 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     }
     poster.samples = given.samples.value_or(1);
     poster.from = given.from.value_or("");
+    poster.squarePixels = given.square;
     return poster;
 }
 

@@ -171,6 +171,7 @@ MovieFrame movieFrame(const MovieRequest& request, int32_t frame, int32_t frames
     made.seconds = frameSeconds(frame, frames, request.flight.seconds());
     made.view = viewAt(request.flight, made.seconds);
     made.picture = request.keyPictures.at(keyIndex(request.flight, made.seconds));
+    made.picture.squarePixels = true;
     const FractalKind kind = keyAt(request.flight, made.seconds).kind;
     const DeepView exact = exactView(kind, made.picture, made.view);
     if (request.deep || deep::needsDeep(exact, kPictureColumns, kPictureRows)) {
@@ -202,6 +203,7 @@ MovieResult writeMovie(const MovieRequest& request, WorkerPool& pool, platform::
     output::WriterTarget target{files, nullptr, request.path, {}, request.settings};
     target.shape.width = request.size.width;
     target.shape.height = request.size.height;
+    target.shape.squarePixels = true;
     if (request.samples == 1 && onePalette(request)) {
         target.shape.palette = colorsOf(request.keyPictures.front());
     }

@@ -138,8 +138,11 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
     constexpr size_t kBandBytes = size_t{64} << 20;
     const size_t outputRowBytes =
         static_cast<size_t>(columns) * static_cast<size_t>(samples) * sizeof(deep::DeepPixel);
-    const auto band = static_cast<int32_t>(
-        std::clamp<size_t>(kBandBytes / outputRowBytes, 1, static_cast<size_t>(height)));
+    // Square pixels are computed a grid row at a time, each row a view of its own.
+    const auto band = picture.squarePixels
+                          ? 1
+                          : static_cast<int32_t>(std::clamp<size_t>(kBandBytes / outputRowBytes, 1,
+                                                                    static_cast<size_t>(height)));
     const std::shared_ptr<const deep::Reference> reference =
         deep::buildReference(view, columns, gridRows, run.cancel);
     if (!reference) {
@@ -150,13 +153,24 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
     std::vector<uint8_t> out(maker.rowBytes());
     for (int32_t y0 = 0; y0 < height; y0 += band) {
         const int32_t rows = std::min(band, height - y0);
-        const DeepView bandView = rowsOfView(view, columns, gridRows, y0 * samples, rows * samples);
         pixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows * samples));
-        if (deep::serves(*reference, bandView, columns, rows * samples)) {
-            deep::computePixels(bandView, columns, rows * samples, pixels, pool, *reference,
-                                run.cancel);
+        const auto compute = [&](const DeepView& part, int partRows,
+                                 std::span<deep::DeepPixel> out) {
+            if (deep::serves(*reference, part, columns, partRows)) {
+                deep::computePixels(part, columns, partRows, out, pool, *reference, run.cancel);
+            } else {
+                deep::computePixels(part, columns, partRows, out, pool, run.cancel);
+            }
+        };
+        if (picture.squarePixels) {
+            for (int k = 0; k < samples; ++k) {
+                compute(squareRowOfView(view, columns, gridRows, y0 * samples + k), 1,
+                        std::span(pixels).subspan(static_cast<size_t>(columns) * k,
+                                                  static_cast<size_t>(columns)));
+            }
         } else {
-            deep::computePixels(bandView, columns, rows * samples, pixels, pool, run.cancel);
+            compute(rowsOfView(view, columns, gridRows, y0 * samples, rows * samples),
+                    rows * samples, pixels);
         }
         if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
             return false;
@@ -279,6 +293,7 @@ std::string streamPng(const PosterPicture& picture, const PosterRun& run, Worker
     output::WriterTarget target{files, &file, name, {}, {}};
     target.shape.width = run.size.width;
     target.shape.height = run.size.height;
+    target.shape.squarePixels = picture.squarePixels;
     if (run.samples == 1) {
         target.shape.palette.assign(colors.begin(), colors.end());
     }
