@@ -9,8 +9,10 @@ extern "C" {
 }
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/cli/poster_batch.h"
@@ -70,6 +72,19 @@ std::vector<std::vector<uint8_t>> decodeFrames(const std::string& path) {
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
     return frames;
+}
+
+// The shape of a video's pixels as its stream records it.
+std::pair<int, int> sampleAspect(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+        return {0, 0};
+    }
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVRational shape = av_guess_sample_aspect_ratio(format, format->streams[stream], nullptr);
+    avformat_close_input(&format);
+    return {shape.num, shape.den};
 }
 
 class Movie : public ::testing::Test {
@@ -299,6 +314,64 @@ TEST_F(Movie, ADeepMovieIsThePosterOfEachExactView) {
         << said;
     for (const FrameView& view : frameViews(said)) {
         EXPECT_TRUE(view.deep) << said;
+    }
+}
+
+// A frame has square pixels at any size: its height spans the side, its width W/H times it about
+// the centre, computed anew (not stretched), and the video says 1:1. With a side of 36 steps of
+// 1/16 (or of 2^-100, deep) the 64 x 36 frame is every other pixel of the 128 x 72 one, and the
+// 48 x 36 frame its middle 48 columns.
+TEST_F(Movie, FramesHaveSquarePixelsAtAnySize) {
+    struct Case {
+        const char* name;
+        const char* re;
+        const char* im;
+        const char* side;
+    };
+    const Case cases[] = {
+        {"float", "-0.75", "0", "2.25"},
+        {"deep", "-0.22815549365396181921457201409912600673739835117450803237959798108",
+         "1.1151425080399373597457646363150140681887780904679546036274680334810409",
+         "2.839899258795642499482222835018030426823543166392482817173004150390625e-29"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file("still.flight"))
+            << "ixoral-flight 1\nat 0 kind mandelbrot centre " << c.re << " " << c.im << " side "
+            << c.side << " iters 300 coloring method1\nat 1\n";
+        std::map<int, std::vector<uint8_t>> frames;
+        for (const int width : {48, 64, 128}) {
+            const std::string size =
+                std::to_string(width) + "x" + std::to_string(width == 48 ? 36 : width * 9 / 16);
+            const std::string out = file(std::to_string(width) + ".mkv");
+            std::string said;
+            ASSERT_EQ(render({"--movie", file("still.flight"), "--fps", "1", "--size", size, "-o",
+                              out, "--verbose"},
+                             said),
+                      0)
+                << said;
+            EXPECT_EQ(frameViews(said).back().deep, std::string(c.name) == "deep") << said;
+            const std::vector<std::vector<uint8_t>> decoded = decodeFrames(out);
+            ASSERT_EQ(decoded.size(), 2U);
+            frames[width] = decoded.back();
+            EXPECT_EQ(sampleAspect(out), (std::pair{1, 1})) << c.name << " " << width;
+        }
+        const auto pixel = [&](int width, int x, int y) {
+            const auto at =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            return std::vector<uint8_t>(frames[width].begin() + static_cast<ptrdiff_t>(at),
+                                        frames[width].begin() + static_cast<ptrdiff_t>(at) + 3);
+        };
+        int differing = 0;
+        for (int y = 0; y < 36; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                differing += pixel(64, x, y) != pixel(128, 2 * x, 2 * y) ? 1 : 0;
+                if (x >= 8 && x < 56) {
+                    differing += pixel(64, x, y) != pixel(48, x - 8, y) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_NE(pixel(64, 0, 0), pixel(64, 32, 18)) << c.name;
     }
 }
 
