@@ -375,6 +375,30 @@ TEST_F(Movie, FramesHaveSquarePixelsAtAnySize) {
     }
 }
 
+// Square pixels in deep arithmetic are placed as in floating point: at a depth both resolve, the
+// square poster of each kind is the same in both.
+TEST_F(Movie, SquarePixelsAreTheSameInDeepArithmetic) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"--kind", "mandelbrot", "--centre", "-0.75", "0.1"},
+        {"--kind", "julia", "--param", "-0.75", "0.1", "--centre", "0.1", "0.2"},
+        {"--kind", "dragon", "--param", "2.9", "0.4", "--centre", "0.5", "0"},
+    };
+    for (const std::vector<std::string>& kind : kinds) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const char* arith : {"float", "deep"}) {
+            std::vector<std::string> args = kind;
+            args.insert(args.end(), {"--side", "1", "--iters", "200", "--arith", arith, "--size",
+                                     "64x36", "--square", "--png", file("square.png")});
+            std::string said;
+            ASSERT_EQ(render(args, said), 0) << said;
+            platform::RgbImage image;
+            ASSERT_EQ(image::readPng(file("square.png"), image), "");
+            pictures.push_back(image.pixels);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << kind[1];
+    }
+}
+
 // A picture as a flight's view carries everything it is computed from: the movie's frame of it
 // is its poster, for every kind, colouring and arithmetic of the reference files.
 TEST_F(Movie, AFlightKeyOfAPictureGivesThePictureBack) {

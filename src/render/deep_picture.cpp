@@ -239,8 +239,11 @@ DeepView squareRowOfView(const DeepView& view, int width, int height, int row) {
     deep::parseNumber(step, view.side);
     deep::parseNumber(im, view.centreIm);
     mpfr_div_si(step.get(), step.get(), height, MPFR_RNDN);
-    // A grid of one row steps its columns by ratio x its side.
-    mpfr_set_d(ratio.get(), deep::columnRatio(view.kind), MPFR_RNDN);
+    // A grid of one row steps its columns by ratio x its side (the column step of a one-row
+    // grid of side 1).
+    DeepView unit = view;
+    unit.side.assign(1, '1');
+    deep::gridSteps(unit, 1, ratio, oneRow);
     mpfr_div(oneRow.get(), step.get(), ratio.get(), MPFR_RNDN);
     // The row lies (height / 2 - row) steps above the centre; the one-row grid's row lies half
     // its side above its own centre.
