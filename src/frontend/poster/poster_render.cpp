@@ -2,12 +2,15 @@
 #include "frontend/poster/poster_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "deep/deep_render.h"
@@ -138,11 +141,8 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
     constexpr size_t kBandBytes = size_t{64} << 20;
     const size_t outputRowBytes =
         static_cast<size_t>(columns) * static_cast<size_t>(samples) * sizeof(deep::DeepPixel);
-    // Square pixels are computed a grid row at a time, each row a view of its own.
-    const auto band = picture.squarePixels
-                          ? 1
-                          : static_cast<int32_t>(std::clamp<size_t>(kBandBytes / outputRowBytes, 1,
-                                                                    static_cast<size_t>(height)));
+    const auto band = static_cast<int32_t>(
+        std::clamp<size_t>(kBandBytes / outputRowBytes, 1, static_cast<size_t>(height)));
     const std::shared_ptr<const deep::Reference> reference =
         deep::buildReference(view, columns, gridRows, run.cancel);
     if (!reference) {
@@ -155,22 +155,52 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
         const int32_t rows = std::min(band, height - y0);
         pixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows * samples));
         const auto compute = [&](const DeepView& part, int partRows,
-                                 std::span<deep::DeepPixel> out) {
+                                 std::span<deep::DeepPixel> into, WorkerPool& on) {
             if (deep::serves(*reference, part, columns, partRows)) {
-                deep::computePixels(part, columns, partRows, out, pool, *reference, run.cancel);
+                deep::computePixels(part, columns, partRows, into, on, *reference, run.cancel);
             } else {
-                deep::computePixels(part, columns, partRows, out, pool, run.cancel);
+                deep::computePixels(part, columns, partRows, into, on, run.cancel);
             }
         };
         if (picture.squarePixels) {
-            for (int k = 0; k < samples; ++k) {
-                compute(squareRowOfView(view, columns, gridRows, y0 * samples + k), 1,
-                        std::span(pixels).subspan(static_cast<size_t>(columns) * k,
-                                                  static_cast<size_t>(columns)));
+            // Square pixels: each grid row a view of its own, too narrow to spread over the
+            // cores, so the rows are computed side by side, one thread each.
+            const int gridBandRows = rows * samples;
+            std::atomic<int> next{0};
+            std::mutex failed;
+            std::exception_ptr failure;
+            const auto work = [&] {
+                WorkerPool single;
+                single.setThreadCount(1);
+                for (int k = next++; k < gridBandRows; k = next++) {
+                    try {
+                        compute(squareRowOfView(view, columns, gridRows, y0 * samples + k), 1,
+                                std::span(pixels).subspan(
+                                    static_cast<size_t>(columns) * static_cast<size_t>(k),
+                                    static_cast<size_t>(columns)),
+                                single);
+                    } catch (...) {
+                        const std::lock_guard lock(failed);
+                        failure = std::current_exception();
+                        next = gridBandRows;
+                    }
+                }
+            };
+            {
+                std::vector<std::jthread> helpers;
+                const auto threads =
+                    std::min<unsigned>(pool.threadCount(), static_cast<unsigned>(gridBandRows));
+                for (unsigned t = 1; t < threads; ++t) {
+                    helpers.emplace_back(work);
+                }
+                work();
+            }
+            if (failure) {
+                std::rethrow_exception(failure);
             }
         } else {
             compute(rowsOfView(view, columns, gridRows, y0 * samples, rows * samples),
-                    rows * samples, pixels);
+                    rows * samples, pixels, pool);
         }
         if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
             return false;
