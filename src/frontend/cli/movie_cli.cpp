@@ -238,6 +238,7 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
         picture.region =
             movie::regionOfView(request.flight.keys[i].kind, request.flight.keys[i].view);
         picture.customRegion = 1;
+        picture.squarePixels = true;
         if (!picture.useFloat && poster::belowFixedFloor(picture, options.width * options.samples,
                                                          options.height * options.samples)) {
             warnFixedFloor(program, err);
