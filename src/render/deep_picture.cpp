@@ -268,6 +268,33 @@ DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, i
     return band;
 }
 
+DeepView squareRowOfView(const DeepView& view, int width, int height, int row) {
+    const mpfr_prec_t bits = deep::pixelBits(view, width, height) + 64;
+    deep::Real step(bits);
+    deep::Real im(bits);
+    deep::Real oneRow(bits);
+    deep::Real ratio(bits);
+    deep::parseNumber(step, view.side);
+    deep::parseNumber(im, view.centreIm);
+    mpfr_div_si(step.get(), step.get(), height, MPFR_RNDN);
+    // A grid of one row steps its columns by ratio x its side (the column step of a one-row
+    // grid of side 1).
+    DeepView unit = view;
+    unit.side.assign(1, '1');
+    deep::gridSteps(unit, 1, ratio, oneRow);
+    mpfr_div(oneRow.get(), step.get(), ratio.get(), MPFR_RNDN);
+    // The row lies (height / 2 - row) steps above the centre; the one-row grid's row lies half
+    // its side above its own centre.
+    mpfr_mul_d(step.get(), step.get(), height / 2.0 - row, MPFR_RNDN);
+    mpfr_add(im.get(), im.get(), step.get(), MPFR_RNDN);
+    mpfr_div_ui(ratio.get(), oneRow.get(), 2, MPFR_RNDN);
+    mpfr_sub(im.get(), im.get(), ratio.get(), MPFR_RNDN);
+    DeepView line = view;
+    line.side = decimalOf(oneRow, bits);
+    line.centreIm = decimalOf(im, bits);
+    return line;
+}
+
 DeepView viewFromCorner(FractalKind kind, const std::string& realStart,
                         const std::string& imagStart, const std::string& side) {
     DeepView view;

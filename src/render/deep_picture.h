@@ -40,6 +40,11 @@ DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind nex
 // view itself; a band's side and centre are rounded far below its pixels' step.
 DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows);
 
+// Row `row` of a width x height grid of square pixels over `view` (its rows span the side, its
+// columns are as far apart, centred on the view's centre), as a view of that one row in the
+// kind's own steps: a grid of width x 1. Its side and centre are rounded far below the step.
+DeepView squareRowOfView(const DeepView& view, int width, int height, int row);
+
 // The view of kind `kind` whose upper left pixel lies at the decimals (realStart,
 // imagStart) and whose rows span the decimal `side`, as a region is typed in; parameter "0" and
 // no limit. The decimals must be numbers.
