@@ -17,12 +17,12 @@ namespace ixoral {
 // The view of the picture in the record, when it has one (ctx.deepView, describing the record).
 const DeepView* deepViewOf(const RenderContext& ctx);
 
-// Renders the view from resumeRow on as the other renderers do: the steps stored, the colour-15
-// fill of a new picture, each row coloured by colorFn and plotted, the key test after each row.
-// The pixels are all computed before the first row is plotted, on the workers, while the
-// program's thread watches the keyboard: Esc typed then stops them with no row finished
-// (resumeRow stays as it was), Esc read after a row interrupts as ever, and completing the
-// picture computes the pixels again.
+// Renders the view from resumeRow on as the other renderers do: the steps stored (a parameter
+// plane keeps no parameter in the record), the colour-15 fill of a new picture, the rows computed
+// ahead on the workers in bands, each row coloured by colorFn and plotted in order, the key test
+// after each row (an Esc typed while a row is computed is read after it). ctx.abandoned set
+// stops it at once, resumeRow the row it waited for. The reference orbit of the last picture is
+// used again for the same view (a picture completed).
 RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 
 // The view of the zoom box over a 640 x 350 picture of `view`: its upper left corner at pixel

@@ -290,17 +290,12 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
     const int64_t limit = fromMap_ && !limitChosen_ ? state.maxIterations : limit_;
     state.maxIterations = recordLimit(limit);
     if (app.deepView) {
-        // The exact view and the record say the same: the limit, the nearest doubles; a
-        // parameter plane's record keeps no sweep of another arithmetic, as in a fresh picture.
+        // The exact view and the record say the same: the limit, the nearest doubles.
         app.deepView->maxIterations = limit;
         if (automaticLimit_) {
             app.deepView->maxIterations = automaticLimit(app, *app.deepView);
         }
         setRecordOf(*app.deepView, state);
-        if (isParameterPlane(kind)) {
-            state.paramReal = 0.0;
-            state.paramImag = 0.0;
-        }
     }
     state.resumeRow = 0;
 
