@@ -17,7 +17,7 @@ FORMATTED = $(shell git ls-files --cached --others --exclude-standard \
 # The tests whose code runs on several threads (the worker pool, the renders on it, the posters
 # in the background, the deep pictures, the explorer's abandoned views and the Julia preview),
 # under ThreadSanitizer.
-THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands|JuliaPreview|Bursts)\.
+THREAD_TESTS := ^(WorkerPool|RenderPool|Poster|DeepRender|DeepFiles|DeepBands|DeepRows|JuliaPreview|Bursts)\.
 
 # The Debian package goes into DEB_DIR: the .deb, its debug symbols, the source package and
 # dpkg-buildpackage's records of the build.
