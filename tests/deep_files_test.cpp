@@ -231,9 +231,10 @@ TEST_F(DeepFiles, AnInterruptedDeepPictureIsCompletedDeep) {
     EXPECT_TRUE(file("done.kxt") == file("whole.kxt"));
 }
 
-// Esc typed while the pixels are computed stops them at once: no row is finished, the new
-// picture stays in colour 15, and its view is the one to complete.
-TEST_F(DeepFiles, EscStopsTheComputationBeforeItsFirstRow) {
+// Esc typed while the first rows are computed is read after the first row, as every renderer
+// reads it: that row is plotted, the rest stay in colour 15, and the picture is one to complete
+// from row 1 (not one that counts as finished).
+TEST_F(DeepFiles, EscTypedBeforeTheFirstRowIsReadAfterIt) {
     render({"--kind", "mandelbrot", "--centre", "-0.1", "0.1", "--side", "1e-20", "--iters", "100"},
            "inside.kxt");
     bool armed = false;
@@ -254,10 +255,11 @@ TEST_F(DeepFiles, EscStopsTheComputationBeforeItsFirstRow) {
     });
     then([&] {
         EXPECT_EQ(hm.textAt(6, 37, 7), "DISPLAY");
-        EXPECT_EQ(app.state.resumeRow, 0);
+        EXPECT_EQ(app.state.resumeRow, 1);
         ASSERT_TRUE(app.deepView);
         EXPECT_EQ(app.deepView->maxIterations, 32767);
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{320, 175}, std::pair{639, 349}}) {
+        EXPECT_NE(hm.pixel(320, 0), 15);
+        for (const auto& [x, y] : {std::pair{0, 1}, std::pair{320, 175}, std::pair{639, 349}}) {
             EXPECT_EQ(hm.pixel(x, y), 15);
         }
     });

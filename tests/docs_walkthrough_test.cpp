@@ -93,7 +93,8 @@ TEST(DocsImages, KeyHelp) {
     }
     for (const char* key :
          {"\nF1 ", "\nF12 ", "\nShift+F12 ", "\nAlt+Enter ", "\nAlt+Left/Right ", "buttons 8 and 9",
-          "\nWheel ", "\nLeft drag ", "\nLeft held ", "\nMiddle drag "}) {
+          "\nWheel ", "\nLeft drag ", "\nLeft held ", "\nMiddle drag ", "\nAlt+Up/Down ",
+          "\nAlt+L ", "\nAlt+C ", "\nAlt+V "}) {
         EXPECT_NE(all.find(key), std::string::npos) << key;
     }
     const std::string path = docsPath(std::filesystem::current_path(), "key-help.png");

@@ -25,7 +25,7 @@ class RecordingExploreHost final : public explore::ExploreHost {
 
     Clock::time_point now() override { return now_; }
     void waitUntil(Clock::time_point until) override {
-        now_ = std::max(now_, until);
+        now_ = std::max(now_, until) + stride;
         if (onWait) {
             onWait();
         }
@@ -45,6 +45,9 @@ class RecordingExploreHost final : public explore::ExploreHost {
     void releaseFrames() override { held = false; }
     void notice(const std::string& text) override { notices.push_back(text); }
 
+    // How much further the clock moves at every sleep than the sleep asks: a held zoom then goes
+    // that much deeper from one picture to the next.
+    Clock::duration stride{};
     // Called at every sleep of the explorer (a gesture's next step can be scripted here).
     std::function<void()> onWait;
     // Called after every complete picture shown.

@@ -1,7 +1,8 @@
 // A flight recorded while exploring, as the window records it (the picture when the recording
 // starts, then every picture it shows): a held zoom, a move and a step back through the history,
 // or notches into the overview map (whose views change their colouring and limit) and back,
-// replayed by ixoral-render --movie frame by frame, give back exactly the pictures shown.
+// replayed by ixoral-render --movie frame by frame, give back exactly the pictures shown, drawn
+// in the square pixels of a movie frame.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "frontend/movie/flight_recorder.h"
 #include "frontend/output/png_writer.h"
 #include "frontend/poster/poster_picture.h"
+#include "frontend/poster/poster_render.h"
 #include "support/reference_picture.h"
 
 namespace ixoral {
@@ -29,15 +31,32 @@ struct Recording : testing::ExploringSession {
                     .picture;
     }
 
+    // A picture shown as a movie's frame of 640 x 350 draws it: in square pixels, RGB.
+    static std::vector<uint8_t> squareFrame(poster::PosterPicture shown) {
+        shown.squarePixels = true;
+        const poster::PosterGrid grid(shown, 640, 350);
+        const std::array<platform::Rgb, 16> colors = poster::paletteColors(shown);
+        std::vector<uint8_t> rgb;
+        std::vector<uint8_t> row(640);
+        for (int32_t y = 0; y < 350; ++y) {
+            grid.indexRow(y, row);
+            for (const uint8_t index : row) {
+                const platform::Rgb& c = colors[index & 0x0F];
+                rgb.insert(rgb.end(), {c.r, c.g, c.b});
+            }
+        }
+        return rgb;
+    }
+
     // From the next key wait on, every picture shown is recorded.
     void startRecording() {
         then([&] {
             recorder.start(picture(), host.now());
-            seen.push_back(platform::scanOut(app.machine, false));
+            seen.push_back(picture());
         });
         host.onShow = [&] {
             recorder.shown(picture(), host.now());
-            seen.push_back(host.shown.back());
+            seen.push_back(picture());
         };
     }
     void stopRecording() {
@@ -49,11 +68,11 @@ struct Recording : testing::ExploringSession {
     void expectReplay(size_t shownPictures) {
         ASSERT_EQ(seen.size(), shownPictures);
         ASSERT_EQ(flight.keys.size(), seen.size() + 1);
-        std::vector<const platform::RgbImage*> expected;
-        for (const platform::RgbImage& shown : seen) {
-            expected.push_back(&shown);
+        std::vector<std::vector<uint8_t>> expected;
+        for (const poster::PosterPicture& shown : seen) {
+            expected.push_back(squareFrame(shown));
         }
-        expected.push_back(&seen.back());
+        expected.push_back(expected.back());
         movie::Flight quarters = flight;
         for (size_t i = 0; i < quarters.keys.size(); ++i) {
             quarters.keys[i].seconds = static_cast<double>(i) / 4;
@@ -71,15 +90,15 @@ struct Recording : testing::ExploringSession {
             const std::string name = output::frameFileName(static_cast<int64_t>(i));
             platform::RgbImage frame;
             ASSERT_EQ(image::readPng((directory() / "frames" / name).string(), frame), "");
-            EXPECT_EQ(frame.width, expected[i]->width);
-            EXPECT_TRUE(frame.pixels == expected[i]->pixels)
+            EXPECT_EQ(frame.width, 640);
+            EXPECT_TRUE(frame.pixels == expected[i])
                 << "key " << i << ": " << movie::formatKey(flight.keys[i]);
         }
     }
 
     movie::FlightRecorder recorder;
     // Each picture shown while recording, the one at the start first.
-    std::vector<platform::RgbImage> seen;
+    std::vector<poster::PosterPicture> seen;
     movie::Flight flight;
 };
 

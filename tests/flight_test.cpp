@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
+#include "deep/exact.h"
 #include "frontend/movie/flight.h"
 #include "frontend/movie/flight_path.h"
 #include "frontend/movie/flight_view.h"
@@ -140,39 +144,105 @@ TEST(FlightView, RegionsOfPicturesComeBackExactly) {
     }
 }
 
+// A view's numbers, as doubles or as long doubles (to compare them with the ends).
+long double number(const std::string& text) {
+    return std::strtold(text.c_str(), nullptr);
+}
+double sideOf(const FlightView& view) {
+    return std::strtod(view.side.c_str(), nullptr);
+}
+// The decimal a + b, exactly (to 1024 bits).
+std::string offsetBy(const std::string& a, const std::string& b) {
+    deep::Real x(1024);
+    deep::Real y(1024);
+    deep::parseNumber(x, a);
+    deep::parseNumber(y, b);
+    mpfr_add(x.get(), x.get(), y.get(), MPFR_RNDN);
+    std::vector<char> text(400);
+    mpfr_snprintf(text.data(), text.size(), "%.300Re", x.get());
+    return text.data();
+}
+
 TEST(FlightPath, EndsAtTheViewsAndZoomsExponentially) {
-    const ViewPoint wide{-0.75L, 0.0L, 2.5};
-    const ViewPoint deep{-0.7454L, 0.113L, 2.5e-6};
-    const ViewPoint start = pathPoint(wide, deep, 0.0);
-    EXPECT_EQ(start.centreReal, wide.centreReal);
-    EXPECT_EQ(start.side, wide.side);
-    const ViewPoint end = pathPoint(wide, deep, 1.0);
-    EXPECT_NEAR(static_cast<double>(end.centreReal), -0.7454, 1e-12);
-    EXPECT_NEAR(static_cast<double>(end.centreImag), 0.113, 1e-12);
-    EXPECT_NEAR(end.side / deep.side, 1.0, 1e-9);
+    const FlightView wide{"-0.75", "0", "2.5"};
+    const FlightView deep{"-0.7454", "0.113", "2.5e-6"};
+    EXPECT_EQ(pathView(wide, deep, 0.0), wide);
+    EXPECT_EQ(pathView(wide, deep, 1.0), deep);
+    const FlightView nearEnd = pathView(wide, deep, 1.0 - 1e-9);
+    EXPECT_NEAR(static_cast<double>(number(nearEnd.centreReal)), -0.7454, 1e-12);
+    EXPECT_NEAR(static_cast<double>(number(nearEnd.centreImag)), 0.113, 1e-12);
+    EXPECT_NEAR(sideOf(nearEnd) / 2.5e-6, 1.0, 1e-6);
     // Into the depth the side shrinks by the same factor in every tenth of the way, once the
     // pan is done; it never grows.
-    double before = wide.side;
+    double before = 2.5;
     for (int i = 1; i <= 10; ++i) {
-        const double side = pathPoint(wide, deep, i / 10.0).side;
+        const double side = sideOf(pathView(wide, deep, i / 10.0));
         EXPECT_LT(side, before) << i;
         before = side;
     }
-    const double ratio67 = pathPoint(wide, deep, 0.7).side / pathPoint(wide, deep, 0.6).side;
-    const double ratio89 = pathPoint(wide, deep, 0.9).side / pathPoint(wide, deep, 0.8).side;
+    const double ratio67 = sideOf(pathView(wide, deep, 0.7)) / sideOf(pathView(wide, deep, 0.6));
+    const double ratio89 = sideOf(pathView(wide, deep, 0.9)) / sideOf(pathView(wide, deep, 0.8));
     EXPECT_NEAR(ratio67 / ratio89, 1.0, 0.02);
 
     // Straight in, the point stays under the same place of the picture: exactly exponential.
-    const ViewPoint in{-0.75L, 0.1L, 1e-4};
-    const ViewPoint half = pathPoint({-0.75L, 0.1L, 1.0}, in, 0.5);
-    EXPECT_NEAR(half.side, 1e-2, 1e-15);
-    EXPECT_EQ(half.centreReal, -0.75L);
+    const FlightView half = pathView({"-0.75", "0.1", "1"}, {"-0.75", "0.1", "1e-4"}, 0.5);
+    EXPECT_EQ(half, (FlightView{"-0.75", "0.1", "0.01"}));
 
     // A pan far beyond the picture's side zooms out and in again on the way.
-    const ViewPoint a{0.0L, 0.0L, 0.01};
-    const ViewPoint b{1.0L, 0.0L, 0.01};
-    EXPECT_GT(pathPoint(a, b, 0.5).side, 0.1);
-    EXPECT_NEAR(static_cast<double>(pathPoint(a, b, 0.5).centreReal), 0.5, 1e-12);
+    const FlightView across = pathView({"0", "0", "0.01"}, {"1", "0", "0.01"}, 0.5);
+    EXPECT_GT(sideOf(across), 0.1);
+    EXPECT_NEAR(static_cast<double>(number(across.centreReal)), 0.5, 1e-12);
+}
+
+// Beyond what any hardware number places: the path is the same at every scale, so a pan and
+// zoom between two views 1e-95 wide, far from 0, is the path of the same views at scale 1,
+// shrunk and moved; and a zoom from the overview to a side of 1e-100 keeps the end's centre in
+// the frames near the end, by the same factor from frame to frame.
+TEST(FlightPath, PlacesDeepViewsExactly) {
+    const std::string re = "-1.7499679398305831825965730311787467221354218362148474720125";
+    const std::string im = "0.0000000000000000000024118371098729873428347283423429";
+    // (view - end's centre) / unit, to double precision.
+    const auto offset = [](const std::string& mine, const std::string& from, const char* unit) {
+        deep::Real a(1024);
+        deep::Real b(1024);
+        EXPECT_TRUE(deep::parseNumber(a, mine)) << mine;
+        EXPECT_TRUE(deep::parseNumber(b, from));
+        mpfr_sub(a.get(), a.get(), b.get(), MPFR_RNDN);
+        EXPECT_TRUE(deep::parseNumber(b, unit));
+        mpfr_div(a.get(), a.get(), b.get(), MPFR_RNDN);
+        return mpfr_get_d(a.get(), MPFR_RNDN);
+    };
+    const FlightView unitFrom{"0", "0", "1"};
+    const FlightView unitTo{"3", "-2", "0.1"};
+    for (const double fraction : {0.1, 0.5, 0.9}) {
+        const FlightView unit = pathView(unitFrom, unitTo, fraction);
+        const FlightView scaled = pathView(
+            {re, im, "1e-95"}, {offsetBy(re, "3e-95"), offsetBy(im, "-2e-95"), "1e-96"}, fraction);
+        EXPECT_NEAR(offset(scaled.centreReal, re, "1e-95"),
+                    std::strtod(unit.centreReal.c_str(), nullptr), 1e-12)
+            << fraction << " " << scaled.centreReal;
+        EXPECT_NEAR(offset(scaled.centreImag, im, "1e-95"),
+                    std::strtod(unit.centreImag.c_str(), nullptr), 1e-12)
+            << fraction << " " << scaled.centreImag;
+        EXPECT_NEAR(sideOf(scaled) / 1e-95 / sideOf(unit), 1.0, 1e-12) << fraction;
+    }
+
+    const FlightView wide{"-0.75", "0", "2.5"};
+    const FlightView deep{re, im, "1e-100"};
+    double before = 0.0;
+    for (const double fraction : {0.97, 0.98, 0.99}) {
+        const FlightView view = pathView(wide, deep, fraction);
+        const double side = sideOf(view);
+        EXPECT_LT(side, 1e-80) << fraction;
+        EXPECT_GT(side, 1e-100) << fraction;
+        if (before != 0.0) {
+            EXPECT_NEAR(before / side, std::pow(2.5e100, 0.01), std::pow(2.5e100, 0.01) * 0.05)
+                << fraction;
+        }
+        before = side;
+        EXPECT_LT(std::fabs(offset(view.centreReal, re, view.side.c_str())), 0.5) << fraction;
+        EXPECT_LT(std::fabs(offset(view.centreImag, im, view.side.c_str())), 0.5) << fraction;
+    }
 }
 
 TEST(FlightPath, TheFlightIsAtEachKeyExactlyAtItsTime) {

@@ -349,27 +349,6 @@ TEST_F(Exploring, AClickDoesNothingAndAMiddleDragMovesThePictureWithThePointer) 
     EXPECT_TRUE(menus.file("typed.kxt") == file("moved.kxt"));
 }
 
-TEST_F(Exploring, BeyondWhatFixedPointResolvesTheZoomGoesOnAndTheHintIsPosted) {
-    choose("Explore the Mandelbrot Set").choose("Type in coordinates");
-    line("-0.7436").line("0.1318").line("0.00002");
-    hm.type("y");
-    choose("Integer").line("50").choose(0);
-    bool tooFine = false;
-    then([&] {
-        hm.onPump = [&](headless::HeadlessMachine& m) {
-            const auto* computing = std::get_if<platform::Computing>(&m.machine().activity());
-            tooFine = tooFine || (computing != nullptr && computing->stepsTooFine);
-        };
-    });
-    wheel(320, 175, 1);
-    then([&] {
-        EXPECT_TRUE(tooFine);
-        EXPECT_EQ(app.state.imagSide, 0.00001);
-        EXPECT_EQ(explorer.history().size(), 2u);
-    });
-    ASSERT_TRUE(run());
-}
-
 // Every frame presented while the left button is held is a complete picture: the one before the
 // zoom or the last one the zoom finished, each the picture a fresh render of its region gives.
 TEST_F(Exploring, AContinuousZoomPresentsOnlyCompletePictures) {

@@ -9,8 +9,10 @@ extern "C" {
 }
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/cli/poster_batch.h"
@@ -72,6 +74,19 @@ std::vector<std::vector<uint8_t>> decodeFrames(const std::string& path) {
     return frames;
 }
 
+// The shape of a video's pixels as its stream records it.
+std::pair<int, int> sampleAspect(const std::string& path) {
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) {
+        return {0, 0};
+    }
+    avformat_find_stream_info(format, nullptr);
+    const int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const AVRational shape = av_guess_sample_aspect_ratio(format, format->streams[stream], nullptr);
+    avformat_close_input(&format);
+    return {shape.num, shape.den};
+}
+
 class Movie : public ::testing::Test {
   protected:
     int render(const std::vector<std::string>& args, std::string& said) {
@@ -98,6 +113,30 @@ class Movie : public ::testing::Test {
             }
         }
         return regions;
+    }
+
+    // Each frame's exact view as --verbose tells it: centre RE IM and side S, and whether the
+    // frame was computed in deep arithmetic.
+    struct FrameView {
+        std::string re, im, side;
+        bool deep = false;
+    };
+    static std::vector<FrameView> frameViews(const std::string& said) {
+        std::vector<FrameView> views;
+        std::istringstream lines(said);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const size_t at = line.find(" centre ");
+            if (line.rfind("frame ", 0) == 0 && at != std::string::npos) {
+                std::istringstream words(line.substr(at + 8));
+                FrameView view;
+                std::string sideWord;
+                words >> view.re >> view.im >> sideWord >> view.side;
+                view.deep = line.ends_with(" deep");
+                views.push_back(view);
+            }
+        }
+        return views;
     }
 
     platform::FileSystem files_;
@@ -127,7 +166,7 @@ TEST_F(Movie, EveryLosslessFrameIsThePosterOfItsView) {
     for (size_t i = 0; i < frames.size(); ++i) {
         std::vector<std::string> poster = picture;
         poster.insert(poster.end(), {"--region", regions[i][0], regions[i][1], regions[i][2],
-                                     "--size", "64x36", "--png", file("frame.png")});
+                                     "--size", "64x36", "--square", "--png", file("frame.png")});
         ASSERT_EQ(render(poster, said), 0) << said;
         platform::RgbImage image;
         ASSERT_EQ(image::readPng(file("frame.png"), image), "");
@@ -205,22 +244,159 @@ TEST_F(Movie, AFlightFileAndEachMovieFormat) {
     EXPECT_EQ(
         render({"--movie", file("julia.flight"), "--quality", "3", "-o", file("b.mkv")}, said), 2);
     EXPECT_EQ(render({"--zoom-from", "overview", "--seconds", "1", "-o", file("b.mkv")}, said), 2);
-    // Deep arithmetic has no movies yet: refused, not computed in doubles it does not fit.
-    EXPECT_EQ(
-        render({"--movie", file("julia.flight"), "--arith", "deep", "-o", file("b.mkv")}, said), 2);
-    ASSERT_EQ(
-        render({"--kind", "mandelbrot", "--centre", "-0.1010963638456221", "0.9562865108091415",
-                "--side", "1e-15", "--iters", "100", "-o", file("deep.kxt")},
-               said),
-        0)
-        << said;
-    EXPECT_EQ(render({"--zoom-from", "overview", "--zoom-to", file("deep.kxt"), "--seconds", "1",
-                      "-o", file("b.mkv")},
-                     said),
-              1);
-    EXPECT_NE(said.find("deep arithmetic has no movie yet"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(file("b.mkv")));
     EXPECT_FALSE(std::filesystem::exists(file("b.mp4")));
+}
+
+// A flight from the overview to a side of 1e-30: the frames a double resolves are computed in
+// floating point, the others in deep arithmetic, each from the exact decimals --verbose gives,
+// and each is the poster ixoral-render makes of those decimals. A deep screen file is a view to
+// fly to as well, and --arith deep computes every frame deep.
+TEST_F(Movie, ADeepMovieIsThePosterOfEachExactView) {
+    const std::string re = "-0.22815549365396181921457201409912600673739835117450803237960";
+    const std::string im = "1.11514250803993735974576463631501406818877809046795460362747";
+    std::ofstream(file("deep.flight"))
+        << "ixoral-flight 1\nat 0 kind mandelbrot centre -0.75 0 side 2.5 iters 400 coloring "
+           "method1\nat 1 centre "
+        << re << " " << im << " side 1e-30\n";
+    std::string said;
+    ASSERT_EQ(render({"--movie", file("deep.flight"), "--fps", "5", "--size", "64x36", "-o",
+                      file("deep.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    const std::vector<FrameView> views = frameViews(said);
+    ASSERT_EQ(views.size(), 6U) << said;
+    EXPECT_FALSE(views[2].deep) << said;
+    EXPECT_TRUE(views[3].deep) << said;
+    EXPECT_EQ(views.back().re, re);
+    EXPECT_EQ(views.back().side, "1e-30");
+    const std::vector<std::vector<uint8_t>> frames = decodeFrames(file("deep.mkv"));
+    ASSERT_EQ(frames.size(), views.size());
+    const auto posterOf = [&](const std::vector<std::string>& view) {
+        std::vector<std::string> args = {"--size", "64x36", "--square", "--png", file("frame.png")};
+        args.insert(args.end(), view.begin(), view.end());
+        EXPECT_EQ(render(args, said), 0) << said;
+        platform::RgbImage image;
+        EXPECT_EQ(image::readPng(file("frame.png"), image), "");
+        return image.pixels;
+    };
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i],
+                  posterOf({"--kind", "mandelbrot", "--iters", "400", "--coloring", "method1",
+                            "--centre", views[i].re, views[i].im, "--side", views[i].side}))
+            << "frame " << i;
+        if (i > 0) {
+            EXPECT_NE(frames[i], frames[i - 1]) << "frame " << i;
+        }
+    }
+
+    ASSERT_EQ(render({"--kind", "mandelbrot", "--iters", "400", "--coloring", "method1", "--centre",
+                      re, im, "--side", "1e-30", "-o", file("deep.kxt")},
+                     said),
+              0)
+        << said;
+    ASSERT_EQ(render({"--zoom-from", "overview", "--zoom-to", file("deep.kxt"), "--seconds", "1",
+                      "--fps", "2", "--size", "64x36", "-o", file("kxt.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    const std::vector<std::vector<uint8_t>> toFile = decodeFrames(file("kxt.mkv"));
+    ASSERT_EQ(toFile.size(), 3U);
+    EXPECT_EQ(frameViews(said).back().re, re) << said;
+    EXPECT_EQ(toFile.back(), posterOf({"--from", file("deep.kxt")}));
+    EXPECT_EQ(toFile.back(), frames.back());
+
+    ASSERT_EQ(render({"--movie", file("deep.flight"), "--fps", "2", "--size", "64x36", "--arith",
+                      "deep", "-o", file("all.mkv"), "--verbose"},
+                     said),
+              0)
+        << said;
+    for (const FrameView& view : frameViews(said)) {
+        EXPECT_TRUE(view.deep) << said;
+    }
+}
+
+// A frame has square pixels at any size: its height spans the side, its width W/H times it about
+// the centre, computed anew (not stretched), and the video says 1:1. With a side of 36 steps of
+// 1/16 (or of 2^-100, deep) the 64 x 36 frame is every other pixel of the 128 x 72 one, and the
+// 48 x 36 frame its middle 48 columns.
+TEST_F(Movie, FramesHaveSquarePixelsAtAnySize) {
+    struct Case {
+        const char* name;
+        const char* re;
+        const char* im;
+        const char* side;
+    };
+    const Case cases[] = {
+        {"float", "-0.75", "0", "2.25"},
+        {"deep", "-0.22815549365396181921457201409912600673739835117450803237959798108",
+         "1.1151425080399373597457646363150140681887780904679546036274680334810409",
+         "2.839899258795642499482222835018030426823543166392482817173004150390625e-29"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file("still.flight"))
+            << "ixoral-flight 1\nat 0 kind mandelbrot centre " << c.re << " " << c.im << " side "
+            << c.side << " iters 300 coloring method1\nat 1\n";
+        std::map<int, std::vector<uint8_t>> frames;
+        for (const int width : {48, 64, 128}) {
+            const std::string size =
+                std::to_string(width) + "x" + std::to_string(width == 48 ? 36 : width * 9 / 16);
+            const std::string out = file(std::to_string(width) + ".mkv");
+            std::string said;
+            ASSERT_EQ(render({"--movie", file("still.flight"), "--fps", "1", "--size", size, "-o",
+                              out, "--verbose"},
+                             said),
+                      0)
+                << said;
+            EXPECT_EQ(frameViews(said).back().deep, std::string(c.name) == "deep") << said;
+            const std::vector<std::vector<uint8_t>> decoded = decodeFrames(out);
+            ASSERT_EQ(decoded.size(), 2U);
+            frames[width] = decoded.back();
+            EXPECT_EQ(sampleAspect(out), (std::pair{1, 1})) << c.name << " " << width;
+        }
+        const auto pixel = [&](int width, int x, int y) {
+            const auto at =
+                (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+            return std::vector<uint8_t>(frames[width].begin() + static_cast<ptrdiff_t>(at),
+                                        frames[width].begin() + static_cast<ptrdiff_t>(at) + 3);
+        };
+        int differing = 0;
+        for (int y = 0; y < 36; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                differing += pixel(64, x, y) != pixel(128, 2 * x, 2 * y) ? 1 : 0;
+                if (x >= 8 && x < 56) {
+                    differing += pixel(64, x, y) != pixel(48, x - 8, y) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_NE(pixel(64, 0, 0), pixel(64, 32, 18)) << c.name;
+    }
+}
+
+// Square pixels in deep arithmetic are placed as in floating point: at a depth both resolve, the
+// square poster of each kind is the same in both.
+TEST_F(Movie, SquarePixelsAreTheSameInDeepArithmetic) {
+    const std::vector<std::vector<std::string>> kinds = {
+        {"--kind", "mandelbrot", "--centre", "-0.75", "0.1"},
+        {"--kind", "julia", "--param", "-0.75", "0.1", "--centre", "0.1", "0.2"},
+        {"--kind", "dragon", "--param", "2.9", "0.4", "--centre", "0.5", "0"},
+    };
+    for (const std::vector<std::string>& kind : kinds) {
+        std::vector<std::vector<uint8_t>> pictures;
+        for (const char* arith : {"float", "deep"}) {
+            std::vector<std::string> args = kind;
+            args.insert(args.end(), {"--side", "1", "--iters", "200", "--arith", arith, "--size",
+                                     "64x36", "--square", "--png", file("square.png")});
+            std::string said;
+            ASSERT_EQ(render(args, said), 0) << said;
+            platform::RgbImage image;
+            ASSERT_EQ(image::readPng(file("square.png"), image), "");
+            pictures.push_back(image.pixels);
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << kind[1];
+    }
 }
 
 // A picture as a flight's view carries everything it is computed from: the movie's frame of it
@@ -257,7 +433,7 @@ TEST_F(Movie, AFlightKeyOfAPictureGivesThePictureBack) {
             << c.file << ": " << said;
         const std::vector<std::string> arith = {"float", "int32", "int16"};
         ASSERT_EQ(render({"--from", path, "--arith", arith[static_cast<size_t>(c.arithmetic)],
-                          "--size", "640x350", "--png", file("poster.png")},
+                          "--size", "640x350", "--square", "--png", file("poster.png")},
                          said),
                   0)
             << said;

@@ -5,9 +5,13 @@
 // are the window's: the key tests sleep off their 10 microseconds a millisecond at a time, and
 // every complete picture is scanned out as the window presents it. Frames FIRST, middle and last
 // are written as screen files into FOLDER for bench/live_zoom.sh to compare with ixoral-render,
-// with a line "frame N REAL IMAG SIDE" each on standard output.
+// with a line "frame N REAL IMAG SIDE" each on standard output. With `deep` the zoom starts from
+// a deep picture of SIDE centred on the seahorse valley of a copy of the set of size 1e-290 near
+// c = i (support/deep_places.h), and each line is "frame N CENTRE_RE CENTRE_IM SIDE LIMIT" of the
+// exact view; the status of the last picture follows on a line "status ...".
 //
 // Usage: ixoral_live_zoom float|int32 ITERATIONS SECONDS FOLDER
+//        ixoral_live_zoom deep ITERATIONS SECONDS FOLDER SIDE
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +30,9 @@
 #include "platform/machine/scanout.h"
 #include "program/app.h"
 #include "program/finished_picture.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
+#include "support/deep_places.h"
 
 namespace {
 
@@ -107,6 +113,7 @@ class BenchHost final : public platform::Host, public explore::ExploreHost {
         if (released_) {
             return;
         }
+        status_ = explorer_->status();
         ++frames_;
         if (frames_ == 1 || frames_ % 100 == 0) {
             keep(frames_);
@@ -118,6 +125,7 @@ class BenchHost final : public platform::Host, public explore::ExploreHost {
     }
 
     void keepLast() { keep(frames_); }
+    const std::string& status() const { return status_; }
     void report() const {
         const double wall = std::chrono::duration<double>(zoomEnd_ - *zoomStart_).count();
         const double cpu = (cpuEnd_ - cpuStart_) / 1e3;
@@ -139,6 +147,12 @@ class BenchHost final : public platform::Host, public explore::ExploreHost {
         std::ofstream(folder_ + "/frame-" + std::to_string(frame) + ".kxt", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()),
                    static_cast<std::streamsize>(file.size()));
+        if (const DeepView* deep = deepViewOf(app_->renderContext)) {
+            std::printf("frame %d %s %s %s %ld\n", frame, deep->centreRe.c_str(),
+                        deep->centreIm.c_str(), deep->side.c_str(),
+                        static_cast<long>(deep->maxIterations));
+            return;
+        }
         std::printf("frame %d %s %s %s\n", frame, shortest(s.realStart).c_str(),
                     shortest(s.imagStart).c_str(), shortest(s.imagSide).c_str());
     }
@@ -157,16 +171,21 @@ class BenchHost final : public platform::Host, public explore::ExploreHost {
     int kept_ = 0;
     Clock::duration owed_{};
     platform::RgbImage frame_;
+    std::string status_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s float|int32 ITERATIONS SECONDS FOLDER\n", argv[0]);
+    const bool deep = argc == 6 && std::string(argv[1]) == "deep";
+    if (argc != 5 && !deep) {
+        std::fprintf(stderr,
+                     "usage: %s float|int32 ITERATIONS SECONDS FOLDER\n"
+                     "       %s deep ITERATIONS SECONDS FOLDER SIDE\n",
+                     argv[0], argv[0]);
         return 2;
     }
-    const bool useFloat = std::string(argv[1]) == "float";
+    const bool useFloat = deep || std::string(argv[1]) == "float";
     const int iterations = std::atoi(argv[2]);
     const double seconds = std::atof(argv[3]);
     BenchHost host(seconds, argv[4]);
@@ -192,6 +211,17 @@ int main(int argc, char** argv) {
     app.settings.cpuIs386 = true;
     app.settings.colorFn = ColorFn::Method1;
     fillKernelSlot(app.settings, kind::kMandelbrot);
+    if (deep) {
+        const deep_check::Place place = deep_check::placeNearI(146);
+        DeepView view;
+        view.kind = FractalKind::Mandelbrot;
+        view.centreRe = place.re;
+        view.centreIm = place.im;
+        view.side = argv[5];
+        view.maxIterations = iterations;
+        app.deepView = view;
+        setRecordOf(view, state);
+    }
     enterGraphicsMode(app.screen, state.palette, 1);
     if (renderPicture(app.renderContext, kind::kMandelbrot) != RenderResult::Finished) {
         return 1;
@@ -203,5 +233,6 @@ int main(int argc, char** argv) {
     waitOnPicture(app, EscapeRead::Bytes, PictureArrival::Arrived);
     host.keepLast();
     host.report();
+    std::printf("status %s\n", host.status().c_str());
     return 0;
 }

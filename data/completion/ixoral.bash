@@ -102,8 +102,8 @@ _ixoral_render() {
         return
     fi
     COMPREPLY=($(compgen -W "$(_ixoral_unused '--kind --map --arith --region --centre --side
-        --standard-view --param --iters --coloring --bounds --from --size --samples --threads -o --png
-        --movie --zoom-from --zoom-to --seconds --format --fps --quality --verbose
+        --standard-view --param --iters --coloring --bounds --from --size --samples --square --threads -o
+        --png --movie --zoom-from --zoom-to --seconds --format --fps --quality --verbose
         --version -h --help')" -- "$cur"))
 } &&
     complete -F _ixoral_render ixoral-render

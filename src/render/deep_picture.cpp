@@ -7,11 +7,13 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
 #include "deep/deep_render.h"
 #include "deep/exact.h"
+#include "deep/tiles.h"
 #include "deep/view_points.h"
 #include "draw/ega_row_plot.h"
 #include "draw/ega_screen.h"
@@ -20,6 +22,8 @@
 #include "iterate/region_steps.h"
 #include "model/decimal_text.h"
 #include "platform/keyboard/keyboard.h"
+#include "render/deep_reference.h"
+#include "render/deep_rows.h"
 
 namespace ixoral {
 
@@ -42,57 +46,82 @@ std::string decimalOf(const deep::Real& value, mpfr_prec_t bits) {
     return text.data();
 }
 
-// How often the program's thread looks at the keyboard (and lets the window show) while the
-// pixels are computed beside it.
-constexpr std::chrono::milliseconds kWatchPeriod{100};
+// How often the program's thread looks at the keyboard (and lets the window show) while it
+// waits for the rows computed beside it.
+constexpr std::chrono::milliseconds kWatchPeriod{50};
 
-// The pixels of the view, computed beside the program's thread while it watches the keyboard:
-// true when they are all there, false when Esc stopped them (the Esc is still to be read). A
-// break raised meanwhile stops them too, and goes on.
-bool computeWatched(RenderContext& ctx, const DeepView& view, std::span<deep::DeepPixel> pixels) {
-    std::atomic<bool> cancel{false};
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
-    std::exception_ptr failure;
-    std::thread worker([&] {
+// The rows of the picture from `first` on, computed beside the program's thread in the deep
+// arithmetic's tiles, a band of tiles high at a time in order (the reference first, the kept one
+// when it is the view's): the program's thread takes each row once it is there, while the rest
+// are computed. A failure (a view that is no picture) is handed to the program's thread; the
+// destructor stops the computation and waits for it.
+class RowsAhead {
+  public:
+    RowsAhead(WorkerPool& workers, const DeepView& view, int16_t first)
+        : pixels_(static_cast<size_t>(kColumns) * kRows), ready_(first) {
+        worker_ = std::thread([this, &workers, &view, first] { compute(workers, view, first); });
+    }
+    ~RowsAhead() {
+        cancel_ = true;
+        worker_.join();
+    }
+    RowsAhead(const RowsAhead&) = delete;
+    RowsAhead& operator=(const RowsAhead&) = delete;
+
+    // Waits until row y is there, at most one watch period: true when it is. Rethrows a failure.
+    bool await(int16_t y) {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, kWatchPeriod, [&] { return ready_ > y || finished_; });
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        return ready_ > y;
+    }
+    const deep::DeepPixel* row(int16_t y) const {
+        return pixels_.data() + static_cast<size_t>(y) * kColumns;
+    }
+
+  private:
+    void compute(WorkerPool& workers, const DeepView& view, int16_t first) {
         try {
-            deep::computePixels(view, kColumns, kRows, pixels, ctx.workers, &cancel);
+            const auto reference = referenceFor(view, kColumns, kRows, &cancel_);
+            if (reference != nullptr) {
+                computeDeepRows(view, kColumns, kRows, first, kRows - first,
+                                std::span(pixels_).subspan(static_cast<size_t>(first) * kColumns),
+                                workers, *reference, &cancel_, [this, first](int rows) {
+                                    const std::lock_guard lock(mutex_);
+                                    ready_ = first + rows;
+                                    changed_.notify_one();
+                                });
+            }
         } catch (...) {
-            failure = std::current_exception();
+            const std::lock_guard lock(mutex_);
+            failure_ = std::current_exception();
         }
-        const std::lock_guard lock(mutex);
-        finished = true;
-        done.notify_one();
-    });
-    struct Joined {
-        std::thread& worker;
-        std::atomic<bool>& cancel;
-        ~Joined() {
-            cancel = true;
-            worker.join();
-        }
-    };
-    bool stopped = false;
-    {
-        const Joined joined{worker, cancel};
-        std::unique_lock lock(mutex);
-        do {
-            lock.unlock();
-            stopped = ctx.keyboard.escapeTyped();
-            lock.lock();
-        } while (!stopped && !done.wait_for(lock, kWatchPeriod, [&finished] { return finished; }));
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+        changed_.notify_one();
     }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    return !stopped;
+
+    std::vector<deep::DeepPixel> pixels_;
+    std::atomic<bool> cancel_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int ready_;  // the rows before are there
+    bool finished_ = false;
+    std::exception_ptr failure_;
+    std::thread worker_;
+};
+
+bool abandonedNow(const RenderContext& ctx) {
+    return ctx.abandoned != nullptr && *ctx.abandoned;
 }
 
 // The key test after a row, as every renderer makes it: true when Esc was read.
 bool escapeAfterRow(RenderContext& ctx, int16_t y) {
     platform::Keyboard& keyboard = ctx.keyboard;
-    if (!keyboard.keyWaiting() || keyboard.readByte() != platform::kEscape) {
+    const bool escape = keyboard.keyWaiting() && keyboard.readByte() == platform::kEscape;
+    if (!escape && !abandonedNow(ctx)) {
         return false;
     }
     backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
@@ -129,6 +158,11 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
     state.imagStep = steps.imagStep;
     state.realStep = steps.realStep;
     state.fractalType = storedCode(view.kind);
+    if (isParameterPlane(state.fractalType)) {
+        // Each pixel is its own parameter: none is kept in the record.
+        state.paramReal = 0.0;
+        state.paramImag = 0.0;
+    }
     const int16_t first = firstRow(state);
     setDrawColor(ctx.screen, 15);
     if (first == 0) {
@@ -136,23 +170,27 @@ RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view) {
     }
     platform::Computing progress{first, kPictureRows, false};
     const platform::ActivityScope computing(ctx.activity, progress);
-    std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kColumns) * kRows);
-    if (!computeWatched(ctx, view, pixels)) {
-        // Stopped before a row was finished: the picture stays as it was, from `first` on.
-        while (ctx.keyboard.readByte() != platform::kEscape) {
-        }
-        backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
-        return RenderResult::Interrupted;
-    }
+    RowsAhead rows(ctx.workers, view, first);
 
     RowColors colors{};
     for (int16_t y = first; y < kPictureRows; ++y) {
+        // While the row is computed the keyboard is watched (the window shows meanwhile); an Esc
+        // typed then is read after the row, as every renderer reads it.
+        while (!rows.await(y)) {
+            ctx.keyboard.escapeTyped();
+            if (abandonedNow(ctx)) {
+                backupScreenRect(ctx.screen, 0, 0, kColumns - 1, kRows - 1);
+                state.resumeRow = y;
+                return RenderResult::Interrupted;
+            }
+        }
         progress.row = static_cast<int16_t>(y + 1);
         ctx.activity = progress;
         int16_t inForce = drawColorInForce(ctx.screen);
         uint64_t iterations = 0;
+        const deep::DeepPixel* row = rows.row(y);
         for (int x = 0; x < kColumns; ++x) {
-            const deep::DeepPixel& pixel = pixels[static_cast<size_t>(y) * kColumns + x];
+            const deep::DeepPixel& pixel = row[x];
             const DeepOutcome outcome{pixel.count, pixel.modulusSq, pixel.imagNegative};
             inForce =
                 colorOfDeep(ctx.settings.colorFn, outcome, view.maxIterations, state.colorBounds)
@@ -228,6 +266,33 @@ DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, i
     band.side = decimalOf(side, bits);
     band.centreIm = decimalOf(im, bits);
     return band;
+}
+
+DeepView squareRowOfView(const DeepView& view, int width, int height, int row) {
+    const mpfr_prec_t bits = deep::pixelBits(view, width, height) + 64;
+    deep::Real step(bits);
+    deep::Real im(bits);
+    deep::Real oneRow(bits);
+    deep::Real ratio(bits);
+    deep::parseNumber(step, view.side);
+    deep::parseNumber(im, view.centreIm);
+    mpfr_div_si(step.get(), step.get(), height, MPFR_RNDN);
+    // A grid of one row steps its columns by ratio x its side (the column step of a one-row
+    // grid of side 1).
+    DeepView unit = view;
+    unit.side.assign(1, '1');
+    deep::gridSteps(unit, 1, ratio, oneRow);
+    mpfr_div(oneRow.get(), step.get(), ratio.get(), MPFR_RNDN);
+    // The row lies (height / 2 - row) steps above the centre; the one-row grid's row lies half
+    // its side above its own centre.
+    mpfr_mul_d(step.get(), step.get(), height / 2.0 - row, MPFR_RNDN);
+    mpfr_add(im.get(), im.get(), step.get(), MPFR_RNDN);
+    mpfr_div_ui(ratio.get(), oneRow.get(), 2, MPFR_RNDN);
+    mpfr_sub(im.get(), im.get(), ratio.get(), MPFR_RNDN);
+    DeepView line = view;
+    line.side = decimalOf(oneRow, bits);
+    line.centreIm = decimalOf(im, bits);
+    return line;
 }
 
 DeepView viewFromCorner(FractalKind kind, const std::string& realStart,

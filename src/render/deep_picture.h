@@ -17,12 +17,12 @@ namespace ixoral {
 // The view of the picture in the record, when it has one (ctx.deepView, describing the record).
 const DeepView* deepViewOf(const RenderContext& ctx);
 
-// Renders the view from resumeRow on as the other renderers do: the steps stored, the colour-15
-// fill of a new picture, each row coloured by colorFn and plotted, the key test after each row.
-// The pixels are all computed before the first row is plotted, on the workers, while the
-// program's thread watches the keyboard: Esc typed then stops them with no row finished
-// (resumeRow stays as it was), Esc read after a row interrupts as ever, and completing the
-// picture computes the pixels again.
+// Renders the view from resumeRow on as the other renderers do: the steps stored (a parameter
+// plane keeps no parameter in the record), the colour-15 fill of a new picture, the rows computed
+// ahead on the workers in bands, each row coloured by colorFn and plotted in order, the key test
+// after each row (an Esc typed while a row is computed is read after it). ctx.abandoned set
+// stops it at once, resumeRow the row it waited for. The reference orbit of the last picture is
+// used again for the same view (a picture completed).
 RenderResult renderDeepPicture(RenderContext& ctx, const DeepView& view);
 
 // The view of the zoom box over a 640 x 350 picture of `view`: its upper left corner at pixel
@@ -39,6 +39,11 @@ DeepView pickedView(const DeepView& plane, int16_t x, int16_t y, FractalKind nex
 // grid of width x rows: the same pixels, each band of a poster on its own. All the rows give the
 // view itself; a band's side and centre are rounded far below its pixels' step.
 DeepView rowsOfView(const DeepView& view, int width, int height, int firstRow, int rows);
+
+// Row `row` of a width x height grid of square pixels over `view` (its rows span the side, its
+// columns are as far apart, centred on the view's centre), as a view of that one row in the
+// kind's own steps: a grid of width x 1. Its side and centre are rounded far below the step.
+DeepView squareRowOfView(const DeepView& view, int width, int height, int row);
 
 // The view of kind `kind` whose upper left pixel lies at the decimals (realStart,
 // imagStart) and whose rows span the decimal `side`, as a region is typed in; parameter "0" and

@@ -9,6 +9,30 @@ namespace ixoral::deep_check {
 
 using deep::Real;
 
+namespace {
+
+// One step of z = z^2 + c with its slope dz/dc: dz = 2 z dz + 1 (t and u are scratch).
+void stepWithSlope(Real& x, Real& y, Real& dx, Real& dy, const Real& cRe, const Real& cIm, Real& t,
+                   Real& u) {
+    mpfr_mul(t.get(), x.get(), dx.get(), MPFR_RNDN);
+    mpfr_mul(u.get(), y.get(), dy.get(), MPFR_RNDN);
+    mpfr_sub(t.get(), t.get(), u.get(), MPFR_RNDN);
+    mpfr_mul(u.get(), x.get(), dy.get(), MPFR_RNDN);
+    mpfr_fma(u.get(), y.get(), dx.get(), u.get(), MPFR_RNDN);
+    mpfr_mul_2ui(dx.get(), t.get(), 1, MPFR_RNDN);
+    mpfr_add_ui(dx.get(), dx.get(), 1, MPFR_RNDN);
+    mpfr_mul_2ui(dy.get(), u.get(), 1, MPFR_RNDN);
+    mpfr_sqr(t.get(), x.get(), MPFR_RNDN);
+    mpfr_sqr(u.get(), y.get(), MPFR_RNDN);
+    mpfr_mul(y.get(), x.get(), y.get(), MPFR_RNDN);
+    mpfr_mul_2ui(y.get(), y.get(), 1, MPFR_RNDN);
+    mpfr_add(y.get(), y.get(), cIm.get(), MPFR_RNDN);
+    mpfr_sub(x.get(), t.get(), u.get(), MPFR_RNDN);
+    mpfr_add(x.get(), x.get(), cRe.get(), MPFR_RNDN);
+}
+
+}  // namespace
+
 int64_t discPeriod(const Real& cRe, const Real& cIm, double radiusExponent10, int64_t maxPeriod) {
     const mpfr_prec_t p = cRe.precision();
     Real x(p), y(p), dx(p), dy(p), t(p), u(p);
@@ -18,22 +42,7 @@ int64_t discPeriod(const Real& cRe, const Real& cIm, double radiusExponent10, in
     mpfr_set_zero(dy.get(), 1);
     const double log2Radius = radiusExponent10 * std::log2(10.0);
     for (int64_t n = 1; n <= maxPeriod; ++n) {
-        // dz = 2 z dz + 1, z = z^2 + c
-        mpfr_mul(t.get(), x.get(), dx.get(), MPFR_RNDN);
-        mpfr_mul(u.get(), y.get(), dy.get(), MPFR_RNDN);
-        mpfr_sub(t.get(), t.get(), u.get(), MPFR_RNDN);
-        mpfr_mul(u.get(), x.get(), dy.get(), MPFR_RNDN);
-        mpfr_fma(u.get(), y.get(), dx.get(), u.get(), MPFR_RNDN);
-        mpfr_mul_2ui(dx.get(), t.get(), 1, MPFR_RNDN);
-        mpfr_add_ui(dx.get(), dx.get(), 1, MPFR_RNDN);
-        mpfr_mul_2ui(dy.get(), u.get(), 1, MPFR_RNDN);
-        mpfr_sqr(t.get(), x.get(), MPFR_RNDN);
-        mpfr_sqr(u.get(), y.get(), MPFR_RNDN);
-        mpfr_mul(y.get(), x.get(), y.get(), MPFR_RNDN);
-        mpfr_mul_2ui(y.get(), y.get(), 1, MPFR_RNDN);
-        mpfr_add(y.get(), y.get(), cIm.get(), MPFR_RNDN);
-        mpfr_sub(x.get(), t.get(), u.get(), MPFR_RNDN);
-        mpfr_add(x.get(), x.get(), cRe.get(), MPFR_RNDN);
+        stepWithSlope(x, y, dx, dy, cRe, cIm, t, u);
         // log2 |z| < log2 |dz| + log2 radius
         long ez = 0, ed = 0;
         mpfr_hypot(t.get(), x.get(), y.get(), MPFR_RNDN);
@@ -60,21 +69,7 @@ bool nucleus(Real& cRe, Real& cIm, int64_t period) {
         mpfr_set_zero(dx.get(), 1);
         mpfr_set_zero(dy.get(), 1);
         for (int64_t i = 0; i < period; ++i) {
-            mpfr_mul(t.get(), x.get(), dx.get(), MPFR_RNDN);
-            mpfr_mul(u.get(), y.get(), dy.get(), MPFR_RNDN);
-            mpfr_sub(t.get(), t.get(), u.get(), MPFR_RNDN);
-            mpfr_mul(u.get(), x.get(), dy.get(), MPFR_RNDN);
-            mpfr_fma(u.get(), y.get(), dx.get(), u.get(), MPFR_RNDN);
-            mpfr_mul_2ui(dx.get(), t.get(), 1, MPFR_RNDN);
-            mpfr_add_ui(dx.get(), dx.get(), 1, MPFR_RNDN);
-            mpfr_mul_2ui(dy.get(), u.get(), 1, MPFR_RNDN);
-            mpfr_sqr(t.get(), x.get(), MPFR_RNDN);
-            mpfr_sqr(u.get(), y.get(), MPFR_RNDN);
-            mpfr_mul(y.get(), x.get(), y.get(), MPFR_RNDN);
-            mpfr_mul_2ui(y.get(), y.get(), 1, MPFR_RNDN);
-            mpfr_add(y.get(), y.get(), cIm.get(), MPFR_RNDN);
-            mpfr_sub(x.get(), t.get(), u.get(), MPFR_RNDN);
-            mpfr_add(x.get(), x.get(), cRe.get(), MPFR_RNDN);
+            stepWithSlope(x, y, dx, dy, cRe, cIm, t, u);
         }
         // c -= z / dz = z conj(dz) / |dz|^2
         mpfr_sqr(n.get(), dx.get(), MPFR_RNDN);

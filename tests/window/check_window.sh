@@ -219,7 +219,7 @@ live_zoom() {
     check "$wm: the held button zoomed on" wait_for 30 title_has "3 of 3"
     echo "     title: $(title)"
     keys alt+Left alt+Left
-    check "$wm: Alt+Left twice is the map again" wait_for 30 title_has "x1  1 of 3"
+    check "$wm: Alt+Left twice is the map again" wait_for 30 eval 'title_has "x1  Integer  limit 500" && title_has "  1 of 3"'
     keys shift+F11
     check "$wm: Shift+F11 again saves the flight" wait_for 20 title_has "saved ixoral-flight-0001.flight"
     check "$wm: the flight holds the views shown" \

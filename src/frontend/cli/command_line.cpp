@@ -187,4 +187,19 @@ void printVersion(std::string_view program, std::ostream& out) {
     out << program << " " << IXORAL_VERSION << "\n";
 }
 
+bool answerHelpOrVersion(Outcome outcome, std::string_view program,
+                         const std::function<std::string()>& usage, std::ostream& out) {
+    switch (outcome) {
+        case Outcome::Help:
+            out << usage();
+            return true;
+        case Outcome::Version:
+            printVersion(program, out);
+            return true;
+        case Outcome::Run:
+            return false;
+    }
+    return false;
+}
+
 }  // namespace ixoral::cli

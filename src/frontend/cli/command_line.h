@@ -93,5 +93,9 @@ int reportUsageError(std::string_view program, std::string_view reason, std::ost
 void warn(std::string_view program, std::string_view text, std::ostream& err);
 // "PROGRAM VERSION" on `out`.
 void printVersion(std::string_view program, std::ostream& out);
+// Answers what the command line asked for on `out`: the text `usage` gives for --help, the
+// version for --version. False when it asked for neither and the program is to run.
+bool answerHelpOrVersion(Outcome outcome, std::string_view program,
+                         const std::function<std::string()>& usage, std::ostream& out);
 
 }  // namespace ixoral::cli

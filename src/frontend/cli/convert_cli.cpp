@@ -275,15 +275,10 @@ int runConverter(std::string_view program, std::span<const std::string> args, st
                  std::ostream& err, platform::FileSystem& files) {
     Options options;
     try {
-        switch (readCommandLine(kOptions, args, options, &options.files)) {
-            case Outcome::Help:
-                out << convertUsage(program);
-                return 0;
-            case Outcome::Version:
-                printVersion(program, out);
-                return 0;
-            case Outcome::Run:
-                break;
+        if (answerHelpOrVersion(
+                readCommandLine(kOptions, args, options, &options.files), program,
+                [&] { return convertUsage(program); }, out)) {
+            return 0;
         }
         checkOptions(options);
     } catch (const UsageError& error) {

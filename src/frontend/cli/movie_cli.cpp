@@ -94,9 +94,6 @@ poster::PosterPicture screenPicture(const std::string& path, Arithmetic arithmet
     if (const std::optional<std::string> why = unusablePicture(*picture.picture)) {
         throw std::runtime_error(path + ": " + *why);
     }
-    if (picture.picture->deep) {
-        throw std::runtime_error(path + ": a picture in deep arithmetic has no movie yet");
-    }
     return *picture.picture;
 }
 
@@ -231,12 +228,17 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
     }
     request.size = {options.width, options.height};
     request.samples = options.samples;
+    request.deep = render.arithmetic == Arithmetic::Deep;
     // The deepest views of a flight are among its keys.
     for (size_t i = 0; i < request.keyPictures.size(); ++i) {
         poster::PosterPicture picture = request.keyPictures[i];
+        if (request.deep || picture.deep) {
+            continue;
+        }
         picture.region =
             movie::regionOfView(request.flight.keys[i].kind, request.flight.keys[i].view);
         picture.customRegion = 1;
+        picture.squarePixels = true;
         if (!picture.useFloat && poster::belowFixedFloor(picture, options.width * options.samples,
                                                          options.height * options.samples)) {
             warnFixedFloor(program, err);
@@ -256,7 +258,8 @@ int runMovie(std::string_view program, const RenderRequest& render, std::ostream
                 << frame.view.centreReal << " " << frame.view.centreImag << " side "
                 << frame.view.side << " region " << exact(region.realStart) << " "
                 << exact(region.imagStart) << " " << exact(region.imagSide)
-                << (frame.picture.customRegion == 0 ? " standard-view" : "") << "\n";
+                << (frame.picture.customRegion == 0 ? " standard-view" : "")
+                << (frame.picture.deep ? " deep" : "") << "\n";
         };
     }
     // While the frames are computed, a signal stops the movie; once they are, it ends the

@@ -133,8 +133,9 @@ PosterBatchResult renderPosterBatch(const RenderRequest& request,
     run.size = {request.poster->width, request.poster->height};
     run.samples = request.poster->samples;
     run.progress = std::move(progress);
-    const poster::PosterResult written =
-        poster::writePoster(picture, run, pool, request.png, files);
+    poster::PosterPicture shown = picture;
+    shown.squarePixels = request.poster->squarePixels;
+    const poster::PosterResult written = poster::writePoster(shown, run, pool, request.png, files);
     PosterBatchResult result;
     result.error = written.error;
     result.seconds = written.seconds;

@@ -101,15 +101,9 @@ ProgramStart readProgramCommandLine(std::span<const std::string> args, std::ostr
                                     std::ostream& err) {
     Options options;
     try {
-        switch (readCommandLine(kOptions, args, options, &options.files)) {
-            case Outcome::Help:
-                out << programUsage();
-                return exitWith(0);
-            case Outcome::Version:
-                printVersion("ixoral", out);
-                return exitWith(0);
-            case Outcome::Run:
-                break;
+        if (answerHelpOrVersion(readCommandLine(kOptions, args, options, &options.files), "ixoral",
+                                programUsage, out)) {
+            return exitWith(0);
         }
         if (options.files.size() > 1) {
             refuse("one screen file at a time ('" + options.files[0] + "' and '" +

@@ -135,15 +135,9 @@ int runRenderer(std::string_view program, std::span<const std::string> args, std
     } catch (const UsageError& error) {
         return reportUsageError(program, error.message, err);
     }
-    switch (parsed.outcome) {
-        case Outcome::Help:
-            out << renderUsage(program);
-            return 0;
-        case Outcome::Version:
-            printVersion(program, out);
-            return 0;
-        case Outcome::Run:
-            break;
+    if (answerHelpOrVersion(
+            parsed.outcome, program, [&] { return renderUsage(program); }, out)) {
+        return 0;
     }
     for (const std::string& warning : parsed.warnings) {
         warn(program, warning, err);

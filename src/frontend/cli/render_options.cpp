@@ -75,6 +75,7 @@ struct Given {
     std::optional<std::string> png;
     std::optional<PixelSize> size;
     std::optional<int32_t> samples;
+    bool square = false;
     std::optional<std::string> from;
     // A movie's.
     std::optional<std::string> flight;
@@ -225,6 +226,10 @@ const auto kOptions = std::to_array<Option<Given>>({
      [](Given& given, std::string_view option, Values values) {
          given.samples = countValue(option, values[0], 1, poster::kMostSamples);
      }},
+    {{"--square", "", 0, "",
+      "a poster of square pixels, as a movie's frames are: its height spans the side, its width "
+      "W/H times it, about the centre; without it a poster covers the 4:3 display's region"},
+     [](Given& given, std::string_view, Values) { given.square = true; }},
     {{"--threads", "", 1, "N",
       "computing threads, the program's own included (default: one per processor)"},
      [](Given& given, std::string_view option, Values values) {
@@ -272,9 +277,10 @@ const auto kOptions = std::to_array<Option<Given>>({
          given.quality = countValue(option, values[0], 0, kMostQuality);
      }},
     {{"--verbose", "", 0, "",
-      "each frame's time, view and region (the corner and side --region takes; a Julia set's "
-      "or dragon's standard view, mirrored as on the screen, says standard-view) on standard "
-      "error"},
+      "each frame's time, view (the exact decimals --centre and --side take) and region (the "
+      "corner and side --region takes; a Julia set's or dragon's standard view, mirrored as on "
+      "the screen, says standard-view; a frame computed in deep arithmetic says deep) on "
+      "standard error"},
      [](Given& given, std::string_view, Values) { given.verbose = true; }},
 });
 
@@ -360,6 +366,9 @@ Boundaries checkBoundaries(const std::array<int32_t, 13>& given, ColorChoice col
 // --size, --samples and --from make a poster, written as a PNG file only.
 std::optional<PosterRequest> checkPoster(const Given& given) {
     if (!given.size && !given.samples && !given.from) {
+        if (given.square) {
+            refuse("--square goes with a poster only (--size, --samples or --from)");
+        }
         return std::nullopt;
     }
     if (given.output) {
@@ -377,6 +386,7 @@ std::optional<PosterRequest> checkPoster(const Given& given) {
     }
     poster.samples = given.samples.value_or(1);
     poster.from = given.from.value_or("");
+    poster.squarePixels = given.square;
     return poster;
 }
 
@@ -524,9 +534,6 @@ RenderRequest check(const Given& given, std::vector<std::string>& warnings) {
     request.movie = checkMovie(given);
     if (request.movie) {
         request.arithmetic = given.arithmetic.value_or(Arithmetic::Float);
-        if (request.arithmetic == Arithmetic::Deep) {
-            refuse("--arith deep: a movie is computed in float, int32 or int16");
-        }
         request.threads = given.threads.value_or(0);
         request.output = *given.output;
         return request;

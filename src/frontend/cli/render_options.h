@@ -30,6 +30,8 @@ struct PosterRequest {
     int32_t width = 640;
     int32_t height = 350;
     int samples = 1;  // per side
+    // Square pixels about the view's centre (as a movie's frames), not the display's 4:3 region.
+    bool squarePixels = false;
     // The screen file whose picture it is; empty: the picture of the other options.
     std::string from;
 };

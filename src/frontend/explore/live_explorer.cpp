@@ -1,19 +1,32 @@
 #include "frontend/explore/live_explorer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "deep/deep_render.h"
+#include "deep/view_points.h"
 #include "dialogs/dialog_answers.h"
+#include "frontend/explore/auto_limit.h"
+#include "frontend/explore/exact_view.h"
 #include "frontend/explore/recorded_picture.h"
 #include "frontend/explore/view_region.h"
 #include "platform/keyboard/keyboard.h"
 #include "program/overview_map.h"
+#include "render/deep_picture.h"
 #include "render/render_picture.h"
 
 namespace ixoral::explore {
 
 namespace {
+
+// The exact view of the picture in the record, when it is one.
+std::optional<DeepView> exactViewOf(const App& app) {
+    const DeepView* view = deepViewOf(app.renderContext);
+    return view != nullptr ? std::optional<DeepView>(*view) : std::nullopt;
+}
 
 // The limit of a view zoomed from an overview map: more iterations the deeper it is, so that the
 // bands of method 1 go on showing the edge of the set.
@@ -24,6 +37,10 @@ int16_t limitForDepth(const FractalState& view) {
     const double octaves = std::max(0.0, std::log2(magnification));
     return static_cast<int16_t>(std::clamp(kBase + kPerOctave * octaves, kBase, 30000.0));
 }
+
+// The size of the small picture that tells the automatic limit whether to rise.
+constexpr int kSampleColumns = 160;
+constexpr int kSampleRows = 88;
 
 constexpr const char* kStepsTooFine = "integer steps too fine: floating point resolves this region";
 
@@ -40,9 +57,14 @@ void LiveExplorer::beginWait(App& app, PictureArrival arrival) {
     notes_.clear();
     shown_ = app.state;
     shownSettings_ = app.settings;
+    shownExact_ = exactViewOf(app);
+    limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
+    pendingLimit_ = 0;
     partial_ = false;
     if (arrival == PictureArrival::Arrived) {
         fromMap_ = false;
+        limitChosen_ = false;
+        base_ = pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
         record(app);
     } else {
         // Shown again: the picture may have been changed since (recoloured, mirrored, framed).
@@ -70,6 +92,7 @@ void LiveExplorer::endWait(App& app) {
     zoom_ = {};
     pan_ = {};
     target_.reset();
+    targetExact_.reset();
     notes_.clear();
     status_.clear();
     host_.releaseFrames();
@@ -148,6 +171,31 @@ bool LiveExplorer::historyKey(int direction, const platform::Activity& activity,
     return true;
 }
 
+std::optional<LiveExplorer::Motion> LiveExplorer::motion(Clock::time_point now) const {
+    if (!waiting_ || !rendering_) {
+        return std::nullopt;
+    }
+    if (zoom_.active) {
+        const double seconds = std::chrono::duration<double>(now - zoom_.shownAt).count();
+        const double scale = std::exp2(zoom_.out ? -seconds : seconds);
+        return Motion{zoom_.x - zoom_.x * scale, zoom_.y - zoom_.y * scale, scale};
+    }
+    if (pan_.active) {
+        return Motion{static_cast<double>(pan_.dx - pan_.shown.first),
+                      static_cast<double>(pan_.dy - pan_.shown.second), 1.0};
+    }
+    return std::nullopt;
+}
+
+std::optional<double> LiveExplorer::exactFrameRate() const {
+    if (exactFrames_.size() < 2 || exactFrames_.back() == exactFrames_.front()) {
+        return std::nullopt;
+    }
+    const double seconds =
+        std::chrono::duration<double>(exactFrames_.back() - exactFrames_.front()).count();
+    return static_cast<double>(exactFrames_.size() - 1) / seconds;
+}
+
 std::optional<Box> LiveExplorer::rubberBand() const {
     return waiting_ ? gestures_.rubberBand() : std::nullopt;
 }
@@ -185,11 +233,40 @@ void LiveExplorer::mapColoring(App& app) {
     }
 }
 
-LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) {
+void LiveExplorer::chooseArithmetic(App& app, std::optional<DeepView> exact) {
+    FractalState& state = app.state;
+    const Arithmetic resolving =
+        exact ? resolvingArithmetic(*exact)
+              : resolvingArithmetic(
+                    viewOf(state, {state.realStart, state.imagStart, state.imagSide}));
+    const Arithmetic arithmetic =
+        limit_ > INT16_MAX ? Arithmetic::Deep : std::max(base_, resolving);
+    if (arithmetic != Arithmetic::Deep) {
+        if (exact) {
+            const deep::NearestState nearest = deep::nearestState(*exact);
+            setRegion(state, nearest.region);
+            if (!isParameterPlane(state.fractalType)) {
+                state.paramReal = nearest.paramReal;
+                state.paramImag = nearest.paramImag;
+            }
+        }
+        app.deepView.reset();
+        app.settings.useFloat = arithmetic == Arithmetic::Float;
+        return;
+    }
+    if (!exact) {
+        exact = deep::deepViewOf(viewOf(state, {state.realStart, state.imagStart, state.imagSide}));
+    }
+    app.settings.useFloat = true;
+    app.deepView = exact;
+}
+
+LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region,
+                                                const std::optional<DeepView>& exact) {
     FractalState& state = app.state;
     RunSettings& settings = app.settings;
     const int16_t kind = state.fractalType;
-    if (const auto refused = regionRefusal(kind, region)) {
+    if (const auto refused = viewRefusal(kind, region, exact ? &*exact : nullptr)) {
         notice(*refused);
         if (partial_) {
             restoreShown(app);
@@ -203,13 +280,25 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     // type and the limit as they are, the answer of the picture's colouring where its kind is
     // asked one, its boundaries as they are), then
     // the new picture as the DISPLAY menu starts it, but for the palette, which stays.
-    setRegion(state, region);
-    if (fromMap_ && region.imagSide < referenceSide(kind)) {
+    setRegion(state, exact ? deep::nearestState(*exact).region : region);
+    chooseArithmetic(app, exact);
+    if (fromMap_ && state.imagSide < referenceSide(kind)) {
         mapColoring(app);
     } else if (const std::optional<ColorChoice> answer = colorChoiceOf(settings.colorFn, kind)) {
         applyColorChoice(settings, state, *answer);
     }
+    const int64_t limit = fromMap_ && !limitChosen_ ? state.maxIterations : limit_;
+    state.maxIterations = recordLimit(limit);
+    if (app.deepView) {
+        // The exact view and the record say the same: the limit, the nearest doubles.
+        app.deepView->maxIterations = limit;
+        if (automaticLimit_) {
+            app.deepView->maxIterations = automaticLimit(app, *app.deepView);
+        }
+        setRecordOf(*app.deepView, state);
+    }
     state.resumeRow = 0;
+
     state.customRegion = 1;
     chooseNewPictureRoutines(settings, kind);
     host_.holdFrames();
@@ -228,21 +317,35 @@ LiveExplorer::Outcome LiveExplorer::computeView(App& app, const Region& region) 
     partial_ = false;
     shown_ = state;
     shownSettings_ = settings;
+    shownExact_ = exactViewOf(app);
+    limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
     onEntry_ = false;
+    if (zoom_.active || pan_.active) {
+        const Clock::time_point now = host_.now();
+        exactFrames_.push_back(now);
+        while (now - exactFrames_.front() > kFrameRateSpan) {
+            exactFrames_.pop_front();
+        }
+    } else {
+        exactFrames_.clear();
+    }
     updateStatus();
+
     host_.showFrame(app.machine);
     return Outcome::Finished;
 }
 
 ExploreStep LiveExplorer::computeTarget(App& app) {
     const FractalState view = *target_;
-    const Outcome outcome = computeView(app, Region{view.realStart, view.imagStart, view.imagSide});
+    const Outcome outcome =
+        computeView(app, Region{view.realStart, view.imagStart, view.imagSide}, targetExact_);
     switch (outcome) {
         case Outcome::Abandoned:
             // The view wanted now is worked out from this one.
             return ExploreStep::Busy;
         case Outcome::Interrupted:
             target_.reset();
+            targetExact_.reset();
             return ExploreStep::Interrupted;
         case Outcome::Finished:
             if (targetOfWheel_ && burstEntry_) {
@@ -257,8 +360,34 @@ ExploreStep LiveExplorer::computeTarget(App& app) {
             break;
     }
     target_.reset();
+    targetExact_.reset();
     updateStatus();
     return ExploreStep::Busy;
+}
+
+std::optional<std::string> LiveExplorer::zoomView(FractalState& view,
+                                                  std::optional<DeepView>& exact, int x, int y,
+                                                  double factor) const {
+    if (!exact) {
+        const Region region = zoomedRegion(view, x, y, factor);
+        const FractalState zoomed = viewOf(view, region);
+        if (base_ != Arithmetic::Deep && resolvingArithmetic(zoomed) != Arithmetic::Deep) {
+            if (auto refused = regionRefusal(view.fractalType, region)) {
+                return refused;
+            }
+            view = zoomed;
+            return std::nullopt;
+        }
+        // The doubles still hold this view exactly: the deeper one is worked out from it.
+        exact = deep::deepViewOf(view);
+    }
+    const DeepView zoomed = zoomedExactly(*exact, x, y, factor);
+    if (auto refused = viewRefusal(view.fractalType, {}, &zoomed)) {
+        return refused;
+    }
+    exact = zoomed;
+    view = viewOf(view, deep::nearestState(zoomed).region);
+    return std::nullopt;
 }
 
 std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Notches& notches) {
@@ -272,18 +401,18 @@ std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Notches& notch
     if (!target_ || !targetOfWheel_) {
         notes_.clear();
         target_ = shown_;
+        targetExact_ = shownExact_;
         burstEntry_ = burstEntry_ && onEntry_ && now - lastNotch_ <= kBurstGap;
     }
     targetOfWheel_ = true;
     lastNotch_ = now;
     const int notch = notches.count > 0 ? 1 : -1;
     for (int i = 0; i != notches.count; i += notch) {
-        const Region region = zoomedRegion(*target_, notches.x, notches.y, notch > 0 ? 2.0 : 0.5);
-        if (const auto refused = regionRefusal(target_->fractalType, region)) {
+        if (const auto refused =
+                zoomView(*target_, targetExact_, notches.x, notches.y, notch > 0 ? 2.0 : 0.5)) {
             notice(*refused);
             break;
         }
-        *target_ = viewOf(*target_, region);
     }
     return std::nullopt;
 }
@@ -313,11 +442,127 @@ RenderResult LiveExplorer::render(App& app, bool& abandoned) {
     return result;
 }
 
+int64_t LiveExplorer::automaticLimit(App& app, DeepView view) {
+    std::vector<deep::DeepPixel> pixels(static_cast<size_t>(kSampleColumns) * kSampleRows);
+    std::vector<int64_t> counts(pixels.size());
+    while (view.maxIterations < kHighestAutomaticLimit) {
+        // The reference of the views before serves while the flight stays near its point.
+        if (!sampleReference_ ||
+            !deep::serves(*sampleReference_, view, kSampleColumns, kSampleRows)) {
+            sampleReference_ = deep::buildReference(view, kSampleColumns, kSampleRows);
+        }
+        deep::computePixels(view, kSampleColumns, kSampleRows, pixels, app.workers,
+                            *sampleReference_);
+        std::transform(pixels.begin(), pixels.end(), counts.begin(),
+                       [](const deep::DeepPixel& pixel) { return pixel.count; });
+        if (!limitCutsOff(counts, kSampleColumns, kSampleRows, view.maxIterations)) {
+            break;
+        }
+        view.maxIterations = std::min(view.maxIterations * 2, kHighestAutomaticLimit);
+    }
+    return view.maxIterations;
+}
+
+bool LiveExplorer::limitKey(int direction) {
+    if (!waiting_) {
+        return false;
+    }
+    pendingLimit_ = direction < 0 ? -1 : 1;
+    abandoned_ = abandoned_ || rendering_;
+    return true;
+}
+
+bool LiveExplorer::automaticLimitKey() {
+    if (!waiting_) {
+        return false;
+    }
+    automaticLimit_ = !automaticLimit_;
+    notes_.clear();
+    notice(automaticLimit_ ? "automatic limit on: deep views raise it where it cuts off the set"
+                           : "automatic limit off");
+    updateStatus();
+    return true;
+}
+
+std::optional<std::string> LiveExplorer::copyView() const {
+    if (!waiting_ || refusal()) {
+        return std::nullopt;
+    }
+    DeepView view = shownExact_
+                        ? *shownExact_
+                        : shortestView(deep::deepViewOf(shown_),
+                                       {shown_.realStart, shown_.imagStart, shown_.imagSide});
+    view.maxIterations = limit_;
+    return viewText(view);
+}
+
+bool LiveExplorer::pasteView(std::string_view text) {
+    if (!waiting_) {
+        return false;
+    }
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        updateStatus();
+        return true;
+    }
+    DeepView current = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+    current.maxIterations = limit_;
+    std::string why;
+    const std::optional<DeepView> view = parseViewText(text, current, why);
+    if (!view) {
+        notice("no view pasted: " + why);
+        updateStatus();
+        return true;
+    }
+    if (const auto refused = viewRefusal(storedCode(view->kind), {}, &*view)) {
+        notice("no view pasted: " + *refused);
+        updateStatus();
+        return true;
+    }
+    if (view->maxIterations != limit_) {
+        limit_ = view->maxIterations;
+        limitChosen_ = true;
+    }
+    target_ = viewOf(shown_, deep::nearestState(*view).region);
+    targetExact_ = view;
+    targetOfWheel_ = false;
+    zoom_ = {};
+    pan_ = {};
+    abandoned_ = abandoned_ || rendering_;
+    return true;
+}
+
+void LiveExplorer::changeLimit() {
+    const int direction = pendingLimit_;
+    pendingLimit_ = 0;
+    notes_.clear();
+    if (const auto refused = refusal()) {
+        notice(*refused);
+        return;
+    }
+    const int64_t limit =
+        std::clamp(direction > 0 ? limit_ * 2 : limit_ / 2, kLowestLimit, kHighestLimit);
+    if (limit == limit_) {
+        notice(direction > 0 ? "the limit is as high as it goes"
+                             : "the limit is as low as it goes");
+        return;
+    }
+    limit_ = limit;
+    limitChosen_ = true;
+    target_ = shown_;
+    targetExact_ = shownExact_;
+    targetOfWheel_ = false;
+    zoom_ = {};
+    pan_ = {};
+}
+
 void LiveExplorer::restoreShown(App& app) {
     // The picture shown computed again (it finished before with this record and these
     // settings), so that display memory and the record are those of the display once more.
     app.state = shown_;
     app.settings = shownSettings_;
+    app.deepView = shownExact_;
     app.state.resumeRow = 0;
     bool abandoned = false;
     const RenderResult result = render(app, abandoned);
@@ -355,6 +600,8 @@ void LiveExplorer::showHistory(App& app, int direction) {
         burstEntry_ = false;
         shown_ = app.state;
         shownSettings_ = app.settings;
+        shownExact_ = exactViewOf(app);
+        limit_ = shownExact_ ? shownExact_->maxIterations : shown_.maxIterations;
         notes_.clear();
         updateStatus();
         host_.showFrame(app.machine);
@@ -374,7 +621,9 @@ std::optional<ExploreStep> LiveExplorer::take(App&, const intent::Pan& move) {
             return std::nullopt;
         }
         pan_.active = true;
+        exactFrames_.clear();
         pan_.origin = shown_;
+        pan_.originExact = shownExact_;
     }
     pan_.dx = move.dx;
     pan_.dy = move.dy;
@@ -393,6 +642,13 @@ std::optional<ExploreStep> LiveExplorer::take(App&, const intent::BoxZoom& zoom)
         return std::nullopt;
     }
     target_ = viewOf(shown_, boxRegion(shown_, zoom.box.x, zoom.box.y, zoom.box.height));
+    targetExact_.reset();
+    if (shownExact_ || resolvingArithmetic(*target_) == Arithmetic::Deep) {
+        const DeepView from = shownExact_ ? *shownExact_ : deep::deepViewOf(shown_);
+        targetExact_ =
+            zoomedView(from, static_cast<int16_t>(zoom.box.x), static_cast<int16_t>(zoom.box.y),
+                       static_cast<int16_t>(zoom.box.height));
+    }
     targetOfWheel_ = false;
     return std::nullopt;
 }
@@ -411,6 +667,8 @@ std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomStart& sta
     zoom_.out = start.out;
     zoom_.last = host_.now();
     zoom_.next = zoom_.last + kFrameInterval;
+    zoom_.shownAt = zoom_.last;
+    exactFrames_.clear();
     return std::nullopt;
 }
 
@@ -422,9 +680,11 @@ std::optional<ExploreStep> LiveExplorer::take(App&, const intent::ZoomSteer& ste
 
 std::optional<ExploreStep> LiveExplorer::take(App& app, const intent::ZoomEnd&) {
     if (zoom_.active) {
+        const bool stoppedFurther = stopZoomWhereShown(app);
         const bool rendered = zoom_.rendered;
         zoom_ = {};
-        if (rendered && !partial_) {
+        exactFrames_.clear();
+        if (rendered && !partial_ && !stoppedFurther) {
             record(app);
         }
         updateStatus();
@@ -452,13 +712,22 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
     const double factor = std::exp2(zoom_.out ? -seconds : seconds);
     zoom_.last = now;
     zoom_.next = now + kFrameInterval;
-    const Outcome outcome = computeView(app, zoomedRegion(app.state, zoom_.x, zoom_.y, factor));
+    FractalState view = app.state;
+    std::optional<DeepView> exact = exactViewOf(app);
+    if (const auto refused = zoomView(view, exact, zoom_.x, zoom_.y, factor)) {
+        notice(*refused);
+        gestures_.stopZoom(intents_);
+        return ExploreStep::Busy;
+    }
+    const Outcome outcome =
+        computeView(app, Region{view.realStart, view.imagStart, view.imagSide}, exact);
     switch (outcome) {
         case Outcome::Interrupted:
             zoom_ = {};
             return ExploreStep::Interrupted;
         case Outcome::Finished:
             zoom_.rendered = true;
+            zoom_.shownAt = zoom_.last;
             break;
         case Outcome::NotComputed:
             gestures_.stopZoom(intents_);
@@ -467,6 +736,25 @@ ExploreStep LiveExplorer::liveZoom(App& app, Clock::time_point now) {
             break;
     }
     return ExploreStep::Busy;
+}
+
+bool LiveExplorer::stopZoomWhereShown(App& app) {
+    // The last complete picture was shown zoomed on while it was computed: the view shown when
+    // the button was let go is computed too, so that the zoom stops on an exact picture.
+    const Clock::time_point now = host_.now();
+    if (partial_ || now - zoom_.last <= kFrameInterval) {
+        return false;
+    }
+    const double seconds = std::chrono::duration<double>(now - zoom_.last).count();
+    FractalState view = app.state;
+    std::optional<DeepView> exact = exactViewOf(app);
+    if (zoomView(view, exact, zoom_.x, zoom_.y, std::exp2(zoom_.out ? -seconds : seconds))) {
+        return false;
+    }
+    target_ = view;
+    targetExact_ = exact;
+    targetOfWheel_ = false;
+    return true;
 }
 
 ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
@@ -478,8 +766,12 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
         }
         pan_.next = now + kFrameInterval;
         pan_.computed = move;
-        const Outcome outcome =
-            computeView(app, pannedRegion(pan_.origin, move.first, move.second));
+        const Outcome outcome = computeView(
+            app, pannedRegion(pan_.origin, move.first, move.second),
+            pan_.originExact
+                ? std::optional(pannedExactly(*pan_.originExact, move.first, move.second))
+                : std::nullopt);
+
         if (outcome == Outcome::Interrupted) {
             pan_ = {};
             return ExploreStep::Interrupted;
@@ -488,6 +780,9 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
             pan_.computed.reset();
         }
         pan_.rendered = pan_.rendered || outcome == Outcome::Finished;
+        if (outcome == Outcome::Finished) {
+            pan_.shown = move;
+        }
         return ExploreStep::Busy;
     }
     if (pan_.ending) {
@@ -503,6 +798,9 @@ ExploreStep LiveExplorer::livePan(App& app, Clock::time_point now) {
 
 ExploreStep LiveExplorer::step(App& app) {
     gestures_.tick(host_.now(), intents_);
+    if (pendingLimit_ != 0) {
+        changeLimit();
+    }
     while (!intents_.empty()) {
         const Intent next = intents_.front();
         intents_.pop_front();
@@ -540,17 +838,32 @@ ExploreStep LiveExplorer::step(App& app) {
 void LiveExplorer::updateStatus() {
     std::string text = "Esc: continue";
     if (!refusal()) {
-        text += "  " + describeView(shown_);
-        if (fromMap_ && shownSettings_.colorFn == ColorFn::Method1) {
-            text += "  method 1, limit " + std::to_string(shown_.maxIterations);
+        text += "  " + (shownExact_ ? describeExactly(*shownExact_) : describeView(shown_));
+        const Arithmetic arithmetic =
+            pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr);
+        text += "  " + arithmeticText(arithmetic, shownExact_ ? &*shownExact_ : nullptr);
+        text += fromMap_ && shownSettings_.colorFn == ColorFn::Method1 ? "  method 1, limit "
+                                                                       : "  limit ";
+        text += std::to_string(limit_);
+        if (shownExact_ && automaticLimit_) {
+            text += " (automatic)";
         }
+    }
+    if (const std::optional<double> rate = exactFrameRate();
+        rate && (zoom_.active || pan_.active)) {
+        std::array<char, 32> shown{};
+        std::snprintf(shown.data(), shown.size(), "  %.1f exact frames/s", *rate);
+        text += shown.data();
     }
     if (history_.size() > 0) {
         text += onEntry_ ? "  " + std::to_string(history_.place()) + " of " +
                                std::to_string(history_.size())
                          : "  " + std::to_string(history_.size()) + " in the history";
     }
-    if (!refusal() && integerStepsTooFine(shown_, shownSettings_.useFloat)) {
+    if (!refusal() &&
+        pictureArithmetic(shown_, shownSettings_, shownExact_ ? &*shownExact_ : nullptr) ==
+            Arithmetic::Integer &&
+        integerStepsTooFine(shown_, false)) {
         text += std::string("  | ") + kStepsTooFine;
     }
     for (const std::string& note : notes_) {

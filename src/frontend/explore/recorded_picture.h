@@ -1,6 +1,7 @@
 // A picture of the history as the program has it and back: the record, the picture of the shadow
-// page and the run settings, coded as a screen file; and shown again from the entry with every
-// record field, the palette, both pages and the run settings as they were.
+// page and the run settings, coded as a screen file (with the exact view of a deep picture); and
+// shown again from the entry with every record field, the palette, both pages and the run settings
+// as they were.
 #pragma once
 
 #include "frontend/explore/picture_history.h"

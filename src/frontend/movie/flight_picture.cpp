@@ -10,7 +10,10 @@ FlightKey keyOfPicture(const poster::PosterPicture& picture, double seconds) {
     key.seconds = seconds;
     const KindDescription& kind = describe(computedKind(picture.fractalType).value());
     key.kind = kind.kind;
-    key.view = viewOfRegion(kind.kind, poster::shownRegion(picture));
+    // A deep picture's view is its exact one; the others' the exact values of their doubles.
+    key.view = picture.deep
+                   ? FlightView{picture.deep->centreRe, picture.deep->centreIm, picture.deep->side}
+                   : viewOfRegion(kind.kind, poster::shownRegion(picture));
     if (kind.plane == Plane::Start) {
         key.param = std::pair{picture.paramReal, picture.paramImag};
     }

@@ -25,7 +25,8 @@ struct MovieFrame {
     int32_t index = 0;
     double seconds = 0.0;
     FlightView view;
-    // With the view's region; a Julia set's or dragon's standard view keeps its point symmetry.
+    // With the view's region (and its exact view when computed in deep arithmetic); a Julia set's
+    // or dragon's standard view keeps its point symmetry.
     poster::PosterPicture picture;
 };
 
@@ -36,6 +37,9 @@ struct MovieRequest {
     std::vector<poster::PosterPicture> keyPictures;
     poster::PosterSize size{1920, 1080};
     int samples = 1;
+    // Every frame in deep arithmetic; otherwise those whose 640 x 350 picture a double does not
+    // resolve (deep::needsDeep), as the command line chooses for one picture.
+    bool deep = false;
     const output::OutputFormat* format = nullptr;
     output::MovieSettings settings;
     std::string path;

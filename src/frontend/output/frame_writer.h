@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/image/pixel_aspect.h"
 #include "platform/files/file_system.h"
 #include "platform/machine/scanout.h"
 
@@ -19,7 +20,13 @@ struct PictureShape {
     int32_t height = 0;
     // Empty: RGB rows; else the rows are indices into these colours (at most 16).
     std::vector<platform::Rgb> palette;
+    // Square pixels (a movie's frames of square pixels at any size); otherwise the frame covers
+    // the 4:3 display, its pixels of the display's shape at this size.
+    bool squarePixels = false;
 
+    image::PixelAspect pixelAspect() const {
+        return squarePixels ? image::PixelAspect{} : image::displayPixelAspect(width, height);
+    }
     size_t rowBytes() const { return static_cast<size_t>(width) * (palette.empty() ? 3 : 1); }
 };
 

@@ -20,10 +20,9 @@ std::string failed(const std::string& name, const std::string& reason) {
     return reason.empty() ? reason : "cannot write " + name + ": " + reason;
 }
 
-// A PNG of a picture of the display: pixels of the display's shape, recorded in the file.
+// A PNG of a picture: the shape of its pixels recorded in the file.
 std::string startPng(image::PngStream& png, platform::File& file, const PictureShape& shape) {
-    return png.start(file, shape.width, shape.height, shape.palette,
-                     image::displayPixelAspect(shape.width, shape.height));
+    return png.start(file, shape.width, shape.height, shape.palette, shape.pixelAspect());
 }
 
 class PngWriter final : public FrameWriter {

@@ -207,8 +207,8 @@ std::string VideoWriter::start(const WriterTarget& target, const VideoCodec& cod
     encoder_->pix_fmt = codec.pixels;
     encoder_->time_base = AVRational{1, target.movie.fps};
     encoder_->framerate = AVRational{target.movie.fps, 1};
-    // The frames cover the display's 4:3 region at any size: a player shows them at its shape.
-    const image::PixelAspect pixel = image::displayPixelAspect(width, height);
+    // The shape of the frames' pixels: a player shows them at it.
+    const image::PixelAspect pixel = target.shape.pixelAspect();
     encoder_->sample_aspect_ratio =
         AVRational{static_cast<int>(pixel.width), static_cast<int>(pixel.height)};
     encoder_->thread_count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));

@@ -114,8 +114,13 @@ std::array<uint8_t, 16> paletteRegisters(const platform::Machine& machine) {
 
 GridSteps gridSteps(const PosterPicture& picture, int32_t columns, int32_t rows) {
     const Region region = regionOf(picture);
-    const RegionSteps screen = computeSteps(picture.fractalType, region.imagSide);
     GridSteps steps;
+    if (picture.squarePixels) {
+        steps.imagStep = static_cast<double>(static_cast<long double>(region.imagSide) / rows);
+        steps.realStep = steps.imagStep;
+        return steps;
+    }
+    const RegionSteps screen = computeSteps(picture.fractalType, region.imagSide);
     // On the 640 x 350 grid both are the renderers' steps exactly.
     steps.realStep =
         static_cast<double>(static_cast<long double>(screen.realStep) * kPictureColumns / columns);
@@ -135,6 +140,15 @@ PosterGrid::PosterGrid(const PosterPicture& picture, int32_t columns, int32_t ro
     const Region region = regionOf(picture);
     const GridSteps steps = gridSteps(picture, columns, rows);
     realStart_ = region.realStart;
+    if (picture.squarePixels) {
+        // The centre, pixel (320, 175) of the screen's picture, with the columns on each side.
+        const long double centre =
+            region.realStart +
+            static_cast<long double>(computeSteps(picture.fractalType, region.imagSide).realStep) *
+                (kPictureColumns / 2);
+        realStart_ =
+            static_cast<double>(centre - static_cast<long double>(steps.realStep) * columns / 2.0L);
+    }
     realStep_ = steps.realStep;
     if (picture.useFloat) {
         floatRows_.resize(static_cast<size_t>(std::max(computedRows_, 1)));
@@ -145,7 +159,7 @@ PosterGrid::PosterGrid(const PosterPicture& picture, int32_t columns, int32_t ro
     } else {
         dRe_ = fixed::fix(steps.realStep);
         dIm_ = fixed::fix(steps.imagStep);
-        rowStartFixed_ = fixed::fix(region.realStart);
+        rowStartFixed_ = fixed::fix(realStart_);
         topFixed_ = fixed::fix(region.imagStart);
         fixedParam_.paramRealFixed = fixed::fix(picture.paramReal);
         fixedParam_.paramImagFixed = fixed::fix(picture.paramImag);

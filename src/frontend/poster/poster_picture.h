@@ -41,6 +41,10 @@ struct PosterPicture {
     std::array<uint8_t, 16> palette{};
     // A picture computed in deep arithmetic: its exact view, whose limit the colouring takes.
     std::optional<DeepView> deep;
+    // A grid of square pixels (a movie's frames): its rows span the side, its columns are as
+    // far apart, centred on the view's centre, the point of pixel (320, 175) of the screen's
+    // picture; otherwise the grid covers the screen's region, shown at the display's 4:3.
+    bool squarePixels = false;
 };
 
 // The picture in the record and the settings (colorFn, useFloat, the kind's slot), shown in

@@ -2,12 +2,15 @@
 #include "frontend/poster/poster_render.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "deep/deep_render.h"
@@ -150,13 +153,54 @@ bool streamDeepPoster(const PosterPicture& picture, const PosterRun& run, Worker
     std::vector<uint8_t> out(maker.rowBytes());
     for (int32_t y0 = 0; y0 < height; y0 += band) {
         const int32_t rows = std::min(band, height - y0);
-        const DeepView bandView = rowsOfView(view, columns, gridRows, y0 * samples, rows * samples);
         pixels.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows * samples));
-        if (deep::serves(*reference, bandView, columns, rows * samples)) {
-            deep::computePixels(bandView, columns, rows * samples, pixels, pool, *reference,
-                                run.cancel);
+        const auto compute = [&](const DeepView& part, int partRows,
+                                 std::span<deep::DeepPixel> into, WorkerPool& on) {
+            if (deep::serves(*reference, part, columns, partRows)) {
+                deep::computePixels(part, columns, partRows, into, on, *reference, run.cancel);
+            } else {
+                deep::computePixels(part, columns, partRows, into, on, run.cancel);
+            }
+        };
+        if (picture.squarePixels) {
+            // Square pixels: each grid row a view of its own, too narrow to spread over the
+            // cores, so the rows are computed side by side, one thread each.
+            const int gridBandRows = rows * samples;
+            std::atomic<int> next{0};
+            std::mutex failed;
+            std::exception_ptr failure;
+            const auto work = [&] {
+                WorkerPool single;
+                single.setThreadCount(1);
+                for (int k = next++; k < gridBandRows; k = next++) {
+                    try {
+                        compute(squareRowOfView(view, columns, gridRows, y0 * samples + k), 1,
+                                std::span(pixels).subspan(
+                                    static_cast<size_t>(columns) * static_cast<size_t>(k),
+                                    static_cast<size_t>(columns)),
+                                single);
+                    } catch (...) {
+                        const std::lock_guard lock(failed);
+                        failure = std::current_exception();
+                        next = gridBandRows;
+                    }
+                }
+            };
+            {
+                std::vector<std::jthread> helpers;
+                const auto threads =
+                    std::min<unsigned>(pool.threadCount(), static_cast<unsigned>(gridBandRows));
+                for (unsigned t = 1; t < threads; ++t) {
+                    helpers.emplace_back(work);
+                }
+                work();
+            }
+            if (failure) {
+                std::rethrow_exception(failure);
+            }
         } else {
-            deep::computePixels(bandView, columns, rows * samples, pixels, pool, run.cancel);
+            compute(rowsOfView(view, columns, gridRows, y0 * samples, rows * samples),
+                    rows * samples, pixels, pool);
         }
         if (run.cancel != nullptr && run.cancel->load(std::memory_order_relaxed)) {
             return false;
@@ -279,6 +323,7 @@ std::string streamPng(const PosterPicture& picture, const PosterRun& run, Worker
     output::WriterTarget target{files, &file, name, {}, {}};
     target.shape.width = run.size.width;
     target.shape.height = run.size.height;
+    target.shape.squarePixels = picture.squarePixels;
     if (run.samples == 1) {
         target.shape.palette.assign(colors.begin(), colors.end());
     }

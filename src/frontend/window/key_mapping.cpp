@@ -144,8 +144,25 @@ WindowCommand feedKeyDown(SDL_Keycode key, uint16_t modifiers, platform::Keyboar
     if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
         return WindowCommand::ToggleFullScreen;
     }
-    if (alt && !ctrl && (key == SDLK_LEFT || key == SDLK_RIGHT)) {
-        return key == SDLK_LEFT ? WindowCommand::HistoryBack : WindowCommand::HistoryForward;
+    if (alt && !ctrl) {
+        switch (key) {
+            case SDLK_LEFT:
+                return WindowCommand::HistoryBack;
+            case SDLK_RIGHT:
+                return WindowCommand::HistoryForward;
+            case SDLK_UP:
+                return WindowCommand::LimitUp;
+            case SDLK_DOWN:
+                return WindowCommand::LimitDown;
+            case SDLK_l:
+                return WindowCommand::AutomaticLimit;
+            case SDLK_c:
+                return WindowCommand::CopyView;
+            case SDLK_v:
+                return WindowCommand::PasteView;
+            default:
+                break;
+        }
     }
     if (key == SDLK_PAUSE) {
         keyboard.pushBreak();  // Ctrl-Break

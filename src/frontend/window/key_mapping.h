@@ -25,6 +25,11 @@ enum class WindowCommand : uint8_t {
     KeyHelp,           // F1: the list of the keys
     HistoryBack,       // Alt+Left: the picture before (else Left)
     HistoryForward,    // Alt+Right: the picture after (else Right)
+    LimitUp,           // Alt+Up: a finished picture with twice the limit (else Up)
+    LimitDown,         // Alt+Down: with half the limit (else Down)
+    AutomaticLimit,    // Alt+L: the automatic limit of deep views on or off
+    CopyView,          // Alt+C: the view of the picture to the clipboard
+    PasteView,         // Alt+V: the view the clipboard gives
     JuliaPreview,      // F11: the Julia set of the point under the pointer shown or hidden
     RecordFlight,      // Shift+F11: starts and stops recording a flight
 };

@@ -27,10 +27,6 @@ constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frame
 constexpr auto kLongestIdleWait = milliseconds(250);
 constexpr auto kPollInterval = milliseconds(1);
 
-SDL_Rect toRect(const Area& area) {
-    return SDL_Rect{area.x, area.y, area.width, area.height};
-}
-
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& error) {
@@ -218,6 +214,13 @@ void SdlHost::keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine) 
         case WindowCommand::HistoryForward:
             historyCommand(command == WindowCommand::HistoryBack ? -1 : 1, key.keysym.mod, machine);
             break;
+        case WindowCommand::LimitUp:
+        case WindowCommand::LimitDown:
+        case WindowCommand::AutomaticLimit:
+        case WindowCommand::CopyView:
+        case WindowCommand::PasteView:
+            viewCommand(command, key.keysym.mod, machine);
+            break;
         case WindowCommand::None:
             break;
     }
@@ -292,8 +295,9 @@ void SdlHost::toggleFullScreen() {
 
 void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     if (framesHeld_) {
-        // The explorer computes the next picture: the last complete one stays up.
-        if (!mustRedraw_) {
+        // The explorer computes the next picture: the last complete one stays up, moved with a
+        // live zoom or move.
+        if (!mustRedraw_ && !inMotion(now)) {
             return;
         }
     } else {
@@ -314,8 +318,7 @@ void SdlHost::present(const platform::Machine& machine, Clock::time_point now) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     const Area picture = fitFourByThree(output.width, output.height);
-    const SDL_Rect place = toRect(picture);
-    SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+    drawPicture(picture, now);
     drawRubberBand(picture);
     drawPreview(picture);
     if (keyHelpShown_) {

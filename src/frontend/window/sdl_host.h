@@ -27,6 +27,7 @@
 #include "frontend/poster/background_poster.h"
 #include "frontend/window/bell_tone.h"
 #include "frontend/window/julia_preview.h"
+#include "frontend/window/key_mapping.h"
 #include "frontend/window/key_test_pace.h"
 #include "frontend/window/mouse_keys.h"
 #include "frontend/window/view_geometry.h"
@@ -107,6 +108,13 @@ class SdlHost final : public platform::Host, public explore::ExploreHost {
     void keyDown(const SDL_KeyboardEvent& key, platform::Machine& machine);
     // Takes the text event that follows a key press out of the queue, when one does.
     static void swallowTextOfKey();
+    // The limit, copy and paste keys handed to the explorer at a picture wait; elsewhere Alt+Up
+    // and Alt+Down are the cursor keys, as they always were.
+    void viewCommand(WindowCommand command, uint16_t modifiers, platform::Machine& machine);
+    // Whether the last complete picture is shown moved with a live zoom or move, and draws it
+    // into the picture's area so (as it is, when it is not).
+    bool inMotion(Clock::time_point now) const;
+    void drawPicture(const Area& picture, Clock::time_point now);
     // F12: reserved for a screenshot, never passed to the program.
     void screenshotKey(const platform::Machine& machine);
     void posterKey();

@@ -1,6 +1,7 @@
 // The window's side of the explorer: the mouse on a finished picture and the history keys and
 // buttons handed to it, the frames held while it computes, its status and rubber band shown.
 #include <algorithm>
+#include <cmath>
 #include <variant>
 
 #include "frontend/window/key_mapping.h"
@@ -27,6 +28,13 @@ std::optional<explore::Button> buttonOf(uint8_t sdlButton) {
 
 // How long the status tells why the wheel does nothing.
 constexpr auto kRefusalTime = std::chrono::milliseconds(4000);
+
+// How long the title tells what a copy did.
+constexpr auto kCopiedTitleTime = std::chrono::milliseconds(4000);
+
+SDL_Rect toRect(const Area& area) {
+    return SDL_Rect{area.x, area.y, area.width, area.height};
+}
 
 bool shiftHeld() {
     return (SDL_GetModState() & KMOD_SHIFT) != 0;
@@ -81,6 +89,48 @@ void SdlHost::historyCommand(int direction, uint16_t modifiers, platform::Machin
         // Elsewhere Alt with a cursor key is the cursor key, as it always was.
         machine.keyboard().pushExtended(
             direction < 0 ? platform::scan::kLeft : platform::scan::kRight, shiftFlags(modifiers));
+    }
+}
+
+void SdlHost::viewCommand(WindowCommand command, uint16_t modifiers, platform::Machine& machine) {
+    bool taken = false;
+    if (explorer_ != nullptr) {
+        switch (command) {
+            case WindowCommand::LimitUp:
+            case WindowCommand::LimitDown:
+                taken = explorer_->limitKey(command == WindowCommand::LimitUp ? 1 : -1);
+                break;
+            case WindowCommand::AutomaticLimit:
+                taken = explorer_->automaticLimitKey();
+                break;
+            case WindowCommand::CopyView:
+                if (const std::optional<std::string> text = explorer_->copyView()) {
+                    taken = true;
+                    postStatus(SDL_SetClipboardText(text->c_str()) == 0
+                                   ? "view copied: " + text->substr(0, 60) +
+                                         (text->size() > 60 ? "..." : "")
+                                   : std::string("view not copied: ") + SDL_GetError(),
+                               kCopiedTitleTime);
+                }
+                break;
+            case WindowCommand::PasteView:
+                if (explorer_->atPicture()) {
+                    char* text = SDL_GetClipboardText();
+                    taken = explorer_->pasteView(text != nullptr ? text : "");
+                    SDL_free(text);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (taken) {
+        swallowTextOfKey();
+        lastPresent_ = {};
+    } else if (command == WindowCommand::LimitUp || command == WindowCommand::LimitDown) {
+        machine.keyboard().pushExtended(
+            command == WindowCommand::LimitUp ? platform::scan::kUp : platform::scan::kDown,
+            shiftFlags(modifiers));
     }
 }
 
@@ -152,6 +202,32 @@ bool SdlHost::exploreEvent(const SDL_Event& event, platform::Machine& machine) {
         default:
             return false;
     }
+}
+
+bool SdlHost::inMotion(Clock::time_point now) const {
+    return framesHeld_ && explorer_ != nullptr && explorer_->motion(now).has_value();
+}
+
+void SdlHost::drawPicture(const Area& picture, Clock::time_point now) {
+    SDL_Renderer* renderer = renderer_.get();
+    const SDL_Rect place = toRect(picture);
+    const std::optional<explore::LiveExplorer::Motion> motion =
+        framesHeld_ && explorer_ != nullptr ? explorer_->motion(now) : std::nullopt;
+    if (!motion) {
+        SDL_RenderCopy(renderer, texture_.get(), nullptr, &place);
+        return;
+    }
+    // The picture's 640 x 350 pixels onto the area, the last complete one where the view has
+    // gone since; what it does not cover stays black.
+    const double across = picture.width / 640.0;
+    const double down = picture.height / 350.0;
+    const SDL_Rect moved{picture.x + static_cast<int>(std::lround(motion->left * across)),
+                         picture.y + static_cast<int>(std::lround(motion->top * down)),
+                         static_cast<int>(std::lround(picture.width * motion->scale)),
+                         static_cast<int>(std::lround(picture.height * motion->scale))};
+    SDL_RenderSetClipRect(renderer, &place);
+    SDL_RenderCopy(renderer, texture_.get(), nullptr, &moved);
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void SdlHost::drawRubberBand(const Area& picture) {
