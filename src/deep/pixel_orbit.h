@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "deep/complex.h"
 #include "deep/deep_render.h"
@@ -56,6 +57,10 @@ struct PixelPlan {
     bool dragon;                  // escape test on z = 1/2 - w / lambda
     int64_t maxIterations;
     Cx<double> c;  // the reference's c
+    // An absolute bound on what each plain step adds besides the pixel's own rounding: the
+    // reference's rounding in its precision, and that of the pixel's c and start. Set for the
+    // double-double alone, whose own rounding lies below it.
+    double referenceRounding = 0.0;
 };
 
 // One pixel's own values.
@@ -76,6 +81,81 @@ template <class T>
 inline constexpr double kRoundingUnit = 0x1p-52;
 template <>
 inline constexpr double kRoundingUnit<long double> = 0x1p-63;
+template <>
+inline constexpr double kRoundingUnit<DoubleDouble> = 0x1p-100;
+
+// An absolute bound added to each step's rounding: the double-double's low parts of the
+// differences of the deepest pictures fall below the normal range, where a double rounds to
+// 2^-1075 absolutely.
+template <class T>
+inline constexpr double kRoundingFloor = 0.0;
+template <>
+inline constexpr double kRoundingFloor<DoubleDouble> = 0x1p-1040;
+
+// The type the bound is kept in: the pixel's own, but a double for the double-double, whose low
+// part a bound does not need (the floor above keeps it far from a double's subnormal rounding).
+template <class T>
+struct BoundOf {
+    using type = T;
+};
+template <>
+struct BoundOf<DoubleDouble> {
+    using type = double;
+};
+template <class T>
+using Bound = typename BoundOf<T>::type;
+
+template <class T>
+Bound<T> asBound(const T& value) {
+    if constexpr (std::is_same_v<T, DoubleDouble>) {
+        return toDouble(value);
+    } else {
+        return value;
+    }
+}
+
+// norm1(a), and norm1(a - b), where they only steer a pixel's path (where it rebases, which
+// interval it proposes as a cycle's): in doubles for the double-double.
+template <class T>
+auto roughNorm(const Cx<T>& a) {
+    if constexpr (std::is_same_v<T, DoubleDouble>) {
+        return std::fabs(a.re.hi()) + std::fabs(a.im.hi());
+    } else {
+        return norm1(a);
+    }
+}
+template <class T>
+auto roughDistance(const Cx<T>& a, const Cx<T>& b) {
+    if constexpr (std::is_same_v<T, DoubleDouble>) {
+        return std::fabs(a.re.hi() - b.re.hi()) + std::fabs(a.im.hi() - b.im.hi());
+    } else {
+        return norm1(a - b);
+    }
+}
+
+// norm1(a) for the bound: for the double-double from the high parts, rounded up past the low
+// ones (each at most 2^-53 of its high part).
+template <class T>
+Bound<T> boundNorm(const Cx<T>& a) {
+    if constexpr (std::is_same_v<T, DoubleDouble>) {
+        return (std::fabs(a.re.hi()) + std::fabs(a.im.hi())) * (1.0 + 0x1p-50);
+    } else {
+        return norm1(a);
+    }
+}
+
+// 2 x, exactly.
+template <class T>
+T doubled(const T& value) {
+    return value * 2;
+}
+inline DoubleDouble doubled(const DoubleDouble& value) {
+    return {value.hi() * 2, value.lo() * 2};
+}
+
+// What the escape test in doubles adds to the bound: w rounded to doubles and its squares, about
+// 2^-51 of |w| near the circle.
+inline constexpr double kTestRounding = 0x1p-48;
 
 template <class T>
 DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
@@ -88,9 +168,11 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     // A running bound on how far the iterate lies from the exact one: each step's rounding,
     // carried forward by |2 w| (and its own square).
     // The skips are as exact as their tolerance.
-    const T unit = static_cast<T>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
-    const T dcRounding = unit * norm1(dc);
-    T error = unit * norm1(d) + dcRounding;
+    using B = Bound<T>;
+    const B unit = static_cast<B>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
+    const B dcSize = asBound(norm1(dc));
+    const B dcRounding = unit * dcSize;
+    B error = unit * asBound(norm1(d)) + dcRounding + B(plan.referenceRounding);
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
@@ -134,7 +216,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
         // The escape test is certain when the circle lies farther than the error bound.
-        const double doubt = toDouble(error) * errorScale;
+        const double doubt = toDouble(error) * errorScale + kTestRounding;
         if (!(doubt < 0.5) ||
             (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
             pixel.count = kUncertain;
@@ -150,8 +232,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 plan.dragon ? next.im * lambda.re - next.re * lambda.im > 0.0 : next.im < 0.0;
             return pixel;
         }
-        if (m == last || norm1(w) < norm1(d)) {
-            error = error + unit * (norm1(w) + norm1(d));
+        if (m == last || roughNorm(w) < roughNorm(d)) {
+            error = error + unit * (asBound(norm1(w)) + asBound(norm1(d)));
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
@@ -170,9 +252,10 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 fromFirst = length;
             }
             // Each of its steps is linear to the tolerance, and rounded once.
-            const T stepsTaken = T(static_cast<double>(length) + 1.0);
-            error = magnitude(skip->a) * error +
-                    unit * stepsTaken * (norm1(skip->a) * size + norm1(skip->b) * norm1(dc));
+            const B stepsTaken = B(static_cast<double>(length) + 1.0);
+            error = asBound(magnitude(skip->a)) * error +
+                    unit * stepsTaken *
+                        (asBound(norm1(skip->a) * size) + asBound(norm1(skip->b)) * dcSize);
             d = skip->a * d + skip->b * dc;
             if (interval != 0) {
                 multiplier = multiplier * skip->a;
@@ -193,7 +276,10 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 proposedAt = n;
                 proposed = w;
                 proposedDistance = distance;
-                if (settling >= 2 && distance < static_cast<T>(0x1p-20) * norm1(w)) {
+                // Not for the double-double: its pixels are those the doubles left in doubt,
+                // which pass by cycles of the boundary (contracting as they come, they leave).
+                if (!std::is_same_v<T, DoubleDouble> && settling >= 2 &&
+                    distance < static_cast<T>(0x1p-20) * norm1(w)) {
                     n += (limit - 1 - n) / interval * interval;
                     interval = 0;
                 }
@@ -203,8 +289,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         } else if (interval != 0 && n > proposedAt + interval) {
             interval = 0;
         } else if (interval == 0 && plainSteps > 1) {
-            const T distance = norm1(w - kept);
-            if (distance < static_cast<T>(0x1p-12) * norm1(w)) {
+            const auto distance = roughDistance(w, kept);
+            if (distance < static_cast<decltype(distance)>(0x1p-12) * roughNorm(w)) {
                 interval = n - keptAt;
                 proposedAt = n;
                 proposed = w;
@@ -213,17 +299,18 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             }
         }
         if (interval != 0) {
-            const Cx<T> twiceW{w.re * 2, w.im * 2};
+            const Cx<T> twiceW{doubled(w.re), doubled(w.im)};
             multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
         if ((plainSteps & (plainSteps - 1)) == 0) {
             keptAt = n;
             kept = w;
         }
-        const Cx<T> twice{w0[m].re * 2 + d.re, w0[m].im * 2 + d.im};
-        const T growth = T(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
-        error = growth * error + error * error + unit * (T(4.0) * norm1(twice) * size + norm1(dc)) +
-                dcRounding;
+        const Cx<T> twice{doubled(w0[m].re) + d.re, doubled(w0[m].im) + d.im};
+        const B growth = B(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
+        error = growth * error + error * error +
+                unit * (B(4.0) * boundNorm(twice) * boundNorm(d) + dcSize) + dcRounding +
+                B(kRoundingFloor<T>) + B(plan.referenceRounding);
         d = twice * d + dc;
         ++m;
         ++n;

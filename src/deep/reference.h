@@ -46,6 +46,8 @@ class Reference {
     // For the double arithmetic, the same orbits in long double, for the pixels whose escape the
     // doubles leave in doubt.
     std::unique_ptr<ReferenceOrbits<long double>> finer;
+    // And in double-double, without skips, for those the long doubles leave in doubt.
+    std::unique_ptr<ReferenceOrbits<DoubleDouble>> finest;
 
   private:
     DeepView view_;

@@ -43,24 +43,40 @@ bool computeOrbit(const Real& startRe, const Real& startIm, const Real& cRe, con
     return done;
 }
 
-// The same, every iterate also rounded into long double in `finer` (when not null).
+// The same, every iterate also rounded into long double in `finer` and into double-double in
+// `finest` (when not null).
 template <class T>
 bool computeOrbits(const Real& startRe, const Real& startIm, const Real& cRe, const Real& cIm,
                    int64_t length, const OrbitEnd& ends, const std::atomic<bool>* cancel,
-                   Orbit<T>& orbit, Orbit<long double>* finer) {
-    if (finer == nullptr) {
+                   Orbit<T>& orbit, Orbit<long double>* finer, Orbit<DoubleDouble>* finest) {
+    if (finer == nullptr && finest == nullptr) {
         return computeOrbit(startRe, startIm, cRe, cIm, length, ends, cancel, orbit);
     }
     orbit.points.clear();
-    finer->points.clear();
+    if (finer != nullptr) {
+        finer->points.clear();
+    }
+    if (finest != nullptr) {
+        finest->points.clear();
+    }
     const bool done = iterateReference(
         startRe, startIm, cRe, cIm, length, ends, cancel,
-        [&orbit, finer](mpfr_srcptr re, mpfr_srcptr im) {
+        [&orbit, finer, finest](mpfr_srcptr re, mpfr_srcptr im) {
             orbit.points.push_back({fromMpfr<T>(re), fromMpfr<T>(im)});
-            finer->points.push_back({fromMpfr<long double>(re), fromMpfr<long double>(im)});
+            if (finer != nullptr) {
+                finer->points.push_back({fromMpfr<long double>(re), fromMpfr<long double>(im)});
+            }
+            if (finest != nullptr) {
+                finest->points.push_back({fromMpfr<DoubleDouble>(re), fromMpfr<DoubleDouble>(im)});
+            }
         });
     orbit.escaped = static_cast<int64_t>(orbit.points.size()) < length;
-    finer->escaped = orbit.escaped;
+    if (finer != nullptr) {
+        finer->escaped = orbit.escaped;
+    }
+    if (finest != nullptr) {
+        finest->escaped = orbit.escaped;
+    }
     return done;
 }
 

@@ -4,6 +4,7 @@
 
 #include <mpfr.h>
 
+#include "deep/double_double.h"
 #include "deep/wide_exponent.h"
 
 namespace ixoral::deep {
@@ -17,6 +18,11 @@ inline double fromMpfr<double>(mpfr_srcptr value) {
 template <>
 inline long double fromMpfr<long double>(mpfr_srcptr value) {
     return mpfr_get_ld(value, MPFR_RNDN);
+}
+
+template <>
+inline DoubleDouble fromMpfr<DoubleDouble>(mpfr_srcptr value) {
+    return doubleDoubleOf(value);
 }
 
 template <>

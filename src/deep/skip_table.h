@@ -102,6 +102,14 @@ class SkipTable {
         }
     }
 
+    // No skips: a pixel's every step is plain, rounded at `tolerance`.
+    void clear(double tolerance) {
+        tolerance_ = tolerance;
+        levels_.clear();
+        prefixes_.clear();
+        first_ = 0;
+    }
+
     // The longest skip from index m that holds for a difference of norm1 `size`, whose passed
     // iterates lie more than `slack` inside, and that leaves at least one step of `stepsLeft`;
     // its length in `length`. Null when there is none.
