@@ -9,6 +9,7 @@
 
 #include "deep/brute_force.h"
 #include "deep/exact.h"
+#include "deep/picture_starts.h"
 #include "deep/reference.h"
 #include "deep/tiles.h"
 #include "model/fractal_kind.h"
@@ -17,87 +18,10 @@ namespace ixoral {
 
 namespace {
 
-using deep::Cx;
 using RowsDone = std::function<void(int rows)>;
 
 // The bits beyond the reference's precision a pixel left in doubt is computed again with.
 constexpr mpfr_prec_t kRecomputeBits = 32;
-
-bool dragonKind(FractalKind kind) {
-    return describe(kind).floatMap == FloatMap::Dragon;
-}
-
-// What every pixel of the grid shares: the plan of the orbits it follows, and where its
-// difference from the reference's point starts.
-template <class T>
-struct GridStarts {
-    deep::PixelPlan<T> plan;
-    FractalKind kind;
-    int width;
-    int height;
-    Cx<T> offset;  // the view's centre minus the reference's
-    T columnStep;
-    T rowStep;
-    Cx<T> lambda;
-    double slack;
-
-    deep::PixelStart<T> operator()(int x, int y) const {
-        const Cx<T> p{offset.re + T(2 * x - width) * columnStep / 2,
-                      offset.im + T(height - 2 * y) * rowStep / 2};
-        deep::PixelStart<T> start{};
-        start.lambda = lambda;
-        start.slack = slack;
-        switch (kind) {
-            case FractalKind::Mandelbrot:
-                start.dc = p;
-                break;
-            case FractalKind::Julia:
-                start.d = p;
-                break;
-            case FractalKind::Dragonland: {
-                // c - C = dl (1 - L - dl / 2) / 2 for lambda = L + dl.
-                const Cx<T> factor{T(1) - lambda.re - p.re / 2, -lambda.im - p.im / 2};
-                start.dc = deep::scaled(p * factor, T(0.5));
-                start.lambda = lambda + p;
-                start.slack = slack + 2.5 * deep::toDouble(deep::norm1(p));
-                break;
-            }
-            case FractalKind::Dragon:
-                // w0 - W0 = -lambda (z0 - Z0).
-                start.d = deep::scaled(lambda * p, T(-1));
-                break;
-        }
-        return start;
-    }
-};
-
-template <class T>
-GridStarts<T> gridStarts(const DeepView& view, int width, int height,
-                         const deep::Reference& reference, const deep::ReferenceOrbits<T>& orbits) {
-    const mpfr_prec_t precision = reference.precision();
-    deep::Real offsetRe(precision);
-    deep::Real offsetIm(precision);
-    deep::parseNumber(offsetRe, view.centreRe);
-    deep::parseNumber(offsetIm, view.centreIm);
-    mpfr_sub(offsetRe.get(), offsetRe.get(), reference.centreRe().get(), MPFR_RNDN);
-    mpfr_sub(offsetIm.get(), offsetIm.get(), reference.centreIm().get(), MPFR_RNDN);
-    deep::Real realStep(precision);
-    deep::Real imagStep(precision);
-    deep::gridSteps(view, height, realStep, imagStep);
-    const double lambdaSize =
-        std::hypot(deep::toDouble(orbits.lambda.re), deep::toDouble(orbits.lambda.im));
-    return GridStarts<T>{
-        deep::PixelPlan<T>{orbits.separateEntry ? &orbits.entry : &orbits.critical,
-                           &orbits.critical, dragonKind(view.kind), view.maxIterations, orbits.c},
-        view.kind,
-        width,
-        height,
-        {deep::fromMpfr<T>(offsetRe.get()), deep::fromMpfr<T>(offsetIm.get())},
-        deep::fromMpfr<T>(realStep.get()),
-        deep::fromMpfr<T>(imagStep.get()),
-        orbits.lambda,
-        1e-12 * (1.0 + lambdaSize)};
-}
 
 // Every pixel of the W x H grid into out (row by row), in the deep arithmetic's tiles over the
 // pool, taken in order: rowsDone(n) once the first n rows are all there. With `cancel` set the
@@ -157,17 +81,23 @@ void tilesInOrder(int width, int height, std::span<deep::DeepPixel> out, WorkerP
 }
 
 // Each pixel as the whole grid settles it: in the reference's own type, a pixel left in doubt
-// again in long double differences (for the doubles), and one still in doubt by brute force.
+// again in long double and then in double-double differences (for the doubles), and one still in
+// doubt by brute force.
 template <class T>
 void followRows(const DeepView& view, int width, int height, int firstRow, int rows,
                 std::span<deep::DeepPixel> out, WorkerPool& pool, const deep::Reference& reference,
                 const deep::ReferenceOrbits<T>& orbits, const std::atomic<bool>* cancel,
                 const RowsDone& rowsDone) {
-    const GridStarts<T> starts = gridStarts(view, width, height, reference, orbits);
-    std::optional<GridStarts<long double>> finer;
+    const deep::PictureStarts<T> starts =
+        deep::picturesStarts(view, width, height, reference, orbits);
+    std::optional<deep::PictureStarts<long double>> finer;
+    std::optional<deep::PictureStarts<deep::DoubleDouble>> finest;
     if constexpr (std::is_same_v<T, double>) {
         if (reference.finer != nullptr) {
-            finer = gridStarts(view, width, height, reference, *reference.finer);
+            finer = deep::picturesStarts(view, width, height, reference, *reference.finer);
+        }
+        if (reference.finest != nullptr) {
+            finest = deep::picturesStarts(view, width, height, reference, *reference.finest);
         }
     }
     const mpfr_prec_t precision = reference.precision() + kRecomputeBits;
@@ -177,6 +107,9 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
                      pixel = deep::followPixel(starts.plan, starts(x, y));
                      if (pixel.count == deep::kUncertain && finer) {
                          pixel = deep::followPixel(finer->plan, (*finer)(x, y));
+                     }
+                     if (pixel.count == deep::kUncertain && finest) {
+                         pixel = deep::followPixel(finest->plan, (*finest)(x, y));
                      }
                      if (pixel.count == deep::kUncertain) {
                          pixel = deep::bruteForcePixel(view, width, height, x, y, precision);
