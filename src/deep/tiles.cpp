@@ -6,7 +6,8 @@
 namespace ixoral::deep {
 
 void computeTiles(int width, int height, std::span<DeepPixel> out, WorkerPool& pool,
-                  const std::atomic<bool>* cancel, const PixelFn& pixelFn) {
+                  const std::atomic<bool>* cancel, const PixelFn& pixelFn,
+                  const RowsDone& rowsDone) {
     const int across = (width + kTileSide - 1) / kTileSide;
     const int down = (height + kTileSide - 1) / kTileSide;
     const int32_t tiles = across * down;
@@ -48,6 +49,9 @@ void computeTiles(int width, int height, std::span<DeepPixel> out, WorkerPool& p
             }
         }
         run.release();
+        if (rowsDone && !cancelled() && (tile + 1) % across == 0) {
+            rowsDone(std::min(height, (tile / across + 1) * kTileSide));
+        }
     }
 }
 

@@ -16,9 +16,14 @@ inline constexpr int kTileSide = 16;
 // Computes pixel (x, y) into `pixel`; runs on any thread, for several pixels at once.
 using PixelFn = std::function<void(int x, int y, DeepPixel& pixel)>;
 
-// Every pixel of the W x H grid into out (row by row). With `cancel` set the remaining tiles are
-// skipped (their pixels left as they were).
+// Told that the first `rows` rows of the grid are all in place.
+using RowsDone = std::function<void(int rows)>;
+
+// Every pixel of the W x H grid into out (row by row), the tiles taken in order on the calling
+// thread: rowsDone(n), where given, once the first n rows are all there. With `cancel` set the
+// remaining tiles are skipped (their pixels left as they were).
 void computeTiles(int width, int height, std::span<DeepPixel> out, WorkerPool& pool,
-                  const std::atomic<bool>* cancel, const PixelFn& pixelFn);
+                  const std::atomic<bool>* cancel, const PixelFn& pixelFn,
+                  const RowsDone& rowsDone = {});
 
 }  // namespace ixoral::deep

@@ -1,11 +1,8 @@
 #include "render/deep_rows.h"
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
-#include <vector>
 
 #include "deep/brute_force.h"
 #include "deep/exact.h"
@@ -18,67 +15,8 @@ namespace ixoral {
 
 namespace {
 
-using RowsDone = std::function<void(int rows)>;
-
 // The bits beyond the reference's precision a pixel left in doubt is computed again with.
 constexpr mpfr_prec_t kRecomputeBits = 32;
-
-// Every pixel of the W x H grid into out (row by row), in the deep arithmetic's tiles over the
-// pool, taken in order: rowsDone(n) once the first n rows are all there. With `cancel` set the
-// remaining tiles are skipped.
-void tilesInOrder(int width, int height, std::span<deep::DeepPixel> out, WorkerPool& pool,
-                  const std::atomic<bool>* cancel, const RowsDone& rowsDone,
-                  const deep::PixelFn& pixelFn) {
-    constexpr int kSide = deep::kTileSide;
-    const int across = (width + kSide - 1) / kSide;
-    const int down = (height + kSide - 1) / kSide;
-    const int32_t tiles = across * down;
-    // Each slot holds one tile; this thread copies tiles out in order, so that an item computed
-    // twice (its worker descheduled) never writes into the picture from two threads.
-    constexpr size_t kTilePixels = static_cast<size_t>(kSide) * kSide;
-    std::vector<deep::DeepPixel> slots(kTilePixels *
-                                       static_cast<size_t>(WorkerPool::slotsFor(tiles)));
-    const auto cancelled = [cancel] {
-        return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-    };
-    const auto bounds = [&](int32_t tile, int& x0, int& y0, int& x1, int& y1) {
-        x0 = tile % across * kSide;
-        y0 = tile / across * kSide;
-        x1 = std::min(width, x0 + kSide);
-        y1 = std::min(height, y0 + kSide);
-    };
-    WorkerPool::Run run(pool, 0, tiles, tiles, [&](int32_t tile, int32_t slot) {
-        if (cancelled()) {
-            return;
-        }
-        int x0, y0, x1, y1;
-        bounds(tile, x0, y0, x1, y1);
-        deep::DeepPixel* into = slots.data() + kTilePixels * static_cast<size_t>(slot);
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                pixelFn(x, y, into[(y - y0) * kSide + (x - x0)]);
-            }
-        }
-    });
-    for (int32_t tile = 0; tile < tiles; ++tile) {
-        const int32_t slot = run.await(tile);
-        if (cancelled()) {
-            run.release();
-            return;
-        }
-        int x0, y0, x1, y1;
-        bounds(tile, x0, y0, x1, y1);
-        const deep::DeepPixel* from = slots.data() + kTilePixels * static_cast<size_t>(slot);
-        for (int y = y0; y < y1; ++y) {
-            std::copy_n(from + (y - y0) * kSide, x1 - x0,
-                        out.begin() + static_cast<ptrdiff_t>(y) * width + x0);
-        }
-        run.release();
-        if (x1 == width && rowsDone) {
-            rowsDone(y1);
-        }
-    }
-}
 
 // Each pixel as the whole grid settles it: in the reference's own type, a pixel left in doubt
 // again in long double and then in double-double differences (for the doubles), and one still in
@@ -87,7 +25,7 @@ template <class T>
 void followRows(const DeepView& view, int width, int height, int firstRow, int rows,
                 std::span<deep::DeepPixel> out, WorkerPool& pool, const deep::Reference& reference,
                 const deep::ReferenceOrbits<T>& orbits, const std::atomic<bool>* cancel,
-                const RowsDone& rowsDone) {
+                const deep::RowsDone& rowsDone) {
     const deep::PictureStarts<T> starts =
         deep::picturesStarts(view, width, height, reference, orbits);
     std::optional<deep::PictureStarts<long double>> finer;
@@ -101,20 +39,22 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
         }
     }
     const mpfr_prec_t precision = reference.precision() + kRecomputeBits;
-    tilesInOrder(width, rows, out, pool, cancel, rowsDone,
-                 [&](int x, int row, deep::DeepPixel& pixel) {
-                     const int y = firstRow + row;
-                     pixel = deep::followPixel(starts.plan, starts(x, y));
-                     if (pixel.count == deep::kUncertain && finer) {
-                         pixel = deep::followPixel(finer->plan, (*finer)(x, y));
-                     }
-                     if (pixel.count == deep::kUncertain && finest) {
-                         pixel = deep::followPixel(finest->plan, (*finest)(x, y));
-                     }
-                     if (pixel.count == deep::kUncertain) {
-                         pixel = deep::bruteForcePixel(view, width, height, x, y, precision);
-                     }
-                 });
+    deep::computeTiles(
+        width, rows, out, pool, cancel,
+        [&](int x, int row, deep::DeepPixel& pixel) {
+            const int y = firstRow + row;
+            pixel = deep::followPixel(starts.plan, starts(x, y));
+            if (pixel.count == deep::kUncertain && finer) {
+                pixel = deep::followPixel(finer->plan, (*finer)(x, y));
+            }
+            if (pixel.count == deep::kUncertain && finest) {
+                pixel = deep::followPixel(finest->plan, (*finest)(x, y));
+            }
+            if (pixel.count == deep::kUncertain) {
+                pixel = deep::bruteForcePixel(view, width, height, x, y, precision);
+            }
+        },
+        rowsDone);
 }
 
 }  // namespace
@@ -122,7 +62,7 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
 void computeDeepRows(const DeepView& view, int width, int height, int firstRow, int rows,
                      std::span<deep::DeepPixel> out, WorkerPool& pool,
                      const deep::Reference& reference, const std::atomic<bool>* cancel,
-                     const RowsDone& rowsDone) {
+                     const deep::RowsDone& rowsDone) {
     deep::checkView(view, width, height);
     if (firstRow < 0 || rows < 0 || firstRow + rows > height) {
         throw std::invalid_argument("rows outside the picture");
