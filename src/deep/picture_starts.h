@@ -85,11 +85,9 @@ PictureStarts<T> picturesStarts(const DeepView& view, int width, int height,
         fromMpfr<T>(imagStep.get()),
         orbits.lambda,
         1e-12 * (1.0 + lambdaSize)};
-    if constexpr (std::is_same_v<T, DoubleDouble>) {
-        // In double-double the reference's own rounding counts: each MPFR step rounds its parts
-        // (below 2 in modulus, as c) at 2^-precision relatively, the pixel's c and start likewise.
-        starts.plan.referenceRounding = std::ldexp(1.0, 10 - static_cast<int>(precision));
-    }
+    // The reference's own rounding: each MPFR step rounds its parts (below 2 in modulus, as c) at
+    // 2^-precision relatively, the pixel's c and start likewise.
+    starts.plan.referenceRounding = std::ldexp(1.0, 10 - static_cast<int>(precision));
     return starts;
 }
 

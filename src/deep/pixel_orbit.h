@@ -58,8 +58,9 @@ struct PixelPlan {
     int64_t maxIterations;
     Cx<double> c;  // the reference's c
     // An absolute bound on what each plain step adds besides the pixel's own rounding: the
-    // reference's rounding in its precision, and that of the pixel's c and start. Set for the
-    // double-double alone, whose own rounding lies below it.
+    // reference's rounding in its precision, and that of the pixel's c and start. Far below the
+    // pixels' own rounding in doubles and long doubles except at the reference's own point, whose
+    // difference is exactly 0; in double-double it matters for every pixel.
     double referenceRounding = 0.0;
 };
 
@@ -173,6 +174,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const B dcSize = asBound(norm1(dc));
     const B dcRounding = unit * dcSize;
     B error = unit * asBound(norm1(d)) + dcRounding + B(plan.referenceRounding);
+    // What every plain step adds besides its products' rounding.
+    const B stepRounding =
+        unit * dcSize + dcRounding + B(kRoundingFloor<T>) + B(plan.referenceRounding);
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
@@ -308,9 +312,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         const Cx<T> twice{doubled(w0[m].re) + d.re, doubled(w0[m].im) + d.im};
         const B growth = B(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
-        error = growth * error + error * error +
-                unit * (B(4.0) * boundNorm(twice) * boundNorm(d) + dcSize) + dcRounding +
-                B(kRoundingFloor<T>) + B(plan.referenceRounding);
+        error = growth * error + error * error + unit * B(4.0) * boundNorm(twice) * boundNorm(d) +
+                stepRounding;
         d = twice * d + dc;
         ++m;
         ++n;
