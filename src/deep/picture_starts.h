@@ -3,6 +3,7 @@
 // the whole picture at once and for rows of it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -88,6 +89,13 @@ PictureStarts<T> picturesStarts(const DeepView& view, int width, int height,
     // The reference's own rounding: each MPFR step rounds its parts (below 2 in modulus, as c) at
     // 2^-precision relatively, the pixel's c and start likewise.
     starts.plan.referenceRounding = std::ldexp(1.0, 10 - static_cast<int>(precision));
+    // A bound in doubles held at about the step's reciprocal stays normal.
+    const double step = std::fabs(toDouble(starts.columnStep));
+    if (std::is_same_v<Bound<T>, double> && std::isnormal(step)) {
+        int exponent = 0;
+        std::frexp(step, &exponent);
+        starts.plan.boundExponent = std::clamp(-exponent, 0, 1000);
+    }
     return starts;
 }
 

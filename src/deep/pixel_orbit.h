@@ -62,6 +62,10 @@ struct PixelPlan {
     // pixels' own rounding in doubles and long doubles except at the reference's own point, whose
     // difference is exactly 0; in double-double it matters for every pixel.
     double referenceRounding = 0.0;
+    // The bound in doubles is held times 2^boundExponent, chosen for the picture to keep it (and
+    // what each step adds to it) in the normal range, where a deep picture's would be subnormal
+    // and every operation on it slow. Exact powers of two keep it a bound.
+    int boundExponent = 0;
 };
 
 // One pixel's own values.
@@ -170,13 +174,26 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     // carried forward by |2 w| (and its own square).
     // The skips are as exact as their tolerance.
     using B = Bound<T>;
+    // `error` is the bound times `scale` (see boundExponent); `toScale` brings a size to it.
+    constexpr bool kScaled = std::is_same_v<B, double>;
+    const B scale = kScaled ? B(std::ldexp(1.0, plan.boundExponent)) : B(1.0);
+    const B unscale = kScaled ? B(std::ldexp(1.0, -plan.boundExponent)) : B(1.0);
+    const auto toScale = [&](const B& size) { return kScaled ? size * scale : size; };
+    // Below the least bound the escape test reads (2^-1000 unscaled), so that unscaling it
+    // stays normal too.
+    const B errorFloor = kScaled ? B(std::ldexp(1.0, plan.boundExponent - 1000)) : B(0.0);
+    const auto unscaled = [&](const B& scaled) {
+        return kScaled ? std::max(scaled, errorFloor) * unscale : scaled;
+    };
     const B unit = static_cast<B>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
     const B dcSize = asBound(norm1(dc));
-    const B dcRounding = unit * dcSize;
-    B error = unit * asBound(norm1(d)) + dcRounding + B(plan.referenceRounding);
+    const B dcScaled = toScale(dcSize);
+    const B dcRounding = unit * dcScaled;
+    const B referenceRounding = toScale(B(plan.referenceRounding));
+    B error = unit * toScale(asBound(norm1(d))) + dcRounding + referenceRounding;
     // What every plain step adds besides its products' rounding.
     const B stepRounding =
-        unit * dcSize + dcRounding + B(kRoundingFloor<T>) + B(plan.referenceRounding);
+        unit * dcScaled + dcRounding + toScale(B(kRoundingFloor<T>)) + referenceRounding;
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
@@ -220,7 +237,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
         // The escape test is certain when the circle lies farther than the error bound.
-        const double doubt = toDouble(error) * errorScale + kTestRounding;
+        const double doubt = toDouble(unscaled(error)) * errorScale + kTestRounding;
         if (!(doubt < 0.5) ||
             (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
             pixel.count = kUncertain;
@@ -237,7 +254,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             return pixel;
         }
         if (m == last || roughNorm(w) < roughNorm(d)) {
-            error = error + unit * (asBound(norm1(w)) + asBound(norm1(d)));
+            error = error + unit * toScale(asBound(norm1(w)) + asBound(norm1(d)));
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
@@ -246,7 +263,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         int64_t length = 0;
         const T size = norm1(d);
-        const double slack = start.slack + toDouble(error);
+        const double slack = start.slack + toDouble(unscaled(error));
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
                 ? on->skips.findFromFirst(size, slack, limit - n, fromFirst, length)
@@ -257,9 +274,10 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             }
             // Each of its steps is linear to the tolerance, and rounded once.
             const B stepsTaken = B(static_cast<double>(length) + 1.0);
-            error = asBound(magnitude(skip->a)) * error +
+            error = asBound(skip->growth) * error +
                     unit * stepsTaken *
-                        (asBound(norm1(skip->a) * size) + asBound(norm1(skip->b)) * dcSize);
+                        (asBound(norm1(skip->a)) * toScale(boundNorm(d)) +
+                         asBound(norm1(skip->b)) * dcScaled);
             d = skip->a * d + skip->b * dc;
             if (interval != 0) {
                 multiplier = multiplier * skip->a;
@@ -312,8 +330,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         const Cx<T> twice{doubled(w0[m].re) + d.re, doubled(w0[m].im) + d.im};
         const B growth = B(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
-        error = growth * error + error * error + unit * B(4.0) * boundNorm(twice) * boundNorm(d) +
-                stepRounding;
+        // Its own square as the bound times the bound unscaled, which stays normal.
+        error = growth * error + error * unscaled(error) +
+                unit * B(4.0) * boundNorm(twice) * toScale(boundNorm(d)) + stepRounding;
         d = twice * d + dc;
         ++m;
         ++n;

@@ -30,6 +30,7 @@ template <class T>
 struct Skip {
     Cx<T> a;
     Cx<T> b;
+    T growth{};     // |a|, rounded up: how far it carries a pixel's error
     T radius{};     // valid for norm1(d) below it
     double margin;  // how far inside the iterates it passes lie; infinite for one step
 };
@@ -61,6 +62,7 @@ class SkipTable {
             Skip<T> s;
             s.a = {orbit[static_cast<size_t>(i)].re * 2, orbit[static_cast<size_t>(i)].im * 2};
             s.b = {T(1), T(0)};
+            s.growth = roundedUp(modulus(s.a));
             s.radius = static_cast<T>(tolerance) * modulus(s.a);
             s.margin = std::numeric_limits<double>::infinity();
             return s;
@@ -198,6 +200,9 @@ class SkipTable {
         return hypot(a.re, a.im);
     }
 
+    // Above hypot's rounding (within an ulp).
+    static T roundedUp(const T& value) { return value * static_cast<T>(1.0 + 0x1p-50); }
+
     // x, then y; `middle` is the margin of the iterate between them.
     static Skip<T> compose(const Skip<T>& x, const Skip<T>& y, double middle, T reach) {
         Skip<T> s;
@@ -206,7 +211,8 @@ class SkipTable {
         // After x, |d| <= |A1| |d0| + |B1| reach must stay below y's radius. A comparison that
         // fails on a NaN (overflowed coefficients) gives no radius.
         const T left = y.radius - modulus(x.b) * reach;
-        const T scale = modulus(x.a);
+        s.growth = roundedUp(modulus(s.a));
+        const T scale = x.growth;
         T radius = T(0);
         if (left > T(0)) {
             if (scale == T(0)) {
