@@ -30,6 +30,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -222,6 +223,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     Cx<T> proposed{};
     T proposedDistance{};
     Cx<T> multiplier{};  // d w / d w over the steps since the last plain step of the interval
+    // The sum over the interval's plain steps of |d w / d w0| / |w| (w0 the iterate at its
+    // start): how fast the logarithm of the interval's derivative moves with w0.
+    T sensitivity{};
     int settling = 0;
     DeepPixel pixel;
     for (;;) {
@@ -253,13 +257,16 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 plan.dragon ? next.im * lambda.re - next.re * lambda.im > 0.0 : next.im < 0.0;
             return pixel;
         }
-        if (m == last || roughNorm(w) < roughNorm(d)) {
+        const auto rebase = [&] {
             error = error + unit * toScale(asBound(norm1(w)) + asBound(norm1(d)));
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
             last = static_cast<int64_t>(on->orbit.points.size()) - 1;
             m = 0;
+        };
+        if (m == last || roughNorm(w) < roughNorm(d)) {
+            rebase();
         }
         int64_t length = 0;
         const T size = norm1(d);
@@ -286,14 +293,35 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             n += length;
             continue;
         }
+        // A plain step here, and the skips from the next index are no longer than its alignment
+        // allows; rebased, the pixel takes its plain step at 0 and then the prefixes from the
+        // first index, for a difference about w^2 + dc. Where the prefix it took there last
+        // holds and is longer (as for a pixel that returns near 0 a little off the reference's
+        // return), it is rebased.
+        const int64_t offset = m + 1 - on->skips.first();
+        if (m > 0 && offset > 0 &&
+            fromFirst > (int64_t{1} << std::countr_zero(static_cast<uint64_t>(offset)))) {
+            const T wSize = norm1(w);
+            if (plan.critical->skips.holdsFromFirst(wSize * wSize * T(2) + norm1(dc), slack,
+                                                    limit - n - 1, fromFirst)) {
+                rebase();
+            }
+        }
         ++plainSteps;
         if (interval != 0 && n == proposedAt + interval) {
             const T distance = norm1(w - proposed);
             // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
             // repelling point, its difference from the reference growing far below the
             // iterate's last bit, looks fixed.
-            if (distance + distance < proposedDistance && norm1(multiplier) < T(0.5) &&
-                distance > static_cast<T>(0x1p-44) * norm1(w)) {
+            const bool resolved = distance > static_cast<T>(0x1p-44) * norm1(w);
+            if (settling < 0 && resolved) {
+                // The first distance over a doubled interval: the next is measured against it.
+                settling = 0;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+            } else if (settling >= 0 && distance + distance < proposedDistance &&
+                       norm1(multiplier) < T(0.5) && resolved) {
                 ++settling;
                 proposedAt = n;
                 proposed = w;
@@ -301,10 +329,18 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 // Not for the double-double: its pixels are those the doubles left in doubt,
                 // which pass by cycles of the boundary (contracting as they come, they leave).
                 if (!std::is_same_v<T, DoubleDouble> && settling >= 2 &&
-                    distance < static_cast<T>(0x1p-20) * norm1(w)) {
+                    distance * sensitivity < static_cast<T>(0x1p-12)) {
                     n += (limit - 1 - n) / interval * interval;
                     interval = 0;
                 }
+            } else if (settling >= 0 && distance < proposedDistance && norm1(multiplier) < T(1) &&
+                       resolved && interval < limit / 4) {
+                // Drawn in, but by less than half over the interval: the same test over twice
+                // the interval, from here.
+                interval *= 2;
+                proposedAt = n;
+                proposed = w;
+                settling = -1;
             } else {
                 interval = 0;
             }
@@ -322,6 +358,10 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         if (interval != 0) {
             const Cx<T> twiceW{doubled(w.re), doubled(w.im)};
+            if constexpr (!std::is_same_v<T, DoubleDouble>) {
+                sensitivity =
+                    n == proposedAt ? T(1) / norm1(w) : sensitivity + norm1(multiplier) / norm1(w);
+            }
             multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
         if ((plainSteps & (plainSteps - 1)) == 0) {

@@ -143,13 +143,7 @@ class SkipTable {
     const Skip<T>* findFromFirst(T size, double slack, int64_t stepsLeft, int64_t hint,
                                  int64_t& length) const {
         const auto count = static_cast<int64_t>(prefixes_.size());
-        const auto holds = [&](int64_t l) {
-            if (l < 1 || l > count || l >= stepsLeft) {
-                return false;
-            }
-            const Skip<T>& s = prefixes_[static_cast<size_t>(l - 1)];
-            return size < s.radius && s.margin > slack;
-        };
+        const auto holds = [&](int64_t l) { return holdsFromFirst(size, slack, stepsLeft, l); };
         // The lengths that hold are 1 up to some L: gallop from the hint, then halve.
         int64_t good = 0;
         int64_t bad = 0;
@@ -179,6 +173,15 @@ class SkipTable {
         }
         length = good;
         return &prefixes_[static_cast<size_t>(good - 1)];
+    }
+
+    // Whether the composition of `length` steps from the first index holds (as find).
+    bool holdsFromFirst(T size, double slack, int64_t stepsLeft, int64_t length) const {
+        if (length < 1 || length > static_cast<int64_t>(prefixes_.size()) || length >= stepsLeft) {
+            return false;
+        }
+        const Skip<T>& s = prefixes_[static_cast<size_t>(length - 1)];
+        return size < s.radius && s.margin > slack;
     }
 
     int64_t first() const { return first_; }
