@@ -364,7 +364,11 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             }
             multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
-        if ((plainSteps & (plainSteps - 1)) == 0) {
+        // Kept at spacings that grow with the count (a quarter of the largest power of two
+        // below it), so that a cycle of any length is proposed soon after the orbit settles.
+        if (plainSteps %
+                std::max<int64_t>(1, std::bit_floor(static_cast<uint64_t>(plainSteps)) / 4) ==
+            0) {
             keptAt = n;
             kept = w;
         }
