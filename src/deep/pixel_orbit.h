@@ -223,9 +223,6 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     Cx<T> proposed{};
     T proposedDistance{};
     Cx<T> multiplier{};  // d w / d w over the steps since the last plain step of the interval
-    // The sum over the interval's plain steps of |d w / d w0| / |w| (w0 the iterate at its
-    // start): how fast the logarithm of the interval's derivative moves with w0.
-    T sensitivity{};
     int settling = 0;
     DeepPixel pixel;
     for (;;) {
@@ -329,7 +326,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 // Not for the double-double: its pixels are those the doubles left in doubt,
                 // which pass by cycles of the boundary (contracting as they come, they leave).
                 if (!std::is_same_v<T, DoubleDouble> && settling >= 2 &&
-                    distance * sensitivity < static_cast<T>(0x1p-12)) {
+                    distance < static_cast<T>(0x1p-20) * norm1(w)) {
                     n += (limit - 1 - n) / interval * interval;
                     interval = 0;
                 }
@@ -358,10 +355,6 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         if (interval != 0) {
             const Cx<T> twiceW{doubled(w.re), doubled(w.im)};
-            if constexpr (!std::is_same_v<T, DoubleDouble>) {
-                sensitivity =
-                    n == proposedAt ? T(1) / norm1(w) : sensitivity + norm1(multiplier) / norm1(w);
-            }
             multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
         // Kept at spacings that grow with the count (a quarter of the largest power of two
