@@ -65,7 +65,8 @@ struct PixelPlan {
     double referenceRounding = 0.0;
     // The bound in doubles is held times 2^boundExponent, chosen for the picture to keep it (and
     // what each step adds to it) in the normal range, where a deep picture's would be subnormal
-    // and every operation on it slow. Exact powers of two keep it a bound.
+    // and every operation on it slow. Exact powers of two keep it a bound. 0 for the pictures
+    // whose bound stays normal unscaled.
     int boundExponent = 0;
 };
 
@@ -163,8 +164,9 @@ inline DoubleDouble doubled(const DoubleDouble& value) {
 // 2^-51 of |w| near the circle.
 inline constexpr double kTestRounding = 0x1p-48;
 
-template <class T>
-DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
+// The pixel's loop, with the bound scaled (see boundExponent) or not.
+template <class T, bool kScaledBound>
+DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const Followed<T>* on = plan.entry;
     const Cx<T>* w0 = on->orbit.points.data();
     int64_t last = static_cast<int64_t>(on->orbit.points.size()) - 1;
@@ -176,7 +178,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     // The skips are as exact as their tolerance.
     using B = Bound<T>;
     // `error` is the bound times `scale` (see boundExponent); `toScale` brings a size to it.
-    constexpr bool kScaled = std::is_same_v<B, double>;
+    constexpr bool kScaled = kScaledBound && std::is_same_v<B, double>;
     const B scale = kScaled ? B(std::ldexp(1.0, plan.boundExponent)) : B(1.0);
     const B unscale = kScaled ? B(std::ldexp(1.0, -plan.boundExponent)) : B(1.0);
     const auto toScale = [&](const B& size) { return kScaled ? size * scale : size; };
@@ -214,8 +216,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t n = 0;
     double previous = 0.0;
     int64_t fromFirst = 0;  // the length of the last skip from the first index
+    bool afterSkip = false;
     // The plain step kept, and the proposed interval with its last plain step.
-    int64_t plainSteps = 0;
+    uint64_t plainSteps = 0;
     int64_t keptAt = 0;
     Cx<T> kept{};
     int64_t interval = 0;  // 0: none proposed
@@ -238,7 +241,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
         // The escape test is certain when the circle lies farther than the error bound.
-        const double doubt = toDouble(unscaled(error)) * errorScale + kTestRounding;
+        B bound = unscaled(error);
+        const double doubt = toDouble(bound) * errorScale + kTestRounding;
         if (!(doubt < 0.5) ||
             (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
             pixel.count = kUncertain;
@@ -256,6 +260,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         const auto rebase = [&] {
             error = error + unit * toScale(asBound(norm1(w)) + asBound(norm1(d)));
+            bound = unscaled(error);
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
@@ -267,7 +272,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         int64_t length = 0;
         const T size = norm1(d);
-        const double slack = start.slack + toDouble(unscaled(error));
+        const double slack = start.slack + toDouble(bound);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
                 ? on->skips.findFromFirst(size, slack, limit - n, fromFirst, length)
@@ -288,6 +293,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             }
             m += length;
             n += length;
+            afterSkip = true;
             continue;
         }
         // A plain step here, and the skips from the next index are no longer than its alignment
@@ -295,15 +301,20 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         // first index, for a difference about w^2 + dc. Where the prefix it took there last
         // holds and is longer (as for a pixel that returns near 0 a little off the reference's
         // return), it is rebased.
+        // Only where a skip ended: a run of plain steps does not return to it.
         const int64_t offset = m + 1 - on->skips.first();
-        if (m > 0 && offset > 0 &&
+        if (afterSkip && m > 0 && offset > 0 &&
             fromFirst > (int64_t{1} << std::countr_zero(static_cast<uint64_t>(offset)))) {
             const T wSize = norm1(w);
-            if (plan.critical->skips.holdsFromFirst(wSize * wSize * T(2) + norm1(dc), slack,
-                                                    limit - n - 1, fromFirst)) {
+            const T rebasedSize = wSize * wSize * T(2) + norm1(dc);
+            const SkipTable<T>& table = plan.critical->skips;
+            // The first prefix, at hand, turns most pixels away; a long one lies far in memory.
+            if (table.holdsFromFirst(rebasedSize, slack, limit - n - 1, 1) &&
+                table.holdsFromFirst(rebasedSize, slack, limit - n - 1, fromFirst)) {
                 rebase();
             }
         }
+        afterSkip = false;
         ++plainSteps;
         if (interval != 0 && n == proposedAt + interval) {
             const T distance = norm1(w - proposed);
@@ -359,22 +370,27 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         }
         // Kept at spacings that grow with the count (a quarter of the largest power of two
         // below it), so that a cycle of any length is proposed soon after the orbit settles.
-        if (plainSteps %
-                std::max<int64_t>(1, std::bit_floor(static_cast<uint64_t>(plainSteps)) / 4) ==
-            0) {
+        const auto spacing = std::max<uint64_t>(1, std::bit_floor(plainSteps) / 4);
+        if ((plainSteps & (spacing - 1)) == 0) {
             keptAt = n;
             kept = w;
         }
         const Cx<T> twice{doubled(w0[m].re) + d.re, doubled(w0[m].im) + d.im};
         const B growth = B(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
         // Its own square as the bound times the bound unscaled, which stays normal.
-        error = growth * error + error * unscaled(error) +
+        error = growth * error + error * bound +
                 unit * B(4.0) * boundNorm(twice) * toScale(boundNorm(d)) + stepRounding;
         d = twice * d + dc;
         ++m;
         ++n;
         previous = modulus;
     }
+}
+
+template <class T>
+DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
+    return plan.boundExponent != 0 ? followPixelWith<T, true>(plan, start)
+                                   : followPixelWith<T, false>(plan, start);
 }
 
 }  // namespace ixoral::deep
