@@ -301,9 +301,13 @@ DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) 
         // first index, for a difference about w^2 + dc. Where the prefix it took there last
         // holds and is longer (as for a pixel that returns near 0 a little off the reference's
         // return), it is rebased.
-        // Only where a skip ended: a run of plain steps does not return to it.
+        // Only where a skip ended: a run of plain steps does not return to it. Only in doubles:
+        // a difference rebased at a return is the iterate itself, larger than the one from the
+        // reference, and so is the bound of the steps that follow; the long doubles (for the
+        // pixels the doubles leave in doubt) keep the difference from the reference, which
+        // settles most of them.
         const int64_t offset = m + 1 - on->skips.first();
-        if (afterSkip && m > 0 && offset > 0 &&
+        if (std::is_same_v<T, double> && afterSkip && m > 0 && offset > 0 &&
             fromFirst > (int64_t{1} << std::countr_zero(static_cast<uint64_t>(offset)))) {
             const T wSize = norm1(w);
             const T rebasedSize = wSize * wSize * T(2) + norm1(dc);
