@@ -230,7 +230,10 @@ class SkipTable {
         return s;
     }
 
-    static constexpr int64_t kMostPrefixes = int64_t{1} << 20;
+    // The double-double's pixels are few: prefixes past 2^16 (each saving a few skips where an
+    // orbit of longer period returns) do not pay for their memory there.
+    static constexpr int64_t kMostPrefixes = int64_t{1}
+                                             << (std::is_same_v<T, DoubleDouble> ? 16 : 20);
 
     int64_t first_ = 0;
     double tolerance_ = kSkipTolerance;
