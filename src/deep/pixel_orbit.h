@@ -99,19 +99,6 @@ inline constexpr double kRoundingFloor = 0.0;
 template <>
 inline constexpr double kRoundingFloor<DoubleDouble> = 0x1p-1040;
 
-// The type the bound is kept in: the pixel's own, but a double for the double-double, whose low
-// part a bound does not need (the floor above keeps it far from a double's subnormal rounding).
-template <class T>
-struct BoundOf {
-    using type = T;
-};
-template <>
-struct BoundOf<DoubleDouble> {
-    using type = double;
-};
-template <class T>
-using Bound = typename BoundOf<T>::type;
-
 template <class T>
 Bound<T> asBound(const T& value) {
     if constexpr (std::is_same_v<T, DoubleDouble>) {
@@ -271,7 +258,7 @@ DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) 
             rebase();
         }
         int64_t length = 0;
-        const T size = norm1(d);
+        const B size = boundNorm(d);
         const double slack = start.slack + toDouble(bound);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
@@ -283,10 +270,9 @@ DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) 
             }
             // Each of its steps is linear to the tolerance, and rounded once.
             const B stepsTaken = B(static_cast<double>(length) + 1.0);
-            error = asBound(skip->growth) * error +
-                    unit * stepsTaken *
-                        (asBound(norm1(skip->a)) * toScale(boundNorm(d)) +
-                         asBound(norm1(skip->b)) * dcScaled);
+            error = skip->growth * error + unit * stepsTaken *
+                                               (asBound(norm1(skip->a)) * toScale(size) +
+                                                asBound(norm1(skip->b)) * dcScaled);
             d = skip->a * d + skip->b * dc;
             if (interval != 0) {
                 multiplier = multiplier * skip->a;
@@ -309,8 +295,8 @@ DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) 
         const int64_t offset = m + 1 - on->skips.first();
         if (std::is_same_v<T, double> && afterSkip && m > 0 && offset > 0 &&
             fromFirst > (int64_t{1} << std::countr_zero(static_cast<uint64_t>(offset)))) {
-            const T wSize = norm1(w);
-            const T rebasedSize = wSize * wSize * T(2) + norm1(dc);
+            const B wSize = boundNorm(w);
+            const B rebasedSize = wSize * wSize * B(2) + dcSize;
             const SkipTable<T>& table = plan.critical->skips;
             // The first prefix, at hand, turns most pixels away; a long one lies far in memory.
             if (table.holdsFromFirst(rebasedSize, slack, limit - n - 1, 1) &&

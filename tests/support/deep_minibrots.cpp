@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace ixoral::deep_check {
 
@@ -63,7 +62,7 @@ int64_t discPeriod(const Real& cRe, const Real& cIm, double radiusExponent10, in
 bool nucleus(Real& cRe, Real& cIm, int64_t period) {
     const mpfr_prec_t p = cRe.precision();
     Real x(p), y(p), dx(p), dy(p), t(p), u(p), n(p);
-    for (int step = 0; step < 400; ++step) {
+    for (int attempt = 0; attempt < 400; ++attempt) {
         mpfr_set_zero(x.get(), 1);
         mpfr_set_zero(y.get(), 1);
         mpfr_set_zero(dx.get(), 1);
@@ -86,9 +85,6 @@ bool nucleus(Real& cRe, Real& cIm, int64_t period) {
         // Settled when the correction is below 2^(-3p/4) of |c|: the rounding of the orbit keeps
         // the last steps from going much further.
         mpfr_hypot(t.get(), t.get(), u.get(), MPFR_RNDN);
-        if (std::getenv("IXORAL_NEWTON_TRACE") != nullptr) {
-            mpfr_fprintf(stderr, "newton %d: %.3Re\n", step, t.get());
-        }
         if (mpfr_zero_p(t.get()) ||
             mpfr_get_exp(t.get()) <
                 -static_cast<long>(p) * 3 / 4 +

@@ -18,10 +18,10 @@ namespace ixoral::window {
 
 namespace {
 
-using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-constexpr auto kFrameInterval = microseconds(16'667);  // 60 frames a second
+// The display's 60 frames a second, at which the live zoom draws too.
+constexpr auto kFrameInterval = explore::LiveExplorer::kFrameInterval;
 constexpr auto kCursorHalfPeriod = milliseconds(267);  // 16 frames on, 16 frames off
 // The longest sleep at a key wait: a Ctrl-C in the terminal is noticed within it.
 constexpr auto kLongestIdleWait = milliseconds(250);
