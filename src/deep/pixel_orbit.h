@@ -10,18 +10,22 @@
 // is d' = (2 W[m] + d) d + dc, dc the pixel's parameter minus the reference's. When |w| falls
 // below |d| (the pixel passes nearer the critical point 0 than the reference does), or the
 // reference ends, the pixel is rebased: d = w, following the orbit of 0 (the critical orbit) from
-// its start, where W = 0. Between, the skips of the table take many steps at once.
+// its start, where W = 0. In doubles a pixel is also rebased where a skip ends at a plain step
+// that the prefixes from the first index would carry farther than the skips from the next index
+// can (a pixel returning near 0 a little off the reference's return). Between, the skips of the
+// table take many steps at once.
 //
 // A pixel inside a component of period P is drawn into an attracting cycle. Where its iterate
 // passes near 0 (or the reference's does) no skip holds and it takes a plain step, at the same
-// phase of each period once the orbit repeats. The iterate of each plain step is kept at plain
-// steps 1, 2, 4, 8, ...; a later one within 2^-12 of the kept one proposes the interval Q between
-// them, and when the plain steps Q and 2Q later come back nearer by half and by half again, down
-// to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
-// repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
-// passed over, so that the last steps (which give the last iterates the colourings read) are run
-// from the cycle. The derivative over those intervals (the product of 2w, and of the skips' A)
-// must be below 1/2 in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
+// phase of each period once the orbit repeats. The iterate of a plain step is kept at spacings
+// that grow with the count; a later one within 2^-12 of the kept one proposes the interval Q
+// between them (twice Q where the iterates come nearer by less than half over it), and when the
+// plain steps Q and 2Q later come back nearer by half and by half again, down to 2^-20 of the
+// iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a repelling cycle
+// moves them apart): it never escapes, and whole intervals up to the limit are passed over, so
+// that the last steps (which give the last iterates the colourings read) are run from the cycle.
+// The derivative over those intervals (the product of 2w, and of the skips' A) must be below 1/2
+// in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
 //
 // A running bound on how far the iterate may lie from the exact one (the rounding of dc, of each
 // step, skip and rebasing, carried forward by |2 w|) decides whether the escape tests are certain;
