@@ -9,6 +9,8 @@
 #include "deep/brute_force.h"
 #include "deep/deep_render.h"
 #include "deep/exact.h"
+#include "deep/picture_starts.h"
+#include "deep/reference.h"
 #include "deep/reference_builder.h"
 #include "deep/view_points.h"
 #include "iterate/region_steps.h"
@@ -140,6 +142,56 @@ TEST(DeepRender, CountsEqualBruteForceWhereRoundingDecides) {
         ASSERT_EQ(low.count, high.count) << "pixel " << c.x << ", " << c.y;
         EXPECT_EQ(picture[c.y * kWide + c.x].count, low.count) << "pixel " << c.x << ", " << c.y;
     }
+}
+
+// The pixels of a 160 x 90 picture of the seahorse valley (limit 10^5) that the long doubles leave
+// in doubt, in double-double differences with its skips and with none: each it settles has the
+// brute-force count, the same both ways, and the skips leave no more in doubt.
+TEST(DeepRender, DoubleDoubleSkipsSettleWhatLongDoubleLeaves) {
+    constexpr int kWide = 160;
+    constexpr int kHigh = 90;
+    const DeepView view = deep_check::makeView(Seed::Seahorse, 14, 100000);
+    const auto reference = deep::buildReference(view, kWide, kHigh);
+    ASSERT_NE(reference, nullptr);
+    const auto& orbits = std::get<deep::ReferenceOrbits<double>>(reference->orbits);
+    const auto* finest = reference->finestOrbits();
+    ASSERT_NE(finest, nullptr);
+    EXPECT_GT(finest->critical.skips.skips(), 0U);
+    deep::ReferenceOrbits<deep::DoubleDouble> plain = *finest;
+    plain.critical.skips.clear(0.0);
+    const auto starts = deep::picturesStarts(view, kWide, kHigh, *reference, orbits);
+    const auto finer = deep::picturesStarts(view, kWide, kHigh, *reference, *reference->finer);
+    const auto skipping = deep::picturesStarts(view, kWide, kHigh, *reference, *finest);
+    const auto stepping = deep::picturesStarts(view, kWide, kHigh, *reference, plain);
+    const mpfr_prec_t bits = deep::pixelBits(view, kWide, kHigh);
+    int doubtful = 0;
+    int settled = 0;
+    int settledStepping = 0;
+    for (int y = 0; y < kHigh; ++y) {
+        for (int x = 0; x < kWide; ++x) {
+            if (deep::followPixel(starts.plan, starts(x, y)).count != deep::kUncertain ||
+                deep::followPixel(finer.plan, finer(x, y)).count != deep::kUncertain) {
+                continue;
+            }
+            ++doubtful;
+            const DeepPixel skipped = deep::followPixel(skipping.plan, skipping(x, y));
+            const DeepPixel stepped = deep::followPixel(stepping.plan, stepping(x, y));
+            settledStepping += stepped.count != deep::kUncertain ? 1 : 0;
+            if (skipped.count == deep::kUncertain) {
+                continue;
+            }
+            ++settled;
+            const DeepPixel exact = deep::bruteForcePixel(view, kWide, kHigh, x, y, bits + 64);
+            EXPECT_EQ(skipped.count, exact.count) << "pixel " << x << ", " << y;
+            EXPECT_EQ(skipped.imagNegative, exact.imagNegative) << "pixel " << x << ", " << y;
+            if (stepped.count != deep::kUncertain) {
+                EXPECT_EQ(skipped.count, stepped.count) << "pixel " << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_GE(doubtful, 10);
+    EXPECT_GE(settled, doubtful / 2);
+    EXPECT_GE(settled, settledStepping);
 }
 
 TEST(DeepRender, LimitsOfNoneAndOneStep) {

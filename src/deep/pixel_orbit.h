@@ -93,19 +93,6 @@ inline constexpr double kRoundingFloor = 0.0;
 template <>
 inline constexpr double kRoundingFloor<DoubleDouble> = 0x1p-1040;
 
-// The type the bound is kept in: the pixel's own, but a double for the double-double, whose low
-// part a bound does not need (the floor above keeps it far from a double's subnormal rounding).
-template <class T>
-struct BoundOf {
-    using type = T;
-};
-template <>
-struct BoundOf<DoubleDouble> {
-    using type = double;
-};
-template <class T>
-using Bound = typename BoundOf<T>::type;
-
 template <class T>
 Bound<T> asBound(const T& value) {
     if constexpr (std::is_same_v<T, DoubleDouble>) {
@@ -245,7 +232,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             m = 0;
         }
         int64_t length = 0;
-        const T size = norm1(d);
+        const B size = boundNorm(d);
         const double slack = start.slack + toDouble(error);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
@@ -259,7 +246,7 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             const B stepsTaken = B(static_cast<double>(length) + 1.0);
             error = asBound(magnitude(skip->a)) * error +
                     unit * stepsTaken *
-                        (asBound(norm1(skip->a) * size) + asBound(norm1(skip->b)) * dcSize);
+                        (asBound(norm1(skip->a)) * size + asBound(norm1(skip->b)) * dcSize);
             d = skip->a * d + skip->b * dc;
             if (interval != 0) {
                 multiplier = multiplier * skip->a;

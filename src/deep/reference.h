@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <variant>
 
 #include "deep/deep_render.h"
@@ -36,9 +37,10 @@ class Reference {
     // How far from the centre a pixel's point may lie (the skips were built for it).
     double reach() const { return reach_; }
 
-    // How long the orbits and their tables took to build, in seconds (for the benchmarks).
+    // How long the orbits and their tables took to build, in seconds (for the benchmarks); the
+    // tables of `finest` count when they are built.
     double orbitSeconds = 0.0;
-    double tableSeconds = 0.0;
+    mutable double tableSeconds = 0.0;
 
     std::variant<std::monostate, ReferenceOrbits<double>, ReferenceOrbits<long double>,
                  ReferenceOrbits<Wide>>
@@ -46,10 +48,16 @@ class Reference {
     // For the double arithmetic, the same orbits in long double, for the pixels whose escape the
     // doubles leave in doubt.
     std::unique_ptr<ReferenceOrbits<long double>> finer;
-    // And in double-double, without skips, for those the long doubles leave in doubt.
+    // And in double-double, for those the long doubles leave in doubt: the orbits at once, their
+    // skips (as large as the doubles' and long doubles' together) only when a picture first needs
+    // them.
     std::unique_ptr<ReferenceOrbits<DoubleDouble>> finest;
+    // `finest` with its skips, built by the first caller while any others wait; null when the
+    // reference has no double-double orbits.
+    const ReferenceOrbits<DoubleDouble>* finestOrbits() const;
 
   private:
+    mutable std::once_flag finestSkips_;
     DeepView view_;
     Arithmetic arithmetic_;
     mpfr_prec_t precision_;

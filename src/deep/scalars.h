@@ -32,6 +32,19 @@ inline Wide fromMpfr<Wide>(mpfr_srcptr value) {
     return Wide::make(mantissa, exponent);
 }
 
+// The type a bound on a pixel's rounding (and a skip's radius) is kept in: the pixel's own, but a
+// double for the double-double, whose low part a bound does not need.
+template <class T>
+struct BoundOf {
+    using type = T;
+};
+template <>
+struct BoundOf<DoubleDouble> {
+    using type = double;
+};
+template <class T>
+using Bound = typename BoundOf<T>::type;
+
 inline double toDouble(double value) {
     return value;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "deep/complex.h"
@@ -30,8 +31,8 @@ template <class T>
 struct Skip {
     Cx<T> a;
     Cx<T> b;
-    T radius{};     // valid for norm1(d) below it
-    double margin;  // how far inside the iterates it passes lie; infinite for one step
+    Bound<T> radius{};  // valid for norm1(d) below it
+    double margin;      // how far inside the iterates it passes lie; infinite for one step
 };
 
 // The margin by which an iterate of the reference lies inside the kind's escape circle.
@@ -56,12 +57,12 @@ class SkipTable {
             return;
         }
         lowest_ = std::max(0, static_cast<int>(std::bit_width(static_cast<uint64_t>(steps))) - 19);
-        const T reach = static_cast<T>(dcMax);
+        const auto reach = static_cast<Bound<T>>(dcMax);
         const auto single = [&](int64_t i) {
             Skip<T> s;
             s.a = {orbit[static_cast<size_t>(i)].re * 2, orbit[static_cast<size_t>(i)].im * 2};
             s.b = {T(1), T(0)};
-            s.radius = static_cast<T>(tolerance) * modulus(s.a);
+            s.radius = static_cast<Bound<T>>(tolerance) * modulus(s.a);
             s.margin = std::numeric_limits<double>::infinity();
             return s;
         };
@@ -113,7 +114,8 @@ class SkipTable {
     // The longest skip from index m that holds for a difference of norm1 `size`, whose passed
     // iterates lie more than `slack` inside, and that leaves at least one step of `stepsLeft`;
     // its length in `length`. Null when there is none.
-    const Skip<T>* find(int64_t m, T size, double slack, int64_t stepsLeft, int64_t& length) const {
+    const Skip<T>* find(int64_t m, Bound<T> size, double slack, int64_t stepsLeft,
+                        int64_t& length) const {
         const int64_t offset = m - first_;
         if (offset < 0 || levels_.empty() || (offset & ((int64_t{1} << lowest_) - 1)) != 0) {
             return nullptr;
@@ -138,7 +140,7 @@ class SkipTable {
 
     // The longest composition from the first index that holds (as find), its length in `length`;
     // `hint`, the length a pixel took there before, is tried first.
-    const Skip<T>* findFromFirst(T size, double slack, int64_t stepsLeft, int64_t hint,
+    const Skip<T>* findFromFirst(Bound<T> size, double slack, int64_t stepsLeft, int64_t hint,
                                  int64_t& length) const {
         const auto count = static_cast<int64_t>(prefixes_.size());
         const auto holds = [&](int64_t l) {
@@ -193,27 +195,34 @@ class SkipTable {
     }
 
   private:
-    static T modulus(const Cx<T>& a) {
-        using std::hypot;
-        return hypot(a.re, a.im);
+    // |a| in the bound's type; for the double-double from the high parts, rounded up past the low
+    // ones (so that a radius it divides comes out smaller).
+    static Bound<T> modulus(const Cx<T>& a) {
+        if constexpr (std::is_same_v<T, DoubleDouble>) {
+            return std::hypot(a.re.hi(), a.im.hi()) * (1.0 + 0x1p-50);
+        } else {
+            using std::hypot;
+            return hypot(a.re, a.im);
+        }
     }
 
     // x, then y; `middle` is the margin of the iterate between them.
-    static Skip<T> compose(const Skip<T>& x, const Skip<T>& y, double middle, T reach) {
+    static Skip<T> compose(const Skip<T>& x, const Skip<T>& y, double middle, Bound<T> reach) {
         Skip<T> s;
         s.a = y.a * x.a;
         s.b = y.a * x.b + y.b;
         // After x, |d| <= |A1| |d0| + |B1| reach must stay below y's radius. A comparison that
         // fails on a NaN (overflowed coefficients) gives no radius.
-        const T left = y.radius - modulus(x.b) * reach;
-        const T scale = modulus(x.a);
-        T radius = T(0);
-        if (left > T(0)) {
-            if (scale == T(0)) {
+        using R = Bound<T>;  // a radius needs no low part
+        const R left = y.radius - modulus(x.b) * reach;
+        const R scale = modulus(x.a);
+        R radius = R(0);
+        if (left > R(0)) {
+            if (scale == R(0)) {
                 radius = x.radius;
             } else {
-                const T bound = left / scale;
-                radius = bound >= x.radius ? x.radius : (bound >= T(0) ? bound : T(0));
+                const R bound = left / scale;
+                radius = bound >= x.radius ? x.radius : (bound >= R(0) ? bound : R(0));
             }
         }
         s.radius = radius;
@@ -221,7 +230,10 @@ class SkipTable {
         return s;
     }
 
-    static constexpr int64_t kMostPrefixes = int64_t{1} << 20;
+    // The double-double's pixels are few: prefixes past 2^16 (each saving a few skips where an
+    // orbit of longer period returns) do not pay for their memory there.
+    static constexpr int64_t kMostPrefixes = int64_t{1}
+                                             << (std::is_same_v<T, DoubleDouble> ? 16 : 20);
 
     int64_t first_ = 0;
     double tolerance_ = kSkipTolerance;

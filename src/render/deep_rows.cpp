@@ -1,5 +1,6 @@
 #include "render/deep_rows.h"
 
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -29,15 +30,15 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
     const deep::PictureStarts<T> starts =
         deep::picturesStarts(view, width, height, reference, orbits);
     std::optional<deep::PictureStarts<long double>> finer;
-    std::optional<deep::PictureStarts<deep::DoubleDouble>> finest;
     if constexpr (std::is_same_v<T, double>) {
         if (reference.finer != nullptr) {
             finer = deep::picturesStarts(view, width, height, reference, *reference.finer);
         }
-        if (reference.finest != nullptr) {
-            finest = deep::picturesStarts(view, width, height, reference, *reference.finest);
-        }
     }
+    // Formed (and the double-double skips built) by the first pixel the long doubles leave in
+    // doubt.
+    std::optional<deep::PictureStarts<deep::DoubleDouble>> finest;
+    std::once_flag finestFormed;
     const mpfr_prec_t precision = reference.precision() + kRecomputeBits;
     deep::computeTiles(
         width, rows, out, pool, cancel,
@@ -47,7 +48,11 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
             if (pixel.count == deep::kUncertain && finer) {
                 pixel = deep::followPixel(finer->plan, (*finer)(x, y));
             }
-            if (pixel.count == deep::kUncertain && finest) {
+            if (pixel.count == deep::kUncertain && finer && reference.finest != nullptr) {
+                std::call_once(finestFormed, [&] {
+                    finest = deep::picturesStarts(view, width, height, reference,
+                                                  *reference.finestOrbits());
+                });
                 pixel = deep::followPixel(finest->plan, (*finest)(x, y));
             }
             if (pixel.count == deep::kUncertain) {
