@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "deep/brute_force.h"
 #include "deep/exact.h"
+#include "deep/last_pass.h"
 #include "deep/picture_starts.h"
 #include "deep/reference.h"
 #include "deep/tiles.h"
@@ -21,7 +21,7 @@ constexpr mpfr_prec_t kRecomputeBits = 32;
 
 // Each pixel as the whole grid settles it: in the reference's own type, a pixel left in doubt
 // again in long double and then in double-double differences (for the doubles), and one still in
-// doubt by brute force.
+// doubt on its own, as brute force.
 template <class T>
 void followRows(const DeepView& view, int width, int height, int firstRow, int rows,
                 std::span<deep::DeepPixel> out, WorkerPool& pool, const deep::Reference& reference,
@@ -56,7 +56,7 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
                 pixel = deep::followPixel(finest->plan, (*finest)(x, y));
             }
             if (pixel.count == deep::kUncertain) {
-                pixel = deep::bruteForcePixel(view, width, height, x, y, precision);
+                pixel = deep::lastPassPixel(view, width, height, x, y, precision);
             }
         },
         rowsDone);
