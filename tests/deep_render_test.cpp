@@ -86,28 +86,39 @@ TEST(DeepRender, CountsEqualBruteForceOverKindsAndDepths) {
     }
 }
 
-// Beside a copy of the set (period 53, size 2e-39): pixels that pass near 0 where the reference
-// does not, rebased; pixels inside, at the limit; long skips.
+// Beside copies of the set: pixels that pass near 0 where the reference does not, rebased;
+// pixels inside, at the limit, drawn into cycles; long skips. Period 53, size 2e-39; and period
+// 387, size 1e-290, whose pixels return near 0 off the reference's return and whose bound in
+// doubles would lie below the normal range.
 TEST(DeepRender, CountsEqualBruteForceBesideACopy) {
-    const deep_check::Place place = deep_check::placeNearI(20);
-    DeepView view;
-    view.kind = FractalKind::Mandelbrot;
-    view.centreRe = place.re;
-    view.centreIm = place.im;
-    view.side = "1e-42";
-    view.maxIterations = 4000;
+    struct Copy {
+        int place;
+        const char* side;
+        int64_t limit;
+    };
+    const Copy copies[] = {{20, "1e-42", 4000}, {146, "1e-290", 50000}};
     WorkerPool pool;
-    const std::vector<DeepPixel> fast = deepPicture(view, pool);
-    const mpfr_prec_t bits = deep::pixelBits(view, kWidth, kHeight);
-    int inside = 0;
-    for (int y = 1; y < kHeight; y += 4) {
-        for (int x = 1; x < kWidth; x += 3) {
-            const DeepPixel low = deep::bruteForcePixel(view, kWidth, kHeight, x, y, bits + 64);
-            EXPECT_EQ(fast[y * kWidth + x].count, low.count) << "pixel " << x << ", " << y;
-            inside += low.count == view.maxIterations ? 1 : 0;
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(copy.side);
+        const deep_check::Place place = deep_check::placeNearI(copy.place);
+        DeepView view;
+        view.kind = FractalKind::Mandelbrot;
+        view.centreRe = place.re;
+        view.centreIm = place.im;
+        view.side = copy.side;
+        view.maxIterations = copy.limit;
+        const std::vector<DeepPixel> fast = deepPicture(view, pool);
+        const mpfr_prec_t bits = deep::pixelBits(view, kWidth, kHeight);
+        int inside = 0;
+        for (int y = 1; y < kHeight; y += 4) {
+            for (int x = 1; x < kWidth; x += 3) {
+                const DeepPixel low = deep::bruteForcePixel(view, kWidth, kHeight, x, y, bits + 64);
+                EXPECT_EQ(fast[y * kWidth + x].count, low.count) << "pixel " << x << ", " << y;
+                inside += low.count == view.maxIterations ? 1 : 0;
+            }
         }
+        EXPECT_GT(inside, 0);
     }
-    EXPECT_GT(inside, 0);
 }
 
 // Pixels of 160 x 90 pictures at limits of 10^5 whose escapes the differences in doubles got wrong:

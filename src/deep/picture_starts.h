@@ -3,6 +3,7 @@
 // the whole picture at once and for rows of it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -88,6 +89,15 @@ PictureStarts<T> picturesStarts(const DeepView& view, int width, int height,
     // The reference's own rounding: each MPFR step rounds its parts (below 2 in modulus, as c) at
     // 2^-precision relatively, the pixel's c and start likewise.
     starts.plan.referenceRounding = std::ldexp(1.0, 10 - static_cast<int>(precision));
+    // A bound in doubles held at about the step's reciprocal stays normal. Above steps of 2^-800
+    // the bound (2^-52 of the differences at least) and the reference's rounding stay far above
+    // 2^-1022 unscaled.
+    const double step = std::fabs(toDouble(starts.columnStep));
+    if (std::is_same_v<Bound<T>, double> && std::isnormal(step)) {
+        int exponent = 0;
+        std::frexp(step, &exponent);
+        starts.plan.boundExponent = exponent < -800 ? std::min(-exponent, 1000) : 0;
+    }
     return starts;
 }
 

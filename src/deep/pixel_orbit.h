@@ -10,18 +10,22 @@
 // is d' = (2 W[m] + d) d + dc, dc the pixel's parameter minus the reference's. When |w| falls
 // below |d| (the pixel passes nearer the critical point 0 than the reference does), or the
 // reference ends, the pixel is rebased: d = w, following the orbit of 0 (the critical orbit) from
-// its start, where W = 0. Between, the skips of the table take many steps at once.
+// its start, where W = 0. In doubles a pixel is also rebased where a skip ends at a plain step
+// that the prefixes from the first index would carry farther than the skips from the next index
+// can (a pixel returning near 0 a little off the reference's return). Between, the skips of the
+// table take many steps at once.
 //
 // A pixel inside a component of period P is drawn into an attracting cycle. Where its iterate
 // passes near 0 (or the reference's does) no skip holds and it takes a plain step, at the same
-// phase of each period once the orbit repeats. The iterate of each plain step is kept at plain
-// steps 1, 2, 4, 8, ...; a later one within 2^-12 of the kept one proposes the interval Q between
-// them, and when the plain steps Q and 2Q later come back nearer by half and by half again, down
-// to 2^-20 of the iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a
-// repelling cycle moves them apart): it never escapes, and whole intervals up to the limit are
-// passed over, so that the last steps (which give the last iterates the colourings read) are run
-// from the cycle. The derivative over those intervals (the product of 2w, and of the skips' A)
-// must be below 1/2 in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
+// phase of each period once the orbit repeats. The iterate of a plain step is kept at spacings
+// that grow with the count; a later one within 2^-12 of the kept one proposes the interval Q
+// between them (twice Q where the iterates come nearer by less than half over it), and when the
+// plain steps Q and 2Q later come back nearer by half and by half again, down to 2^-20 of the
+// iterate (and well above its rounding, 2^-44), the orbit is being drawn in (a repelling cycle
+// moves them apart): it never escapes, and whole intervals up to the limit are passed over, so
+// that the last steps (which give the last iterates the colourings read) are run from the cycle.
+// The derivative over those intervals (the product of 2w, and of the skips' A) must be below 1/2
+// in modulus: orbits that slowly pass a repelling cycle come nearer by half too.
 //
 // A running bound on how far the iterate may lie from the exact one (the rounding of dc, of each
 // step, skip and rebasing, carried forward by |2 w|) decides whether the escape tests are certain;
@@ -30,6 +34,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
@@ -62,6 +67,11 @@ struct PixelPlan {
     // pixels' own rounding in doubles and long doubles except at the reference's own point, whose
     // difference is exactly 0; in double-double it matters for every pixel.
     double referenceRounding = 0.0;
+    // The bound in doubles is held times 2^boundExponent, chosen for the picture to keep it (and
+    // what each step adds to it) in the normal range, where a deep picture's would be subnormal
+    // and every operation on it slow. Exact powers of two keep it a bound. 0 for the pictures
+    // whose bound stays normal unscaled.
+    int boundExponent = 0;
 };
 
 // One pixel's own values.
@@ -145,8 +155,9 @@ inline DoubleDouble doubled(const DoubleDouble& value) {
 // 2^-51 of |w| near the circle.
 inline constexpr double kTestRounding = 0x1p-48;
 
-template <class T>
-DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
+// The pixel's loop, with the bound scaled (see boundExponent) or not.
+template <class T, bool kScaledBound>
+DeepPixel followPixelWith(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     const Followed<T>* on = plan.entry;
     const Cx<T>* w0 = on->orbit.points.data();
     int64_t last = static_cast<int64_t>(on->orbit.points.size()) - 1;
@@ -157,13 +168,26 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     // carried forward by |2 w| (and its own square).
     // The skips are as exact as their tolerance.
     using B = Bound<T>;
+    // `error` is the bound times `scale` (see boundExponent); `toScale` brings a size to it.
+    constexpr bool kScaled = kScaledBound && std::is_same_v<B, double>;
+    const B scale = kScaled ? B(std::ldexp(1.0, plan.boundExponent)) : B(1.0);
+    const B unscale = kScaled ? B(std::ldexp(1.0, -plan.boundExponent)) : B(1.0);
+    const auto toScale = [&](const B& size) { return kScaled ? size * scale : size; };
+    // Below the least bound the escape test reads (2^-1000 unscaled), so that unscaling it
+    // stays normal too.
+    const B errorFloor = kScaled ? B(std::ldexp(1.0, plan.boundExponent - 1000)) : B(0.0);
+    const auto unscaled = [&](const B& scaled) {
+        return kScaled ? std::max(scaled, errorFloor) * unscale : scaled;
+    };
     const B unit = static_cast<B>(std::max(kRoundingUnit<T>, plan.critical->skips.tolerance()));
     const B dcSize = asBound(norm1(dc));
-    const B dcRounding = unit * dcSize;
-    B error = unit * asBound(norm1(d)) + dcRounding + B(plan.referenceRounding);
+    const B dcScaled = toScale(dcSize);
+    const B dcRounding = unit * dcScaled;
+    const B referenceRounding = toScale(B(plan.referenceRounding));
+    B error = unit * toScale(asBound(norm1(d))) + dcRounding + referenceRounding;
     // What every plain step adds besides its products' rounding.
     const B stepRounding =
-        unit * dcSize + dcRounding + B(kRoundingFloor<T>) + B(plan.referenceRounding);
+        unit * dcScaled + dcRounding + toScale(B(kRoundingFloor<T>)) + referenceRounding;
     const Cx<double> lambda{toDouble(start.lambda.re), toDouble(start.lambda.im)};
     const double lambdaNorm = lambda.re * lambda.re + lambda.im * lambda.im;
     const double inverseNorm = plan.dragon ? 1.0 / lambdaNorm : 0.0;
@@ -183,8 +207,9 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
     int64_t n = 0;
     double previous = 0.0;
     int64_t fromFirst = 0;  // the length of the last skip from the first index
+    bool afterSkip = false;
     // The plain step kept, and the proposed interval with its last plain step.
-    int64_t plainSteps = 0;
+    uint64_t plainSteps = 0;
     int64_t keptAt = 0;
     Cx<T> kept{};
     int64_t interval = 0;  // 0: none proposed
@@ -207,7 +232,8 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
         const Cx<double> wd{toDouble(w.re), toDouble(w.im)};
         const double modulus = modulusOf(wd);
         // The escape test is certain when the circle lies farther than the error bound.
-        const double doubt = toDouble(error) * errorScale + kTestRounding;
+        B bound = unscaled(error);
+        const double doubt = toDouble(bound) * errorScale + kTestRounding;
         if (!(doubt < 0.5) ||
             (modulus > (2.0 - doubt) * (2.0 - doubt) && modulus < (2.0 + doubt) * (2.0 + doubt))) {
             pixel.count = kUncertain;
@@ -223,17 +249,21 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                 plan.dragon ? next.im * lambda.re - next.re * lambda.im > 0.0 : next.im < 0.0;
             return pixel;
         }
-        if (m == last || roughNorm(w) < roughNorm(d)) {
-            error = error + unit * (asBound(norm1(w)) + asBound(norm1(d)));
+        const auto rebase = [&] {
+            error = error + unit * toScale(asBound(norm1(w)) + asBound(norm1(d)));
+            bound = unscaled(error);
             d = w;
             on = plan.critical;
             w0 = on->orbit.points.data();
             last = static_cast<int64_t>(on->orbit.points.size()) - 1;
             m = 0;
+        };
+        if (m == last || roughNorm(w) < roughNorm(d)) {
+            rebase();
         }
         int64_t length = 0;
         const B size = boundNorm(d);
-        const double slack = start.slack + toDouble(error);
+        const double slack = start.slack + toDouble(bound);
         const Skip<T>* skip =
             m == on->skips.first() && on->skips.hasPrefixes()
                 ? on->skips.findFromFirst(size, slack, limit - n, fromFirst, length)
@@ -244,25 +274,56 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             }
             // Each of its steps is linear to the tolerance, and rounded once.
             const B stepsTaken = B(static_cast<double>(length) + 1.0);
-            error = asBound(magnitude(skip->a)) * error +
-                    unit * stepsTaken *
-                        (asBound(norm1(skip->a)) * size + asBound(norm1(skip->b)) * dcSize);
+            error = skip->growth * error + unit * stepsTaken *
+                                               (asBound(norm1(skip->a)) * toScale(size) +
+                                                asBound(norm1(skip->b)) * dcScaled);
             d = skip->a * d + skip->b * dc;
             if (interval != 0) {
                 multiplier = multiplier * skip->a;
             }
             m += length;
             n += length;
+            afterSkip = true;
             continue;
         }
+        // A plain step here, and the skips from the next index are no longer than its alignment
+        // allows; rebased, the pixel takes its plain step at 0 and then the prefixes from the
+        // first index, for a difference about w^2 + dc. Where the prefix it took there last
+        // holds and is longer (as for a pixel that returns near 0 a little off the reference's
+        // return), it is rebased.
+        // Only where a skip ended: a run of plain steps does not return to it. Only in doubles:
+        // a difference rebased at a return is the iterate itself, larger than the one from the
+        // reference, and so is the bound of the steps that follow; the long doubles (for the
+        // pixels the doubles leave in doubt) keep the difference from the reference, which
+        // settles most of them.
+        const int64_t offset = m + 1 - on->skips.first();
+        if (std::is_same_v<T, double> && afterSkip && m > 0 && offset > 0 &&
+            fromFirst > (int64_t{1} << std::countr_zero(static_cast<uint64_t>(offset)))) {
+            const B wSize = boundNorm(w);
+            const B rebasedSize = wSize * wSize * B(2) + dcSize;
+            const SkipTable<T>& table = plan.critical->skips;
+            // The first prefix, at hand, turns most pixels away; a long one lies far in memory.
+            if (table.holdsFromFirst(rebasedSize, slack, limit - n - 1, 1) &&
+                table.holdsFromFirst(rebasedSize, slack, limit - n - 1, fromFirst)) {
+                rebase();
+            }
+        }
+        afterSkip = false;
         ++plainSteps;
         if (interval != 0 && n == proposedAt + interval) {
             const T distance = norm1(w - proposed);
             // Distances near the rounding of the iterate tell nothing: a pixel that stays by a
             // repelling point, its difference from the reference growing far below the
             // iterate's last bit, looks fixed.
-            if (distance + distance < proposedDistance && norm1(multiplier) < T(0.5) &&
-                distance > static_cast<T>(0x1p-44) * norm1(w)) {
+            const bool resolved = distance > static_cast<T>(0x1p-44) * norm1(w);
+            if (settling < 0 && resolved) {
+                // The first distance over a doubled interval: the next is measured against it.
+                settling = 0;
+                proposedAt = n;
+                proposed = w;
+                proposedDistance = distance;
+            } else if (settling >= 0 && distance + distance < proposedDistance &&
+                       norm1(multiplier) < T(0.5) && resolved) {
                 ++settling;
                 proposedAt = n;
                 proposed = w;
@@ -274,6 +335,14 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
                     n += (limit - 1 - n) / interval * interval;
                     interval = 0;
                 }
+            } else if (settling >= 0 && distance < proposedDistance && norm1(multiplier) < T(1) &&
+                       resolved && interval < limit / 4) {
+                // Drawn in, but by less than half over the interval: the same test over twice
+                // the interval, from here.
+                interval *= 2;
+                proposedAt = n;
+                proposed = w;
+                settling = -1;
             } else {
                 interval = 0;
             }
@@ -293,19 +362,29 @@ DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
             const Cx<T> twiceW{doubled(w.re), doubled(w.im)};
             multiplier = n == proposedAt ? twiceW : multiplier * twiceW;
         }
-        if ((plainSteps & (plainSteps - 1)) == 0) {
+        // Kept at spacings that grow with the count (a quarter of the largest power of two
+        // below it), so that a cycle of any length is proposed soon after the orbit settles.
+        const auto spacing = std::max<uint64_t>(1, std::bit_floor(plainSteps) / 4);
+        if ((plainSteps & (spacing - 1)) == 0) {
             keptAt = n;
             kept = w;
         }
         const Cx<T> twice{doubled(w0[m].re) + d.re, doubled(w0[m].im) + d.im};
         const B growth = B(2.0 * std::sqrt(wd.re * wd.re + wd.im * wd.im));
-        error = growth * error + error * error + unit * B(4.0) * boundNorm(twice) * boundNorm(d) +
-                stepRounding;
+        // Its own square as the bound times the bound unscaled, which stays normal.
+        error = growth * error + error * bound +
+                unit * B(4.0) * boundNorm(twice) * toScale(boundNorm(d)) + stepRounding;
         d = twice * d + dc;
         ++m;
         ++n;
         previous = modulus;
     }
+}
+
+template <class T>
+DeepPixel followPixel(const PixelPlan<T>& plan, const PixelStart<T>& start) {
+    return plan.boundExponent != 0 ? followPixelWith<T, true>(plan, start)
+                                   : followPixelWith<T, false>(plan, start);
 }
 
 }  // namespace ixoral::deep

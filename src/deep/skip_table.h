@@ -31,6 +31,7 @@ template <class T>
 struct Skip {
     Cx<T> a;
     Cx<T> b;
+    Bound<T> growth{};  // |a|, rounded up: how far it carries a pixel's error
     Bound<T> radius{};  // valid for norm1(d) below it
     double margin;      // how far inside the iterates it passes lie; infinite for one step
 };
@@ -62,6 +63,7 @@ class SkipTable {
             Skip<T> s;
             s.a = {orbit[static_cast<size_t>(i)].re * 2, orbit[static_cast<size_t>(i)].im * 2};
             s.b = {T(1), T(0)};
+            s.growth = roundedUp(modulus(s.a));
             s.radius = static_cast<Bound<T>>(tolerance) * modulus(s.a);
             s.margin = std::numeric_limits<double>::infinity();
             return s;
@@ -143,13 +145,7 @@ class SkipTable {
     const Skip<T>* findFromFirst(Bound<T> size, double slack, int64_t stepsLeft, int64_t hint,
                                  int64_t& length) const {
         const auto count = static_cast<int64_t>(prefixes_.size());
-        const auto holds = [&](int64_t l) {
-            if (l < 1 || l > count || l >= stepsLeft) {
-                return false;
-            }
-            const Skip<T>& s = prefixes_[static_cast<size_t>(l - 1)];
-            return size < s.radius && s.margin > slack;
-        };
+        const auto holds = [&](int64_t l) { return holdsFromFirst(size, slack, stepsLeft, l); };
         // The lengths that hold are 1 up to some L: gallop from the hint, then halve.
         int64_t good = 0;
         int64_t bad = 0;
@@ -181,6 +177,15 @@ class SkipTable {
         return &prefixes_[static_cast<size_t>(good - 1)];
     }
 
+    // Whether the composition of `length` steps from the first index holds (as find).
+    bool holdsFromFirst(Bound<T> size, double slack, int64_t stepsLeft, int64_t length) const {
+        if (length < 1 || length > static_cast<int64_t>(prefixes_.size()) || length >= stepsLeft) {
+            return false;
+        }
+        const Skip<T>& s = prefixes_[static_cast<size_t>(length - 1)];
+        return size < s.radius && s.margin > slack;
+    }
+
     int64_t first() const { return first_; }
     // The linearity tolerance it was built with.
     double tolerance() const { return tolerance_; }
@@ -206,6 +211,9 @@ class SkipTable {
         }
     }
 
+    // Above hypot's rounding (within an ulp).
+    static Bound<T> roundedUp(Bound<T> value) { return value * Bound<T>(1.0 + 0x1p-50); }
+
     // x, then y; `middle` is the margin of the iterate between them.
     static Skip<T> compose(const Skip<T>& x, const Skip<T>& y, double middle, Bound<T> reach) {
         Skip<T> s;
@@ -215,7 +223,8 @@ class SkipTable {
         // fails on a NaN (overflowed coefficients) gives no radius.
         using R = Bound<T>;  // a radius needs no low part
         const R left = y.radius - modulus(x.b) * reach;
-        const R scale = modulus(x.a);
+        s.growth = roundedUp(modulus(s.a));
+        const R scale = x.growth;
         R radius = R(0);
         if (left > R(0)) {
             if (scale == R(0)) {
