@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "deep/brute_force.h"
@@ -203,6 +206,37 @@ TEST(DeepRender, DoubleDoubleSkipsSettleWhatLongDoubleLeaves) {
     EXPECT_GE(doubtful, 10);
     EXPECT_GE(settled, doubtful / 2);
     EXPECT_GE(settled, settledStepping);
+}
+
+// The pixel at the reference's own point has a difference of exactly 0, and follows the reference
+// as long as it does: only the reference's own rounding bounds how far its iterates lie from the
+// exact ones. On the repelling cycle c = i falls on, a rounding grows by 4 sqrt 2 every two steps,
+// and the pixel is in doubt long before the limit, in every type: however deep the view, and so
+// however small the rounding (2^-16600 at 1e-5000, below a double's range).
+TEST(DeepRender, TheReferencesOwnRoundingBoundsItsOwnPixel) {
+    const struct {
+        int sideExponent;
+        int64_t limit;
+    } cases[] = {{14, 1000}, {400, 3000}, {5000, 16000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("side 1e-" + std::to_string(c.sideExponent));
+        DeepView view = deep_check::makeView(Seed::MisiurewiczI, c.sideExponent, c.limit);
+        // Centred on i itself, whose orbit MPFR computes exactly and which never escapes.
+        view.centreRe = "0";
+        view.centreIm = "1";
+        const auto reference = deep::buildReference(view, kWidth, kHeight);
+        ASSERT_NE(reference, nullptr);
+        std::visit(
+            [&](const auto& orbits) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(orbits)>, std::monostate>) {
+                    const auto starts =
+                        deep::picturesStarts(view, kWidth, kHeight, *reference, orbits);
+                    EXPECT_EQ(deep::followPixel(starts.plan, starts(kWidth / 2, kHeight / 2)).count,
+                              deep::kUncertain);
+                }
+            },
+            reference->orbits);
+    }
 }
 
 TEST(DeepRender, LimitsOfNoneAndOneStep) {

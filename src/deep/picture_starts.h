@@ -88,7 +88,7 @@ PictureStarts<T> picturesStarts(const DeepView& view, int width, int height,
         1e-12 * (1.0 + lambdaSize)};
     // The reference's own rounding: each MPFR step rounds its parts (below 2 in modulus, as c) at
     // 2^-precision relatively, the pixel's c and start likewise.
-    starts.plan.referenceRounding = std::ldexp(1.0, 10 - static_cast<int>(precision));
+    starts.plan.referenceRounding = powerOfTwo<Bound<T>>(10 - static_cast<long>(precision));
     // A bound in doubles held at about the step's reciprocal stays normal. Above steps of 2^-800
     // the bound (2^-52 of the differences at least) and the reference's rounding stay far above
     // 2^-1022 unscaled.

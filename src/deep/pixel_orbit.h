@@ -65,8 +65,9 @@ struct PixelPlan {
     // An absolute bound on what each plain step adds besides the pixel's own rounding: the
     // reference's rounding in its precision, and that of the pixel's c and start. Far below the
     // pixels' own rounding in doubles and long doubles except at the reference's own point, whose
-    // difference is exactly 0; in double-double it matters for every pixel.
-    double referenceRounding = 0.0;
+    // difference is exactly 0; in double-double it matters for every pixel. In the bound's type,
+    // which reaches it at every depth.
+    Bound<T> referenceRounding = Bound<T>(0.0);
     // The bound in doubles is held times 2^boundExponent, chosen for the picture to keep it (and
     // what each step adds to it) in the normal range, where a deep picture's would be subnormal
     // and every operation on it slow. Exact powers of two keep it a bound. 0 for the pictures

@@ -4,6 +4,8 @@
 
 #include <mpfr.h>
 
+#include <cmath>
+
 #include "deep/double_double.h"
 #include "deep/wide_exponent.h"
 
@@ -44,6 +46,22 @@ struct BoundOf<DoubleDouble> {
 };
 template <class T>
 using Bound = typename BoundOf<T>::type;
+
+// 2^exponent in a bound's type, exactly, at any exponent the type reaches.
+template <class B>
+B powerOfTwo(long exponent);
+template <>
+inline double powerOfTwo<double>(long exponent) {
+    return std::ldexp(1.0, static_cast<int>(exponent));
+}
+template <>
+inline long double powerOfTwo<long double>(long exponent) {
+    return std::ldexp(1.0L, static_cast<int>(exponent));
+}
+template <>
+inline Wide powerOfTwo<Wide>(long exponent) {
+    return Wide::make(1.0, exponent);
+}
 
 inline double toDouble(double value) {
     return value;
