@@ -169,7 +169,7 @@ TEST(DeepRender, DoubleDoubleSkipsSettleWhatLongDoubleLeaves) {
     const auto reference = deep::buildReference(view, kWide, kHigh);
     ASSERT_NE(reference, nullptr);
     const auto& orbits = std::get<deep::ReferenceOrbits<double>>(reference->orbits);
-    const auto* finest = reference->finestOrbits();
+    const auto* finest = reference->finest.get();
     ASSERT_NE(finest, nullptr);
     EXPECT_GT(finest->critical.skips.skips(), 0U);
     deep::ReferenceOrbits<deep::DoubleDouble> plain = *finest;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <variant>
 
 #include "deep/deep_render.h"
@@ -48,16 +47,10 @@ class Reference {
     // For the double arithmetic, the same orbits in long double, for the pixels whose escape the
     // doubles leave in doubt.
     std::unique_ptr<ReferenceOrbits<long double>> finer;
-    // And in double-double, for those the long doubles leave in doubt: the orbits at once, their
-    // skips (as large as the doubles' and long doubles' together) only when a picture first needs
-    // them.
+    // And in double-double, with skips of their own, for those the long doubles leave in doubt.
     std::unique_ptr<ReferenceOrbits<DoubleDouble>> finest;
-    // `finest` with its skips, built by the first caller while any others wait; null when the
-    // reference has no double-double orbits.
-    const ReferenceOrbits<DoubleDouble>* finestOrbits() const;
 
   private:
-    mutable std::once_flag finestSkips_;
     DeepView view_;
     Arithmetic arithmetic_;
     mpfr_prec_t precision_;

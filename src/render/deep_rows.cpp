@@ -50,8 +50,8 @@ void followRows(const DeepView& view, int width, int height, int firstRow, int r
             }
             if (pixel.count == deep::kUncertain && finer && reference.finest != nullptr) {
                 std::call_once(finestFormed, [&] {
-                    finest = deep::picturesStarts(view, width, height, reference,
-                                                  *reference.finestOrbits());
+                    finest =
+                        deep::picturesStarts(view, width, height, reference, *reference.finest);
                 });
                 pixel = deep::followPixel(finest->plan, (*finest)(x, y));
             }
