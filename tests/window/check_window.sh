@@ -196,18 +196,7 @@ mouse_picture() {
 live_zoom() {
     local dir="$work/live-$wm"
     mkdir -p "$dir"
-    cp "$map" "$dir/map.kxt"
-    (cd "$dir" && exec "$ixoral" map.kxt >"$work/ixoral.log" 2>&1) &
-    program=$!
-    pids+=("$program")
-    window=""
-    for ((i = 0; i < 100; i++)); do
-        sleep 0.1
-        window=$(xdotool search --onlyvisible --pid "$program" --name Ixoral 2>/dev/null | head -1)
-        [ -n "$window" ] && break
-    done
-    [ -n "$window" ] || { echo "no window appeared"; return 1; }
-    sleep 1
+    start_on_map "$dir" || return 1
     point 288 161
     keys shift+F11
     check "$wm: Shift+F11 records a flight" wait_for 20 title_has "REC 0:0"
